@@ -1,0 +1,2 @@
+// The game's behaviour components live in the subsystem folders beside this file.
+namespace vl {}

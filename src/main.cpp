@@ -1,0 +1,2 @@
+// The game's entry point: everything it does is in the app layer.
+int main() { return 0; }

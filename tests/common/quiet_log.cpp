@@ -1,0 +1,9 @@
+// Tests are quiet unless VORLANTO_LOG=1 asks for the log.
+#include "platform/log.h"
+
+namespace {
+const bool kQuiet = [] {
+  vl::log::setQuiet(true);
+  return true;
+}();
+}  // namespace
