@@ -1,0 +1,2 @@
+// Shared code of the content generators lives in tools/common.
+namespace vl::tools {}
