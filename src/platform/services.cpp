@@ -1,0 +1,23 @@
+#include "platform/services.h"
+
+namespace vl {
+namespace {
+PreferenceStore* gStore = nullptr;
+DataFolder* gFolder = nullptr;
+
+PreferenceStore& standInStore() {
+  static PreferenceStore store = PreferenceStore::inMemory();
+  return store;
+}
+DataFolder& standInFolder() {
+  static DataFolder folder;
+  return folder;
+}
+}  // namespace
+
+PreferenceStore& preferences() { return gStore ? *gStore : standInStore(); }
+DataFolder& dataFolder() { return gFolder ? *gFolder : standInFolder(); }
+void installPreferences(PreferenceStore* store) { gStore = store; }
+void installDataFolder(DataFolder* folder) { gFolder = folder; }
+
+}  // namespace vl

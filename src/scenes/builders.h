@@ -1,0 +1,12 @@
+#pragma once
+// Builders of the game's scenes: each lays out one scene's object tree in
+// code, with the names and child order its controllers rely on.
+namespace vl {
+class Scene;
+void buildHomeScene(Scene& scene);
+void buildShopScene(Scene& scene);
+void buildStudioScene(Scene& scene);
+void buildHub2DScene(Scene& scene);
+void buildDesigner2DScene(Scene& scene);
+void buildStore2DScene(Scene& scene);
+}  // namespace vl

@@ -1,0 +1,17 @@
+#include "shell/scene_table.h"
+
+#include "platform/engine.h"
+#include "scenes/builders.h"
+
+namespace vl {
+
+void registerGameScenes(Engine& engine) {
+  engine.registerScene({scenes::kHome, std::string(scenes::kHomeName), buildHomeScene});
+  engine.registerScene({scenes::kShop, "shop", buildShopScene});
+  engine.registerScene({scenes::kStudio, "studio", buildStudioScene});
+  engine.registerScene({scenes::kHub2D, "hub2d", buildHub2DScene});
+  engine.registerScene({scenes::kDesigner2D, std::string(scenes::kDesigner2DName), buildDesigner2DScene});
+  engine.registerScene({scenes::kStore2D, std::string(scenes::kStore2DName), buildStore2DScene});
+}
+
+}  // namespace vl
