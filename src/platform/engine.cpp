@@ -122,6 +122,7 @@ void Engine::runFrame() {
   };
 
   runHooks(Phase::input);
+  runHooks(Phase::physics);
 
   auto t = clock::now();
   forEachActive([](Component& c) {

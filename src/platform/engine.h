@@ -2,7 +2,9 @@
 // The engine: scene table, frame loop and the systems every scene shares.
 //
 // One frame, always in this order (the only place it is written down):
-//    1. input          platform events become this frame's input state (hook)
+//    1. input          platform events become this frame's input state, and
+//                      pointer presses reach UI and colliders (hook)
+//    1b. physics       2D trigger contacts are found and reported (hook)
 //    2. start          components that have not started yet, in tree order
 //    3. update         every active, enabled component, in tree order
 //    4. routines       routines whose wait (seconds, next frame) is over
@@ -41,7 +43,7 @@
 
 namespace vl {
 
-enum class Phase { input, animation, render, commit };
+enum class Phase { input, physics, animation, render, commit };
 
 // What one frame cost, per phase group, in milliseconds.
 struct FrameTimings {
@@ -105,7 +107,7 @@ class Engine {
   std::optional<std::variant<int, std::string>> pendingLoad_;
   bool inFrame_ = false;
   FrameTimings timings_;
-  std::array<std::vector<std::function<void()>>, 4> hooks_;
+  std::array<std::vector<std::function<void()>>, 5> hooks_;
   RoutineRunner routines_;
   DelayedCalls delayedCalls_;
   Tweens tweens_;
