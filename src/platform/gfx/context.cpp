@@ -1,0 +1,163 @@
+#include "platform/gfx/context.h"
+
+#include <SDL.h>
+#include <GLES3/gl3.h>
+
+#include <cstdlib>
+
+#include "platform/log.h"
+
+namespace vl::gfx {
+
+struct Context::State {
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  bool headless = false;
+  bool fullscreen = false;
+};
+
+namespace {
+
+constexpr const char* kTag = "Gfx";
+
+std::string sdlError(const char* what) {
+  std::string text = what;
+  const char* detail = SDL_GetError();
+  if (detail && *detail) text += std::string(": ") + detail;
+  return text;
+}
+
+std::string glString(GLenum name) {
+  const GLubyte* s = glGetString(name);
+  return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+}  // namespace
+
+Context::Context() = default;
+Context::Context(Context&&) noexcept = default;
+Context& Context::operator=(Context&& other) noexcept {
+  if (this != &other) {
+    destroy();
+    state_ = std::move(other.state_);
+    error_ = std::move(other.error_);
+  }
+  return *this;
+}
+Context::~Context() { destroy(); }
+
+Context Context::create(const ContextOptions& options) {
+  Context ctx;
+  if (options.headless && !std::getenv("SDL_VIDEODRIVER")) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    ctx.error_ = sdlError("cannot open a display");
+    log::warn(kTag, ctx.error_);
+    return ctx;
+  }
+  auto state = std::make_unique<State>();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  state->headless = driver && std::string_view(driver) == "offscreen";
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  if (state->headless) flags |= SDL_WINDOW_HIDDEN;
+  state->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                   flags);
+  if (!state->window) {
+    ctx.error_ = sdlError("cannot open a window");
+    log::warn(kTag, ctx.error_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ctx;
+  }
+  state->gl = SDL_GL_CreateContext(state->window);
+  if (!state->gl) {
+    ctx.error_ = sdlError("cannot create an OpenGL ES 3.0 context");
+    log::warn(kTag, ctx.error_);
+    SDL_DestroyWindow(state->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ctx;
+  }
+  SDL_GL_MakeCurrent(state->window, state->gl);
+  ctx.state_ = std::move(state);
+  if (!options.headless) ctx.setVsync(options.vsync);
+  log::info(kTag, "context " + ctx.glVersion() + " on " + ctx.glRenderer() + " (" +
+                      (driver ? driver : "?") + ")");
+  return ctx;
+}
+
+bool Context::isValid() const { return state_ && state_->gl; }
+const std::string& Context::error() const { return error_; }
+bool Context::headless() const { return state_ && state_->headless; }
+
+glm::ivec2 Context::windowSize() const {
+  if (!isValid()) return {0, 0};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(state_->window, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 Context::drawableSize() const {
+  if (!isValid()) return {0, 0};
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(state_->window, &w, &h);
+  return {w, h};
+}
+
+void Context::setWindowSize(int width, int height) {
+  if (!isValid() || state_->fullscreen) return;
+  SDL_SetWindowSize(state_->window, width, height);
+}
+
+void Context::setFullscreen(bool on) {
+  if (!isValid() || state_->headless || on == state_->fullscreen) return;
+  if (SDL_SetWindowFullscreen(state_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log::warn(kTag, sdlError("fullscreen switch failed"));
+    return;
+  }
+  state_->fullscreen = on;
+}
+
+bool Context::fullscreen() const { return isValid() && state_->fullscreen; }
+
+bool Context::setVsync(bool on) {
+  if (!isValid()) return false;
+  // Adaptive vsync (late frames tear instead of waiting a whole refresh) is
+  // not everywhere; plain vsync is the fallback.
+  if (on && SDL_GL_SetSwapInterval(-1) == 0) return true;
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) == 0) return true;
+  log::debug(kTag, sdlError("swap interval not set"));
+  return false;
+}
+
+void Context::swap() {
+  if (isValid()) SDL_GL_SwapWindow(state_->window);
+}
+
+SDL_Window* Context::window() const { return isValid() ? state_->window : nullptr; }
+std::string Context::glVersion() const { return isValid() ? glString(GL_VERSION) : ""; }
+std::string Context::glRenderer() const { return isValid() ? glString(GL_RENDERER) : ""; }
+
+void Context::destroy() {
+  if (!state_) return;
+  if (state_->gl) SDL_GL_DeleteContext(state_->gl);
+  if (state_->window) SDL_DestroyWindow(state_->window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  state_.reset();
+}
+
+}  // namespace vl::gfx

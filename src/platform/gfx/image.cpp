@@ -1,0 +1,237 @@
+#include "platform/gfx/image.h"
+
+#include <spng.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "platform/log.h"
+
+namespace vl::gfx {
+
+namespace {
+constexpr const char* kTag = "Image";
+
+bool isPng(std::span<const uint8_t> bytes) {
+  static constexpr uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  return bytes.size() >= 8 && std::memcmp(bytes.data(), sig, 8) == 0;
+}
+
+Image decodeWithSpng(std::span<const uint8_t> bytes, std::string_view what) {
+  spng_ctx* ctx = spng_ctx_new(0);
+  if (!ctx) return {};
+  Image image;
+  spng_set_image_limits(ctx, kMaxImageSide, kMaxImageSide);
+  spng_set_chunk_limits(ctx, 64u << 20, 64u << 20);
+  int err = spng_set_png_buffer(ctx, bytes.data(), bytes.size());
+  spng_ihdr ihdr{};
+  if (!err) err = spng_get_ihdr(ctx, &ihdr);
+  size_t size = 0;
+  if (!err) err = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
+  if (!err) {
+    image.rgba.resize(size);
+    err = spng_decode_image(ctx, image.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+  }
+  spng_ctx_free(ctx);
+  if (err) {
+    log::warn(kTag, std::string("cannot decode ") + std::string(what) + ": " + spng_strerror(err));
+    return {};
+  }
+  image.width = int(ihdr.width);
+  image.height = int(ihdr.height);
+  return image;
+}
+
+Image decodeWithStb(std::span<const uint8_t> bytes, std::string_view what) {
+  if (bytes.size() > size_t(INT32_MAX)) return {};
+  int w = 0, h = 0, comp = 0;
+  if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp) ||
+      w > kMaxImageSide || h > kMaxImageSide) {
+    log::warn(kTag, std::string("cannot decode ") + std::string(what) +
+                        ": not a picture this game reads");
+    return {};
+  }
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp, 4);
+  if (!data) {
+    log::warn(kTag, std::string("cannot decode ") + std::string(what) + ": " +
+                        stbi_failure_reason());
+    return {};
+  }
+  Image image;
+  image.width = w;
+  image.height = h;
+  image.rgba.assign(data, data + size_t(w) * size_t(h) * 4);
+  stbi_image_free(data);
+  return image;
+}
+}  // namespace
+
+Rgba8 Image::pixel(int x, int y) const {
+  assert(x >= 0 && y >= 0 && x < width && y < height && "pixel outside the picture");
+  const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::setPixel(int x, int y, Rgba8 c) {
+  assert(x >= 0 && y >= 0 && x < width && y < height && "pixel outside the picture");
+  uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+  p[0] = c.r;
+  p[1] = c.g;
+  p[2] = c.b;
+  p[3] = c.a;
+}
+
+Image makeImage(int width, int height, Rgba8 fill) {
+  if (width <= 0 || height <= 0) return {};
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.rgba.resize(size_t(width) * size_t(height) * 4);
+  for (size_t i = 0; i < image.rgba.size(); i += 4) {
+    image.rgba[i] = fill.r;
+    image.rgba[i + 1] = fill.g;
+    image.rgba[i + 2] = fill.b;
+    image.rgba[i + 3] = fill.a;
+  }
+  return image;
+}
+
+std::vector<uint8_t> rowsBottomUp(const Image& image) {
+  if (!image.isValid()) return {};
+  const size_t row = size_t(image.width) * 4;
+  std::vector<uint8_t> out(image.rgba.size());
+  for (int y = 0; y < image.height; ++y) {
+    std::memcpy(&out[size_t(image.height - 1 - y) * row], &image.rgba[size_t(y) * row], row);
+  }
+  return out;
+}
+
+Image imageFromRowsBottomUp(int width, int height, std::span<const uint8_t> rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return {};
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.rgba.assign(rgba.begin(), rgba.end());
+  flipVertically(image);
+  return image;
+}
+
+void flipVertically(Image& image) {
+  if (!image.isValid()) return;
+  const size_t row = size_t(image.width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
+    uint8_t* a = &image.rgba[size_t(top) * row];
+    uint8_t* b = &image.rgba[size_t(bottom) * row];
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+}
+
+Image cropImage(const Image& image, int x, int y, int width, int height) {
+  if (!image.isValid()) return {};
+  const int x0 = std::clamp(x, 0, image.width), y0 = std::clamp(y, 0, image.height);
+  const int x1 = std::clamp(x + width, 0, image.width);
+  const int y1 = std::clamp(y + height, 0, image.height);
+  if (x1 <= x0 || y1 <= y0) return {};
+  Image out = makeImage(x1 - x0, y1 - y0);
+  for (int row = y0; row < y1; ++row) {
+    std::memcpy(&out.rgba[size_t(row - y0) * size_t(out.width) * 4],
+                &image.rgba[(size_t(row) * size_t(image.width) + size_t(x0)) * 4],
+                size_t(out.width) * 4);
+  }
+  return out;
+}
+
+Image decodeImage(std::span<const uint8_t> bytes, std::string_view what) {
+  if (bytes.empty()) {
+    log::warn(kTag, std::string("cannot decode ") + std::string(what) + ": no bytes");
+    return {};
+  }
+  return isPng(bytes) ? decodeWithSpng(bytes, what) : decodeWithStb(bytes, what);
+}
+
+std::vector<uint8_t> encodePng(const Image& image, const PngOptions& options) {
+  if (!image.isValid()) {
+    log::warn(kTag, "cannot encode an empty picture");
+    return {};
+  }
+  spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+  if (!ctx) return {};
+  spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+  spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, std::clamp(options.compressionLevel, 0, 9));
+  if (options.compressionLevel <= 1) {
+    // At the fastest levels the adaptive filter search costs more than it saves.
+    spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
+  }
+  spng_ihdr ihdr{};
+  ihdr.width = uint32_t(image.width);
+  ihdr.height = uint32_t(image.height);
+  ihdr.bit_depth = 8;
+  ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+  int err = spng_set_ihdr(ctx, &ihdr);
+  if (!err) {
+    err = spng_encode_image(ctx, image.rgba.data(), image.rgba.size(), SPNG_FMT_PNG,
+                            SPNG_ENCODE_FINALIZE);
+  }
+  std::vector<uint8_t> out;
+  if (!err) {
+    size_t len = 0;
+    void* png = spng_get_png_buffer(ctx, &len, &err);
+    if (png) {
+      out.assign(static_cast<uint8_t*>(png), static_cast<uint8_t*>(png) + len);
+      std::free(png);
+    }
+  }
+  spng_ctx_free(ctx);
+  if (err || out.empty()) {
+    log::warn(kTag, std::string("PNG encoding failed: ") + spng_strerror(err));
+    return {};
+  }
+  return out;
+}
+
+std::vector<uint8_t> readFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return {};
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  if (!in) return {};
+  return bytes;
+}
+
+bool writeFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bool(out);
+}
+
+Image loadImage(const std::string& path) {
+  std::vector<uint8_t> bytes = readFileBytes(path);
+  if (bytes.empty()) {
+    log::warn(kTag, "cannot read " + path);
+    return {};
+  }
+  return decodeImage(bytes, path);
+}
+
+bool savePng(const Image& image, const std::string& path, const PngOptions& options) {
+  std::vector<uint8_t> png = encodePng(image, options);
+  if (png.empty()) return false;
+  if (!writeFileBytes(path, png)) {
+    log::warn(kTag, "cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vl::gfx

@@ -1,0 +1,92 @@
+#pragma once
+// Pictures in main memory: RGBA, 8 bits a channel, and PNG in and out.
+//
+// Layout
+//   `rgba` holds width * height * 4 bytes, rows TOP-DOWN: byte 0 is the
+//   top-left pixel, the next row down starts at width * 4. This is how PNG
+//   files and textures (texture.h: uv (0,0) is the picture's top-left) see a
+//   picture. Game code that thinks in rows from the bottom up (pixel (0,0) at
+//   the bottom-left) uses the *BottomUp helpers below and never flips by hand.
+//
+// Errors
+//   A picture that cannot be read or decoded gives an empty Image
+//   (isValid() false) and a "[Image] ..." warning; nothing throws.
+//   Decoding refuses pictures larger than kMaxImageSide on a side, so a
+//   corrupt header cannot ask for gigabytes.
+//
+// Costs
+//   PNG encoding is slow (a 512 x 512 picture takes tens of milliseconds):
+//   keep it off the frame thread or off per-frame paths.
+//
+// Needs no GL context; safe on any thread.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vl::gfx {
+
+inline constexpr int kMaxImageSide = 8192;
+
+struct Rgba8 {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+  friend bool operator==(const Rgba8&, const Rgba8&) = default;
+};
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // rows top-down, see above
+
+  bool isValid() const {
+    return width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
+  }
+  // Top-down coordinates: (0, 0) is the top-left pixel. Asserts in range.
+  Rgba8 pixel(int x, int y) const;
+  void setPixel(int x, int y, Rgba8 color);
+};
+
+// A picture of one colour (transparent black by default).
+Image makeImage(int width, int height, Rgba8 fill = {});
+
+// Bottom-up view: (0, 0) is the bottom-left pixel.
+inline Rgba8 pixelBottomUp(const Image& image, int x, int y) {
+  return image.pixel(x, image.height - 1 - y);
+}
+inline void setPixelBottomUp(Image& image, int x, int y, Rgba8 color) {
+  image.setPixel(x, image.height - 1 - y, color);
+}
+// All pixels with the bottom row first (each row still left to right).
+std::vector<uint8_t> rowsBottomUp(const Image& image);
+// The inverse: a picture from bottom-up rows of width * height * 4 bytes.
+// Gives an empty Image when the byte count does not match.
+Image imageFromRowsBottomUp(int width, int height, std::span<const uint8_t> rgba);
+
+void flipVertically(Image& image);
+// A copy of a rectangle (top-down coordinates), clipped to the picture.
+Image cropImage(const Image& image, int x, int y, int width, int height);
+
+// PNG, and JPEG (pictures embedded in models) through stb_image. Any PNG
+// colour type or bit depth becomes RGBA8. `what` names the source in logs.
+Image decodeImage(std::span<const uint8_t> bytes, std::string_view what = "picture");
+
+// Compression 0 (fastest, biggest) to 9 (smallest, slowest). The default is
+// the usual zlib trade-off; screenshots and saved designs are fine with it.
+struct PngOptions {
+  int compressionLevel = 6;
+};
+// Empty result when the picture is invalid or encoding failed (logged).
+std::vector<uint8_t> encodePng(const Image& image, const PngOptions& options = {});
+
+// Files. loadImage gives an empty Image for a missing or broken file;
+// savePng returns false (and logs) when it cannot write.
+Image loadImage(const std::string& path);
+bool savePng(const Image& image, const std::string& path, const PngOptions& options = {});
+
+// Whole files as bytes; empty when missing or unreadable (no log: callers
+// say what they were after).
+std::vector<uint8_t> readFileBytes(const std::string& path);
+bool writeFileBytes(const std::string& path, std::span<const uint8_t> bytes);
+
+}  // namespace vl::gfx

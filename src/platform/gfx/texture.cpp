@@ -1,0 +1,159 @@
+#include "platform/gfx/texture.h"
+
+#include <string>
+
+#include "platform/log.h"
+
+namespace vl::gfx {
+
+namespace {
+constexpr const char* kTag = "Texture";
+
+void bindForUpload(GLuint id) {
+  // Unit 0 is where the renderer binds per draw; it rebinds before every
+  // pass, so borrowing it here is safe.
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, id);
+}
+}  // namespace
+
+Texture Texture::load(const Image& image, const TextureOptions& options) {
+  Texture t;
+  if (!image.isValid()) {
+    log::warn(kTag, "cannot load an empty picture");
+    return t;
+  }
+  t.id_ = GlTexture::make();
+  t.width_ = image.width;
+  t.height_ = image.height;
+  t.options_ = options;
+  bindForUpload(t.id_.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, image.rgba.data());
+  t.applyOptions();
+  return t;
+}
+
+Texture Texture::loadAlpha(int width, int height, std::span<const uint8_t> alpha,
+                           const TextureOptions& options) {
+  Texture t;
+  if (width <= 0 || height <= 0 || alpha.size() != size_t(width) * size_t(height)) {
+    log::warn(kTag, "alpha texture size does not match its bytes");
+    return t;
+  }
+  t.id_ = GlTexture::make();
+  t.width_ = width;
+  t.height_ = height;
+  t.alphaOnly_ = true;
+  t.options_ = options;
+  bindForUpload(t.id_.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+               alpha.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  t.applyOptions();
+  return t;
+}
+
+Texture Texture::makeRenderable(int width, int height, const TextureOptions& options) {
+  Texture t;
+  if (width <= 0 || height <= 0) {
+    log::warn(kTag, "a render texture needs a size");
+    return t;
+  }
+  t.id_ = GlTexture::make();
+  t.width_ = width;
+  t.height_ = height;
+  t.bottomUp_ = true;
+  t.options_ = options;
+  t.options_.mipmaps = false;  // nothing regenerates them after each render
+  bindForUpload(t.id_.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  t.applyOptions();
+  return t;
+}
+
+void Texture::unload() {
+  id_.reset();
+  width_ = height_ = 0;
+  alphaOnly_ = bottomUp_ = false;
+}
+
+bool Texture::update(const Image& image) {
+  if (!isValid() || alphaOnly_ || !image.isValid()) {
+    log::warn(kTag, "update needs a colour texture and a picture");
+    return false;
+  }
+  if (bottomUp_) {
+    // A render texture keeps its size (its framebuffer depends on it).
+    if (image.width != width_ || image.height != height_) {
+      log::warn(kTag, "a render texture cannot change size through update");
+      return false;
+    }
+    return updateRegion(0, 0, image);
+  }
+  bindForUpload(id_.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (image.width == width_ && image.height == height_) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.rgba.data());
+  } else {
+    width_ = image.width;
+    height_ = image.height;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+  }
+  if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  return true;
+}
+
+bool Texture::updateRegion(int x, int y, const Image& image) {
+  if (!isValid() || alphaOnly_ || !image.isValid() || x < 0 || y < 0 ||
+      x + image.width > width_ || y + image.height > height_) {
+    log::warn(kTag, "region update outside the texture");
+    return false;
+  }
+  bindForUpload(id_.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // A bottom-up texture keeps its rows as GL wrote them, so the region flips.
+  if (bottomUp_) {
+    Image flipped = image;
+    flipVertically(flipped);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, height_ - y - image.height, image.width, image.height,
+                    GL_RGBA, GL_UNSIGNED_BYTE, flipped.rgba.data());
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, image.rgba.data());
+  }
+  if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  return true;
+}
+
+void Texture::setOptions(const TextureOptions& options) {
+  if (!isValid()) return;
+  options_ = options;
+  if (bottomUp_) options_.mipmaps = false;
+  bindForUpload(id_.id());
+  applyOptions();
+}
+
+void Texture::applyOptions() {
+  const bool linear = options_.filter == TextureFilter::linear;
+  GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
+  if (options_.mipmaps) {
+    minFilter = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
+  const GLint wrap = options_.wrap == TextureWrap::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+}  // namespace vl::gfx
