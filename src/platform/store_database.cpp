@@ -42,6 +42,15 @@ StoreDatabase::OpenStatus classify(int rc) {
   return StoreDatabase::OpenStatus::failed;
 }
 
+// A connection to a file found damaged must not checkpoint or delete its
+// WAL on close: the moved-aside set is kept as it was found, for recovery.
+void leaveFilesAsTheyAre(sqlite3* db) {
+  if (db == nullptr) return;
+  int on = 1;
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
+}
+
 std::string quoted(const fs::path& file) { return "'" + file.string() + "'"; }
 
 bool present(const fs::path& file) {
@@ -64,6 +73,7 @@ StoreDatabase::OpenStatus StoreDatabase::tryOpen(const fs::path& file, StoreData
   out.db_.reset(raw);
   auto fail = [&](std::string_view step, int code) {
     why = std::string(step) + ": " + sqlite::describe(out.db_.get(), code);
+    leaveFilesAsTheyAre(out.db_.get());
     out = StoreDatabase();
     if (values != nullptr) values->clear();
     return classify(code);
@@ -89,6 +99,7 @@ StoreDatabase::OpenStatus StoreDatabase::tryOpen(const fs::path& file, StoreData
   if (rc != SQLITE_ROW) return fail("quick_check", rc);
   if (const std::string verdict = pragma.columnText(0); verdict != "ok") {
     why = "quick_check: " + verdict;
+    leaveFilesAsTheyAre(db);
     out = StoreDatabase();
     return OpenStatus::damaged;
   }
