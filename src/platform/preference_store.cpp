@@ -120,7 +120,12 @@ bool PreferenceStore::hasKey(std::string_view key) const { return state().values
 void PreferenceStore::setInt(std::string_view key, int32_t value) { state().set(key, value); }
 
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
-  state().set(key, std::string(value));
+  State& s = state();
+  // Compared before copying: saves repeat the same colour texts often.
+  if (const auto it = s.values.find(key); it != s.values.end()) {
+    if (const auto* text = std::get_if<std::string>(&it->second); text != nullptr && *text == value) return;
+  }
+  s.set(key, std::string(value));
 }
 
 void PreferenceStore::deleteKey(std::string_view key) {
