@@ -4,6 +4,7 @@
 // The writing process is this test program started again with an
 // environment variable that turns it into the writer before any test runs
 // (a fork without exec would copy whatever threads earlier tests left).
+#include "platform/log.h"
 #include "platform/preference_store.h"
 #include "support/scratch_folder.h"
 
@@ -38,6 +39,7 @@ std::string keyOf(int k) { return "Frame" + std::to_string(k); }
 // the frame number. Says "ready" on the pipe once frame kReadyFrame is on disk.
 [[noreturn]] void writeFramesUntilKilled(const char* file, int pipe) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  log::setQuiet(true);
   PreferenceStore prefs = PreferenceStore::open(file);
   for (int frame = 1; frame < 10'000'000; ++frame) {
     for (int k = 0; k < kKeysPerFrame; ++k) {
