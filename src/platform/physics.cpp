@@ -1,0 +1,305 @@
+#include "platform/physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/scene.h"
+
+namespace vl {
+namespace {
+
+constexpr float kEpsilon = 1e-8f;
+
+// Every live shape of type T in the running scenes, in tree order.
+template <class T>
+std::vector<T*> liveShapes() {
+  std::vector<T*> out;
+  if (!hasEngine()) return out;
+  for (Scene* s : {&engine().persistentScene(), &engine().activeScene()}) {
+    s->forEachObject(
+        [&](GameObject& o) {
+          if (o.destroyPending()) return;
+          for (const auto& c : o.components())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) out.push_back(t);
+        },
+        /*includeInactive=*/false);
+  }
+  return out;
+}
+
+// Runs fn on every active, enabled component of `object` that is also an L.
+// The list is copied first: a listener may add components as it runs.
+template <class L, class Fn>
+void tellListeners(GameObject& object, Fn fn) {
+  std::vector<Component*> list;
+  for (const auto& c : object.components()) list.push_back(c.get());
+  for (Component* c : list)
+    if (auto* l = dynamic_cast<L*>(c); l && c->isActiveAndEnabled()) fn(*l);
+}
+
+Vec2 xy(const Vec3& v) { return {v.x, v.y}; }
+float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+bool polygonContains(const std::array<Vec2, 4>& poly, Vec2 p) {
+  // Inside (or on the edge of) a convex polygon of either winding: p is never
+  // strictly on both sides of its edges.
+  bool left = false, right = false;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+    const float c = cross(b - a, p - a);
+    if (c > kEpsilon) left = true;
+    if (c < -kEpsilon) right = true;
+  }
+  return !(left && right);
+}
+
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > kEpsilon ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(p - (a + ab * t));
+}
+
+bool polygonCircle(const std::array<Vec2, 4>& poly, Vec2 c, float r) {
+  if (polygonContains(poly, c)) return true;
+  for (std::size_t i = 0; i < poly.size(); ++i)
+    if (distanceToSegment(c, poly[i], poly[(i + 1) % poly.size()]) <= r) return true;
+  return false;
+}
+
+bool polygonsOverlap(const std::array<Vec2, 4>& a, const std::array<Vec2, 4>& b) {
+  // Separating axes: the edge normals of both; touching counts as overlap.
+  for (const auto* poly : {&a, &b}) {
+    for (std::size_t i = 0; i < poly->size(); ++i) {
+      const Vec2 e = (*poly)[(i + 1) % poly->size()] - (*poly)[i];
+      const Vec2 axis{-e.y, e.x};
+      if (glm::dot(axis, axis) < kEpsilon) continue;
+      float amin = 1e30f, amax = -1e30f, bmin = 1e30f, bmax = -1e30f;
+      for (Vec2 p : a) amin = std::min(amin, glm::dot(p, axis)), amax = std::max(amax, glm::dot(p, axis));
+      for (Vec2 p : b) bmin = std::min(bmin, glm::dot(p, axis)), bmax = std::max(bmax, glm::dot(p, axis));
+      if (amax < bmin || bmax < amin) return false;
+    }
+  }
+  return true;
+}
+
+// --- Process-wide state, reset with each engine ------------------------------------
+struct PhysicsState {
+  std::function<bool(Vec2)> uiBlocks;
+  Ref<Collider> pressed;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> contacts;
+  std::uint64_t nextSerial = 1;
+};
+
+PhysicsState& state() {
+  static PhysicsState s;
+  return s;
+}
+
+std::optional<RaycastHit> pointerRay(Vec2 px) {
+  Camera* cam = Camera::main();
+  if (!cam) return std::nullopt;
+  return physics::raycast(cam->screenPointToRay(px));
+}
+
+void pressAt(Vec2 px) {
+  PhysicsState& s = state();
+  s.pressed = nullptr;
+  if (s.uiBlocks && s.uiBlocks(px)) return;
+  auto hit = pointerRay(px);
+  if (!hit) return;
+  s.pressed = hit->collider;
+  tellListeners<PointerListener3D>(hit->collider->gameObject(), [](PointerListener3D& l) { l.onPointerDown(); });
+}
+
+void releaseAt(Vec2 px) {
+  PhysicsState& s = state();
+  Collider* c = s.pressed.get();
+  s.pressed = nullptr;
+  if (!c) return;
+  tellListeners<PointerListener3D>(c->gameObject(), [](PointerListener3D& l) { l.onPointerUp(); });
+  // The release itself may have taken the shape away; ask again.
+  auto hit = pointerRay(px);
+  if (hit && hit->collider == c)
+    tellListeners<PointerListener3D>(c->gameObject(), [](PointerListener3D& l) { l.onPointerUpAsButton(); });
+}
+
+void deliverPointer() {
+  const Input& in = input();
+  const Vec2 px = in.pointerPosition();
+  if (in.pointerPressed() && in.pointerReleased() && in.pointerHeld()) {
+    // Up, then down again, before this frame: finish the old press first.
+    releaseAt(px);
+    pressAt(px);
+    return;
+  }
+  if (in.pointerPressed()) pressAt(px);
+  if (in.pointerHeld() && !in.pointerPressed())
+    if (Collider* c = state().pressed.get())
+      tellListeners<PointerListener3D>(c->gameObject(), [](PointerListener3D& l) { l.onPointerDrag(); });
+  if (in.pointerReleased()) releaseAt(px);
+}
+
+}  // namespace
+
+// --- 3D ------------------------------------------------------------------------------
+
+std::optional<float> BoxCollider::intersect(const Ray& ray) const {
+  const Mat4 world = transform().localToWorld();
+  if (std::abs(glm::determinant(world)) < kEpsilon) return std::nullopt;
+  // In local space the box is axis-aligned; an affine map keeps the ray's
+  // parameter, so t there is the world distance along the unit direction.
+  const Mat4 inv = glm::inverse(world);
+  const Vec3 o = Vec3(inv * Vec4(ray.origin, 1));
+  const Vec3 d = Vec3(inv * Vec4(ray.direction, 0));
+  const Vec3 half = glm::abs(size) * 0.5f;
+  const Vec3 lo = center - half, hi = center + half;
+  float tmin = -1e30f, tmax = 1e30f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < kEpsilon) {
+      if (o[i] < lo[i] || o[i] > hi[i]) return std::nullopt;
+      continue;
+    }
+    float t0 = (lo[i] - o[i]) / d[i], t1 = (hi[i] - o[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    tmin = std::max(tmin, t0);
+    tmax = std::min(tmax, t1);
+  }
+  if (tmax < tmin || tmin < 0) return std::nullopt;
+  return tmin;
+}
+
+std::optional<float> SphereCollider::intersect(const Ray& ray) const {
+  const Vec3 s = glm::abs(transform().lossyScale());
+  const float r = radius * std::max({s.x, s.y, s.z});
+  const Vec3 oc = ray.origin - transform().transformPoint(center);
+  const float b = glm::dot(oc, ray.direction);
+  const float c = glm::dot(oc, oc) - r * r;
+  if (c < 0) return std::nullopt;  // starts inside
+  const float disc = b * b - c;
+  if (disc < 0) return std::nullopt;
+  const float t = -b - std::sqrt(disc);
+  if (t < 0) return std::nullopt;
+  return t;
+}
+
+std::optional<RaycastHit> physics::raycast(const Ray& ray, float maxDistance) {
+  std::optional<RaycastHit> best;
+  for (Collider* c : liveShapes<Collider>()) {
+    auto t = c->intersect(ray);
+    if (!t || *t > maxDistance || (best && *t >= best->distance)) continue;
+    best = RaycastHit{c, ray.origin + ray.direction * *t, *t};
+  }
+  return best;
+}
+
+Vec3 screenToWorldPoint(const Camera& camera, Vec3 screenPoint) {
+  const Ray ray = camera.screenPointToRay(Vec2(screenPoint));
+  const Vec3 fwd = camera.transform().forward();
+  const Vec3 eye = camera.transform().position();
+  const float along = glm::dot(ray.direction, fwd);
+  if (std::abs(along) < kEpsilon) return ray.origin;
+  const float t = (screenPoint.z - glm::dot(ray.origin - eye, fwd)) / along;
+  return ray.origin + ray.direction * t;
+}
+
+// --- 2D ------------------------------------------------------------------------------
+
+Collider2D::Collider2D() : serial_(state().nextSerial++) {}
+
+std::array<Vec2, 4> BoxCollider2D::worldCorners() const {
+  const Vec2 h = glm::abs(size) * 0.5f;
+  const Mat4 m = transform().localToWorld();
+  auto at = [&](float x, float y) { return xy(Vec3(m * Vec4(offset.x + x, offset.y + y, 0, 1))); };
+  return {at(-h.x, -h.y), at(h.x, -h.y), at(h.x, h.y), at(-h.x, h.y)};
+}
+
+bool BoxCollider2D::containsPoint(Vec2 world) const { return polygonContains(worldCorners(), world); }
+
+bool BoxCollider2D::overlaps(const Collider2D& other) const {
+  if (auto* c = dynamic_cast<const CircleCollider2D*>(&other))
+    return polygonCircle(worldCorners(), c->worldCenter(), c->worldRadius());
+  if (auto* b = dynamic_cast<const BoxCollider2D*>(&other)) return polygonsOverlap(worldCorners(), b->worldCorners());
+  return false;
+}
+
+Vec2 CircleCollider2D::worldCenter() const { return xy(transform().transformPoint(Vec3(offset, 0))); }
+
+float CircleCollider2D::worldRadius() const {
+  const Vec3 s = glm::abs(transform().lossyScale());
+  return radius * std::max(s.x, s.y);
+}
+
+bool CircleCollider2D::containsPoint(Vec2 world) const {
+  return glm::length(world - worldCenter()) <= worldRadius();
+}
+
+bool CircleCollider2D::overlaps(const Collider2D& other) const {
+  if (auto* c = dynamic_cast<const CircleCollider2D*>(&other))
+    return glm::length(c->worldCenter() - worldCenter()) <= worldRadius() + c->worldRadius();
+  return other.overlaps(*this);
+}
+
+std::vector<Collider2D*> physics2d::overlapPointAll(Vec2 world) {
+  std::vector<Collider2D*> out;
+  for (Collider2D* c : liveShapes<Collider2D>())
+    if (c->containsPoint(world)) out.push_back(c);
+  std::reverse(out.begin(), out.end());
+  std::stable_sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) {
+    return a->transform().position().z < b->transform().position().z;
+  });
+  return out;
+}
+
+Collider2D* physics2d::overlapPoint(Vec2 world) {
+  auto all = overlapPointAll(world);
+  return all.empty() ? nullptr : all.front();
+}
+
+void physics2d::updateTriggers() {
+  const std::vector<Collider2D*> shapes = liveShapes<Collider2D>();
+  std::set<std::pair<std::uint64_t, std::uint64_t>> now;
+  std::vector<std::pair<Collider2D*, Collider2D*>> started;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+      Collider2D* a = shapes[i];
+      Collider2D* b = shapes[j];
+      if (!(a->isTrigger || b->isTrigger) || &a->gameObject() == &b->gameObject()) continue;
+      if (!a->overlaps(*b)) continue;
+      const auto key = std::minmax(a->serial(), b->serial());
+      now.insert(key);
+      if (!state().contacts.count(key)) started.emplace_back(a, b);
+    }
+  }
+  state().contacts = std::move(now);
+  // Told after the search, so a listener that moves or destroys things does
+  // not change which contacts this frame finds.
+  for (auto [a, b] : started) {
+    tellListeners<TriggerListener2D>(a->gameObject(), [&](TriggerListener2D& l) { l.onTriggerEnter2D(*b); });
+    tellListeners<TriggerListener2D>(b->gameObject(), [&](TriggerListener2D& l) { l.onTriggerEnter2D(*a); });
+  }
+}
+
+// --- Wiring ----------------------------------------------------------------------------
+
+void setUiBlocksPointer(std::function<bool(Vec2 pixels)> blocks) { state().uiBlocks = std::move(blocks); }
+
+void installInputAndPhysics(Engine& engine) {
+  input().reset();
+  PhysicsState& s = state();
+  s.uiBlocks = nullptr;
+  s.pressed = nullptr;
+  s.contacts.clear();
+  engine.addHook(Phase::input, [] {
+    input().beginFrame();
+    deliverPointer();
+  });
+  engine.addHook(Phase::physics, [] { physics2d::updateTriggers(); });
+}
+
+}  // namespace vl
