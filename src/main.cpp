@@ -1,2 +1,5 @@
-// The game's entry point: everything it does is in the app layer.
-int main() { return 0; }
+// The game's entry point: the app layer runs the game's scene table.
+#include "platform/app.h"
+#include "shell/scene_table.h"
+
+int main(int argc, char** argv) { return vl::runApp(argc, argv, vl::registerGameScenes); }

@@ -1,0 +1,137 @@
+#include "platform/app.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/app_options.h"
+#include "platform/data_folder.h"
+#include "platform/engine.h"
+#include "platform/frame_stats.h"
+#include "platform/gfx/context.h"
+#include "platform/log.h"
+#include "platform/preference_store.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+#include "platform/services.h"
+
+namespace vl {
+namespace {
+
+constexpr int kDefaultHeadlessFrames = 180;
+
+// Starts the scene the options name: a build index or a scene name.
+void loadStartScene(Engine& engine, const std::string& scene) {
+  if (scene.empty()) {
+    engine.loadScene(0);
+    return;
+  }
+  int index = -1;
+  if (scene.find_first_not_of("0123456789") == std::string::npos) index = std::stoi(scene);
+  if (index >= 0)
+    engine.loadScene(index);
+  else
+    engine.loadScene(scene);
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  ParsedOptions parsed = parseOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "vorlanto: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const AppOptions& opt = parsed.options;
+  if (opt.help) {
+    std::fputs(optionsHelp(), stdout);
+    return 0;
+  }
+
+  gfx::ContextOptions co;
+  co.width = opt.width;
+  co.height = opt.height;
+  co.headless = opt.headless;
+  gfx::Context context = gfx::Context::create(co);
+  // SDL falls back to its off-screen driver when no display answers; a player
+  // who did not ask for headless would see nothing, so that counts as failure.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool offscreenFallback = context.isValid() && !opt.headless && driver &&
+                                 (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
+                                 !SDL_getenv("SDL_VIDEODRIVER");
+  if (!context.isValid() || offscreenFallback) {
+    std::fprintf(stderr, "vorlanto: cannot open a display (%s); run with --headless to play without one\n",
+                 offscreenFallback ? "no window system answered" : context.error().c_str());
+    return 1;
+  }
+  DataFolder folder(opt.dataDir.empty() ? DataFolder::defaultRoot() : std::filesystem::path(opt.dataDir));
+  if (!folder.isValid()) log::error("App", "no usable data folder; nothing will be saved this run");
+  PreferenceStore store = folder.isValid()
+                              ? PreferenceStore::open(std::filesystem::path(folder.root()) / "preferences.db")
+                              : PreferenceStore::inMemory();
+  installDataFolder(&folder);
+  installPreferences(&store);
+  if (opt.seed) seedRandom(*opt.seed);
+
+  auto syncScreen = [&] {
+    const auto px = context.drawableSize();
+    screen().width = px.x;
+    screen().height = px.y;
+  };
+  syncScreen();
+
+  int exitCode = 0;
+  {
+    Engine engine(opt.headless ? FrameClock::fixed(1.0 / opt.fps) : FrameClock::real());
+    engine.addHook(Phase::commit, [&] { store.commitFrame(); });
+    registerScenes(engine);
+    loadStartScene(engine, opt.scene);
+
+    const int frameLimit = opt.frames ? *opt.frames : (opt.headless && opt.script.empty() ? kDefaultHeadlessFrames : -1);
+    FrameStats stats;
+    bool quit = false, paused = false;
+    for (int frame = 0; !quit && (frameLimit < 0 || frame < frameLimit); ++frame) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit = true;
+        if (e.type == SDL_WINDOWEVENT) {
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            paused = true;
+            store.checkpoint();
+          } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+            paused = false;
+          } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            syncScreen();
+          }
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+          context.setFullscreen(!context.fullscreen());
+      }
+      if (quit) break;
+      if (paused) {
+        SDL_WaitEventTimeout(nullptr, 100);
+        --frame;
+        continue;
+      }
+      const auto t0 = std::chrono::steady_clock::now();
+      renderTimings() = {};
+      engine.runFrame();
+      const auto t1 = std::chrono::steady_clock::now();
+      context.swap();
+      renderTimings().glWait += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+      stats.record(engine.lastTimings(), renderTimings(),
+                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (!opt.stats.empty()) stats.writeJson(opt.stats);
+  }
+  store.close();
+  installPreferences(nullptr);
+  installDataFolder(nullptr);
+  return exitCode;
+}
+
+}  // namespace vl
