@@ -1,0 +1,4 @@
+#include "style.h"
+namespace vl::art2d {
+void addDecorationPictures(Catalogue&) {}
+}
