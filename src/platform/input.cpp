@@ -212,6 +212,7 @@ void Input::apply(const Event& e) {
         }
         return;
       }
+      if (e.position == t->position) return;  // a finger that stays put is stationary
       if (t->phase != TouchPhase::began) {
         t->deltaPosition += e.position - t->position;
         t->phase = TouchPhase::moved;

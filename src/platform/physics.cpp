@@ -245,15 +245,42 @@ bool CircleCollider2D::overlaps(const Collider2D& other) const {
   return other.overlaps(*this);
 }
 
-std::vector<Collider2D*> physics2d::overlapPointAll(Vec2 world) {
-  std::vector<Collider2D*> out;
-  for (Collider2D* c : liveShapes<Collider2D>())
-    if (c->containsPoint(world)) out.push_back(c);
+namespace {
+// Tree order in, topmost first out.
+void sortTopmostFirst(std::vector<Collider2D*>& out) {
   std::reverse(out.begin(), out.end());
   std::stable_sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) {
     return a->transform().position().z < b->transform().position().z;
   });
+}
+}  // namespace
+
+std::vector<Collider2D*> physics2d::overlapPointAll(Vec2 world) {
+  std::vector<Collider2D*> out;
+  for (Collider2D* c : liveShapes<Collider2D>())
+    if (c->containsPoint(world)) out.push_back(c);
+  sortTopmostFirst(out);
   return out;
+}
+
+std::vector<Collider2D*> physics2d::raycastAll(const Ray& ray) {
+  std::vector<Collider2D*> out;
+  for (Collider2D* c : liveShapes<Collider2D>()) {
+    Vec3 p = ray.origin;
+    if (std::abs(ray.direction.z) > kEpsilon) {
+      const float t = (c->transform().position().z - ray.origin.z) / ray.direction.z;
+      if (t < 0) continue;
+      p += ray.direction * t;
+    }
+    if (c->containsPoint(xy(p))) out.push_back(c);
+  }
+  sortTopmostFirst(out);
+  return out;
+}
+
+Collider2D* physics2d::raycast(const Ray& ray) {
+  auto all = raycastAll(ray);
+  return all.empty() ? nullptr : all.front();
 }
 
 Collider2D* physics2d::overlapPoint(Vec2 world) {

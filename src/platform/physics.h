@@ -18,8 +18,9 @@
 // Rays (`physics::raycast`): the nearest shape the ray enters within
 // maxDistance. A ray that starts inside a shape does not hit that shape.
 //
-// 2D point tests (`physics2d::overlapPoint(All)`): every shape containing the
-// point (edges count), topmost first: lowest world z first (the game's 2D
+// 2D point tests (`physics2d::overlapPoint(All)`, and `physics2d::raycast`
+// for a pointer's ray): every shape containing the point (edges count),
+// topmost first: lowest world z first (the game's 2D
 // cameras look along +Z, so lower z is nearer the viewer), and among equal z
 // the one later in tree order first (created later, laid on top).
 //
@@ -133,6 +134,11 @@ class CircleCollider2D : public Collider2D {
 namespace physics2d {
 Collider2D* overlapPoint(Vec2 world);
 std::vector<Collider2D*> overlapPointAll(Vec2 world);
+// A 3D ray through the 2D world: each shape is met where the ray crosses its
+// object's z plane (ahead of the origin). Topmost first, as above; for a ray
+// from an orthographic camera along +Z this is overlapPoint of its x/y.
+std::vector<Collider2D*> raycastAll(const Ray& ray);
+Collider2D* raycast(const Ray& ray);
 // Finds the contacts that started since the last call and tells the
 // listeners; the physics phase runs it once a frame.
 void updateTriggers();
