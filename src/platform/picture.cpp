@@ -1,0 +1,59 @@
+#include "platform/picture.h"
+
+#include <vector>
+
+#include "platform/resources.h"
+
+namespace vl {
+namespace {
+
+ResourceCache<Picture>& cache() {
+  static ResourceCache<Picture> c(ResourceKind::picture, [](const std::filesystem::path& file) {
+    gfx::Image img = gfx::loadImage(file.string());
+    // Pattern textures tile over a whole part.
+    const bool repeat = file.string().find("3D/Meshes/4/") != std::string::npos;
+    return Picture(std::move(img), file.stem().string(), repeat);
+  });
+  return c;
+}
+
+// Editable copies made this run, so their textures can go with the context.
+std::vector<std::weak_ptr<Picture>>& copies() {
+  static std::vector<std::weak_ptr<Picture>> list;
+  return list;
+}
+
+}  // namespace
+
+const gfx::Texture* Picture::texture() const {
+  if (!isValid()) return nullptr;
+  if (uploaded_ != version_ || !texture_.isValid()) {
+    gfx::TextureOptions opt;
+    opt.wrap = repeat ? gfx::TextureWrap::repeat : gfx::TextureWrap::clamp;
+    opt.mipmaps = repeat;
+    if (texture_.isValid() && texture_.width() == image.width && texture_.height() == image.height)
+      texture_.update(image);
+    else
+      texture_ = gfx::Texture::load(image, opt);
+    uploaded_ = version_;
+  }
+  return texture_.isValid() ? &texture_ : nullptr;
+}
+
+PictureRef loadPicture(std::string_view path) { return cache().get(path); }
+
+EditablePicture copyPicture(const PictureRef& source) {
+  auto copy = source ? std::make_shared<Picture>(source->image, source->name, source->repeat)
+                     : std::make_shared<Picture>();
+  copies().push_back(copy);
+  return copy;
+}
+
+void releasePictures() {
+  cache().clear();
+  for (auto& w : copies())
+    if (auto p = w.lock()) p->unloadTexture();
+  copies().clear();
+}
+
+}  // namespace vl
