@@ -9,8 +9,9 @@ PreferenceStore& standInStore() {
   static PreferenceStore store = PreferenceStore::inMemory();
   return store;
 }
+// Unit tests that install no folder must never touch the player's real one.
 DataFolder& standInFolder() {
-  static DataFolder folder;
+  static DataFolder folder(std::filesystem::temp_directory_path() / "vorlanto-stand-in-data");
   return folder;
 }
 }  // namespace
