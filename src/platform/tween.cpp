@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/tween_internal.h"
 
 namespace vl {
@@ -215,7 +216,7 @@ void Tweens::clear() {
 }
 
 std::size_t Tweens::size() const {
-  auto live = [](const Tween& t) { return !t.ended; };
+  auto live = [](const Tween& t) { return !t.ended && t.life.get(); };
   return static_cast<std::size_t>(std::count_if(running_.begin(), running_.end(), live) +
                                   std::count_if(joining_.begin(), joining_.end(), live));
 }
@@ -328,7 +329,11 @@ TweenBuilder& TweenBuilder::onComplete(std::function<void()> fn) {
 }
 
 TweenBuilder& TweenBuilder::onComplete(Action action) {
-  if (Tween* t = tween()) t->onComplete = [a = std::move(action)] { a(); };
+  if (Tween* t = tween())
+    t->onComplete = [a = std::move(action)] {
+      log::debug("Tween", "complete: " + a.describe());
+      a();
+    };
   return *this;
 }
 

@@ -65,8 +65,8 @@ TEST_F(TweenTest, LandsExactlyOnTargetInItsLastFrame) {
   EXPECT_EQ(done, 1);
 }
 
-// Completions run in the frame their tween ends, in the order the tweens were
-// made; a tween made in a completion first advances in the next frame; when
+// Completions (functions or operations by name) run in the frame their tween
+// ends, in the order the tweens were made; a tween made in a completion first advances in the next frame; when
 // two tweens write one object, the one made later shows.
 TEST_F(TweenTest, OrderOfAdvancesAndCompletions) {
   std::vector<std::string> journal;
@@ -80,7 +80,9 @@ TEST_F(TweenTest, OrderOfAdvancesAndCompletions) {
       if (!swept) note("first value"), swept = true;
     });
   });
-  tw::moveLocalY(obj, 5, 0.5f).onComplete([&] { note("c"); });
+  Probe& director = obj.addComponent<Probe>();
+  director.bind("Moving", [&] { note("c"); });
+  tw::moveLocalY(obj, 5, 0.5f).onComplete(director, "Moving");
 
   frames(30);
   EXPECT_EQ(journal, (std::vector<std::string>{"b@15", "first value@16", "a@30", "c@30"}));
