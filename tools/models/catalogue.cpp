@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 
 #include "models/part_kit.h"
 
@@ -196,11 +197,18 @@ bool writeAll(const std::string& resources, Report& r) {
         maxPart[4] = std::max(maxPart[4], m.triangleCount());
         if (!save(m, resources, "3D/Meshes/5/" + std::to_string(i), r)) return false;
     }
-    for (int i = 0; i < patternCount(); ++i) {
-        std::string file = resources + "/3D/Meshes/4/" + std::to_string(i) + ".png";
-        if (!writePattern(i, file)) return false;
-        r.files++;
-        r.bytes += std::filesystem::file_size(file);
+    {
+        // Patterns are the slow part; each is independent, so they draw side by side.
+        std::vector<std::future<bool>> jobs;
+        for (int i = 0; i < patternCount(); ++i)
+            jobs.push_back(std::async(std::launch::async, [&resources, i] {
+                return writePattern(i, resources + "/3D/Meshes/4/" + std::to_string(i) + ".png");
+            }));
+        for (int i = 0; i < patternCount(); ++i) {
+            if (!jobs[i].get()) return false;
+            r.files++;
+            r.bytes += std::filesystem::file_size(resources + "/3D/Meshes/4/" + std::to_string(i) + ".png");
+        }
     }
     char line[160];
     std::snprintf(line, sizeof line, "largest part models: back %zu, heel %zu, front %zu, sole %zu, diamond %zu; worst shoe %zu triangles",

@@ -188,6 +188,30 @@ bool writePreviews(const std::string& resources, const std::string& folder) {
                  gem ? 40.0f : 15.0f, gem ? vec4(0.55f, 0.75f, 1.0f, 1) : vec4(-1));
     }
     c.downsample(ss).savePng(folder + "/others.png");
+    // Patterns: each tiled 2 x 2 (seams would show as lines) over a colour.
+    {
+        const int tile = 256, n = 10;
+        Canvas pc(tile * 2 * 5, tile * 2 * 2, vec4(1));
+        const vec4 bgs[2] = {vec4(0.42f, 0.3f, 0.58f, 1), vec4(0.16f, 0.62f, 0.56f, 1)};
+        for (int i = 0; i < n; ++i) {
+            int w, h, comp;
+            std::string file = resources + "/3D/Meshes/4/" + std::to_string(i) + ".png";
+            unsigned char* px = stbi_load(file.c_str(), &w, &h, &comp, 4);
+            if (!px) continue;
+            int ox = (i % 5) * tile * 2, oy = (i / 5) * tile * 2;
+            for (int y = 0; y < tile * 2; ++y)
+                for (int x = 0; x < tile * 2; ++x) {
+                    int sx = (x * 2) % w, sy = (y * 2) % h;
+                    const unsigned char* q = px + (static_cast<size_t>(sy) * w + sx) * 4;
+                    float a = q[3] / 255.0f;
+                    vec4 bg = bgs[i / 5];
+                    vec4 ink(q[0] / 255.0f, q[1] / 255.0f * 0.9f, q[2] / 255.0f * 0.6f, 1);
+                    pc.color[static_cast<size_t>(oy + y) * pc.width + ox + x] = glm::mix(bg, ink, a);
+                }
+            stbi_image_free(px);
+        }
+        pc.savePng(folder + "/patterns.png");
+    }
     std::printf("preview: sheets in %s\n", folder.c_str());
     return true;
 }
