@@ -14,6 +14,9 @@
 //   tween::value(*this, 1.0f, 0.0f, 0.5f, [this](float a) { setAlpha(a); });
 //   TweenId id = tween::scaleXY(item, {1.2f, 1.2f}, 0.3f);  // keep to cancel
 //
+// With `.speed(...)` the duration argument is ignored (pass 0). Ease codes
+// stored in scene data become an Ease through easeFromCode (platform/ease.h).
+//
 // What a tween drives:
 //   position  local or world, all three axes or one (x, y, z). A UI element's
 //             anchored position is its local x, y (platform/transform.h), so
@@ -48,9 +51,12 @@
 //     after it runs out already moves the tween, so delay + duration is the
 //     time from the start to the end, within one frame.
 //   - Tweens advance in the order they were made. When several drive one
-//     object, the one made last writes last and shows. Single-axis tweens
-//     write only their axis, so moves of x and y run side by side.
-//   - On its last frame a tween writes exactly its target and then calls its
+//     object, the one made last writes last and shows; when it starts in the
+//     same frame as an earlier one, its start value already holds the
+//     earlier one's step of that frame. Single-axis tweens write only their
+//     axis, so moves of x and y run side by side.
+//   - On its last frame a tween writes exactly its target (a world target up
+//     to the rounding of the parents' matrices) and then calls its
 //     completion, in the order of the tweens, in that same frame.
 //   - loopPingPong runs back and forth for ever (the way back plays the ease
 //     backwards); it never completes. Each end is hit exactly.
