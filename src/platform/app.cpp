@@ -8,6 +8,16 @@
 #include <vector>
 
 #include "platform/app_options.h"
+#include "platform/audio.h"
+#include "platform/gfx/renderer.h"
+#include "platform/input.h"
+#include "platform/model_instance.h"
+#include "platform/physics.h"
+#include "platform/picture.h"
+#include "platform/render_components.h"
+#include "platform/scene_renderer.h"
+#include "platform/screenshot.h"
+#include "platform/ui.h"
 #include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "platform/frame_stats.h"
@@ -84,9 +94,20 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
   };
   syncScreen();
 
+  // Headless runs are silent but record what plays; a missing sound device
+  // means silence too, never a failure.
+  initAudio(opt.headless || (SDL_getenv("SDL_AUDIODRIVER") && std::string_view(SDL_getenv("SDL_AUDIODRIVER")) == "dummy"));
+  gfx::Renderer renderer = gfx::Renderer::load();
+  if (!renderer.isValid()) log::error("App", "the renderer could not start; the screen stays empty");
+
   int exitCode = 0;
   {
     Engine engine(opt.headless ? FrameClock::fixed(1.0 / opt.fps) : FrameClock::real());
+    // Hook order within a phase is the order of installation: input first, so
+    // the UI and colliders see this frame's rolled input state.
+    installInputAndPhysics(engine);
+    ui::install(engine);
+    installSceneRenderer(engine, renderer);
     engine.addHook(Phase::commit, [&] { store.commitFrame(); });
     registerScenes(engine);
     loadStartScene(engine, opt.scene);
@@ -110,6 +131,7 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
         }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
           context.setFullscreen(!context.fullscreen());
+        input().feed(e);
       }
       if (quit) break;
       if (paused) {
@@ -126,8 +148,22 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
       stats.record(engine.lastTimings(), renderTimings(),
                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    if (!opt.screenshot.empty()) {
+      // The last frame, drawn once more so the picture is read before a swap.
+      bool written = false;
+      requestScreenshot(opt.screenshot, [&](bool ok) { written = ok; });
+      engine.runFrame();
+      if (!written) exitCode = exitCode ? exitCode : 1;
+    }
     if (!opt.stats.empty()) stats.writeJson(opt.stats);
   }
+  // GPU copies go before their context.
+  releaseSceneRenderer();
+  releasePictures();
+  releaseMeshes();
+  releaseModels();
+  renderer.unload();
+  shutdownAudio();
   store.close();
   installPreferences(nullptr);
   installDataFolder(nullptr);

@@ -33,6 +33,9 @@ class Camera : public Component {
   // keeps the target itself.
   int targetWidth = 0;
   int targetHeight = 0;
+  // When set, this camera draws only that object and what lies below it (a
+  // camera that photographs one design); otherwise everything.
+  Ref<GameObject> renderOnly;
 
   // Pixels of the surface this camera draws to (its target or the screen).
   Vec2 surfaceSize() const;
