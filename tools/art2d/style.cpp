@@ -180,17 +180,24 @@ Mask iconMask(Icon icon, int W, int H, float cx, float cy, float size) {
     }
     case Icon::Edit:
     case Icon::Pencil: {
-      Path p(Affine::rotateAround(-kPi / 4, {cx, cy}));
+      // Drawn pointing right, then turned so the tip points down-left.
+      Affine turn = Affine::rotateAround(kPi * 0.75f, {cx, cy});
       float s = size;
-      p.roundRect(cx - 0.3f * s, cy - 0.1f * s, 0.14f * s, 0.2f * s, 0.05f * s);
-      Path q(Affine::rotateAround(-kPi / 4, {cx, cy}));
-      q.moveTo(cx - 0.12f * s, cy - 0.1f * s);
-      q.lineTo(cx + 0.22f * s, cy - 0.1f * s);
-      q.lineTo(cx + 0.4f * s, cy);
-      q.lineTo(cx + 0.22f * s, cy + 0.1f * s);
-      q.lineTo(cx - 0.12f * s, cy + 0.1f * s);
-      q.close();
-      return U(k.fill(p), k.fill(q));
+      Path eraser(turn);
+      eraser.roundRect(cx - 0.42f * s, cy - 0.13f * s, 0.12f * s, 0.26f * s, 0.06f * s);
+      Path body(turn);
+      body.moveTo(cx - 0.26f * s, cy - 0.13f * s);
+      body.lineTo(cx + 0.16f * s, cy - 0.13f * s);
+      body.lineTo(cx + 0.42f * s, cy);
+      body.lineTo(cx + 0.16f * s, cy + 0.13f * s);
+      body.lineTo(cx - 0.26f * s, cy + 0.13f * s);
+      body.close();
+      Path lead(turn);
+      lead.moveTo(cx + 0.33f * s, cy - 0.045f * s);
+      lead.lineTo(cx + 0.42f * s, cy);
+      lead.lineTo(cx + 0.33f * s, cy + 0.045f * s);
+      lead.close();
+      return subtract(U(k.fill(eraser), k.fill(body)), k.fill(lead));
     }
     case Icon::Exit: {
       Mask door = k.line({{0.06f, -0.2f}, {0.06f, -0.36f}, {-0.34f, -0.36f}, {-0.34f, 0.36f}, {0.06f, 0.36f}, {0.06f, 0.2f}}, 0.11f);

@@ -306,6 +306,18 @@ Path& Path::append(const Path& other) {
   return *this;
 }
 
+Path& Path::applyToPoints(const Affine& t) {
+  for (Contour& c : contours_)
+    for (Vec2& v : c.points) v = t.apply(v);
+  return *this;
+}
+
+Path transformed(const Path& p, const Affine& t) {
+  Path out = p;
+  out.applyToPoints(t);
+  return out;
+}
+
 bool Path::empty() const {
   for (const Contour& c : contours_)
     if (c.points.size() >= 2) return false;

@@ -100,6 +100,8 @@ class Path {
 
   // Adds other's contours as they are (already transformed); ends the current contour.
   Path& append(const Path& other);
+  // Moves every point already in the path.
+  Path& applyToPoints(const Affine& t);
 
   const std::vector<Contour>& contours() const { return contours_; }
   bool empty() const;
@@ -114,6 +116,9 @@ class Path {
   Vec2 startUser_;
   bool detached_ = false;
 };
+
+// A copy of a path with every (already placed) point moved by t.
+Path transformed(const Path& p, const Affine& t);
 
 enum class Cap { Butt, Round };
 
