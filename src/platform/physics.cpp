@@ -88,6 +88,20 @@ bool polygonsOverlap(const std::array<Vec2, 4>& a, const std::array<Vec2, 4>& b)
   return true;
 }
 
+bool shapeContains(const WorldShape2D& s, Vec2 p) {
+  if (s.circle) return glm::length(p - s.center) <= s.radius;
+  return polygonContains(s.corners, p);
+}
+
+bool shapesOverlap(const WorldShape2D& a, const WorldShape2D& b) {
+  if (glm::any(glm::lessThan(a.boundsMax, b.boundsMin)) || glm::any(glm::lessThan(b.boundsMax, a.boundsMin)))
+    return false;
+  if (a.circle && b.circle) return glm::length(a.center - b.center) <= a.radius + b.radius;
+  if (a.circle) return polygonCircle(b.corners, a.center, a.radius);
+  if (b.circle) return polygonCircle(a.corners, b.center, b.radius);
+  return polygonsOverlap(a.corners, b.corners);
+}
+
 // --- Process-wide state, reset with each engine ------------------------------------
 struct PhysicsState {
   std::function<bool(Vec2)> uiBlocks;
@@ -212,37 +226,30 @@ Vec3 screenToWorldPoint(const Camera& camera, Vec3 screenPoint) {
 
 Collider2D::Collider2D() : serial_(state().nextSerial++) {}
 
-std::array<Vec2, 4> BoxCollider2D::worldCorners() const {
+bool Collider2D::containsPoint(Vec2 world) const { return shapeContains(worldShape(), world); }
+
+bool Collider2D::overlaps(const Collider2D& other) const { return shapesOverlap(worldShape(), other.worldShape()); }
+
+WorldShape2D BoxCollider2D::worldShape() const {
   const Vec2 h = glm::abs(size) * 0.5f;
   const Mat4 m = transform().localToWorld();
   auto at = [&](float x, float y) { return xy(Vec3(m * Vec4(offset.x + x, offset.y + y, 0, 1))); };
-  return {at(-h.x, -h.y), at(h.x, -h.y), at(h.x, h.y), at(-h.x, h.y)};
+  WorldShape2D w;
+  w.corners = {at(-h.x, -h.y), at(h.x, -h.y), at(h.x, h.y), at(-h.x, h.y)};
+  w.boundsMin = w.boundsMax = w.corners[0];
+  for (Vec2 p : w.corners) w.boundsMin = glm::min(w.boundsMin, p), w.boundsMax = glm::max(w.boundsMax, p);
+  return w;
 }
 
-bool BoxCollider2D::containsPoint(Vec2 world) const { return polygonContains(worldCorners(), world); }
-
-bool BoxCollider2D::overlaps(const Collider2D& other) const {
-  if (auto* c = dynamic_cast<const CircleCollider2D*>(&other))
-    return polygonCircle(worldCorners(), c->worldCenter(), c->worldRadius());
-  if (auto* b = dynamic_cast<const BoxCollider2D*>(&other)) return polygonsOverlap(worldCorners(), b->worldCorners());
-  return false;
-}
-
-Vec2 CircleCollider2D::worldCenter() const { return xy(transform().transformPoint(Vec3(offset, 0))); }
-
-float CircleCollider2D::worldRadius() const {
+WorldShape2D CircleCollider2D::worldShape() const {
   const Vec3 s = glm::abs(transform().lossyScale());
-  return radius * std::max(s.x, s.y);
-}
-
-bool CircleCollider2D::containsPoint(Vec2 world) const {
-  return glm::length(world - worldCenter()) <= worldRadius();
-}
-
-bool CircleCollider2D::overlaps(const Collider2D& other) const {
-  if (auto* c = dynamic_cast<const CircleCollider2D*>(&other))
-    return glm::length(c->worldCenter() - worldCenter()) <= worldRadius() + c->worldRadius();
-  return other.overlaps(*this);
+  WorldShape2D w;
+  w.circle = true;
+  w.center = xy(transform().transformPoint(Vec3(offset, 0)));
+  w.radius = radius * std::max(s.x, s.y);
+  w.boundsMin = w.center - Vec2(w.radius);
+  w.boundsMax = w.center + Vec2(w.radius);
+  return w;
 }
 
 namespace {
@@ -289,24 +296,37 @@ Collider2D* physics2d::overlapPoint(Vec2 world) {
 }
 
 void physics2d::updateTriggers() {
-  const std::vector<Collider2D*> shapes = liveShapes<Collider2D>();
+  struct Entry {
+    Collider2D* collider;
+    const GameObject* object;
+    bool trigger;
+    WorldShape2D shape;
+  };
+  std::vector<Entry> all;
+  std::vector<std::size_t> triggers;
+  for (Collider2D* c : liveShapes<Collider2D>()) {
+    if (c->isTrigger) triggers.push_back(all.size());
+    all.push_back({c, &c->gameObject(), c->isTrigger, c->worldShape()});
+  }
   std::set<std::pair<std::uint64_t, std::uint64_t>> now;
-  std::vector<std::pair<Collider2D*, Collider2D*>> started;
-  for (std::size_t i = 0; i < shapes.size(); ++i) {
-    for (std::size_t j = i + 1; j < shapes.size(); ++j) {
-      Collider2D* a = shapes[i];
-      Collider2D* b = shapes[j];
-      if (!(a->isTrigger || b->isTrigger) || &a->gameObject() == &b->gameObject()) continue;
-      if (!a->overlaps(*b)) continue;
-      const auto key = std::minmax(a->serial(), b->serial());
+  std::vector<std::pair<std::size_t, std::size_t>> started;  // indices, tree order within a pair
+  for (std::size_t t : triggers) {
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      // Two triggers are met once, from the earlier one.
+      if (k == t || (all[k].trigger && k < t) || all[k].object == all[t].object) continue;
+      if (!shapesOverlap(all[t].shape, all[k].shape)) continue;
+      const auto key = std::minmax(all[t].collider->serial(), all[k].collider->serial());
       now.insert(key);
-      if (!state().contacts.count(key)) started.emplace_back(a, b);
+      if (!state().contacts.count(key)) started.push_back(std::minmax(t, k));
     }
   }
+  std::sort(started.begin(), started.end());
   state().contacts = std::move(now);
   // Told after the search, so a listener that moves or destroys things does
   // not change which contacts this frame finds.
-  for (auto [a, b] : started) {
+  for (auto [i, j] : started) {
+    Collider2D* a = all[i].collider;
+    Collider2D* b = all[j].collider;
     tellListeners<TriggerListener2D>(a->gameObject(), [&](TriggerListener2D& l) { l.onTriggerEnter2D(*b); });
     tellListeners<TriggerListener2D>(b->gameObject(), [&](TriggerListener2D& l) { l.onTriggerEnter2D(*a); });
   }

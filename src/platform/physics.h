@@ -98,14 +98,24 @@ Vec3 screenToWorldPoint(const Camera& camera, Vec3 screenPoint);
 
 // --- 2D ------------------------------------------------------------------------
 
+// Where a 2D shape lies in world x/y this frame.
+struct WorldShape2D {
+  bool circle = false;
+  std::array<Vec2, 4> corners{};  // a box's, counter-clockwise for an unmirrored object
+  Vec2 center{0, 0};              // a circle's
+  float radius = 0;
+  Vec2 boundsMin{0, 0}, boundsMax{0, 0};
+};
+
 class Collider2D : public Component {
  public:
   Collider2D();
   Vec2 offset{0, 0};
   bool isTrigger = false;
 
-  virtual bool containsPoint(Vec2 world) const = 0;
-  virtual bool overlaps(const Collider2D& other) const = 0;
+  virtual WorldShape2D worldShape() const = 0;
+  bool containsPoint(Vec2 world) const;
+  bool overlaps(const Collider2D& other) const;
   // Identity across frames (addresses can be reused once an object is gone).
   std::uint64_t serial() const { return serial_; }
 
@@ -116,19 +126,13 @@ class Collider2D : public Component {
 class BoxCollider2D : public Collider2D {
  public:
   Vec2 size{1, 1};
-  bool containsPoint(Vec2 world) const override;
-  bool overlaps(const Collider2D& other) const override;
-  // The four world corners, counter-clockwise for an unmirrored object.
-  std::array<Vec2, 4> worldCorners() const;
+  WorldShape2D worldShape() const override;
 };
 
 class CircleCollider2D : public Collider2D {
  public:
   float radius = 0.5f;
-  bool containsPoint(Vec2 world) const override;
-  bool overlaps(const Collider2D& other) const override;
-  Vec2 worldCenter() const;
-  float worldRadius() const;
+  WorldShape2D worldShape() const override;
 };
 
 namespace physics2d {
