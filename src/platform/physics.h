@@ -20,9 +20,9 @@
 //
 // 2D point tests (`physics2d::overlapPoint(All)`, and `physics2d::raycast`
 // for a pointer's ray): every shape containing the point (edges count),
-// topmost first: lowest world z first (the game's 2D
-// cameras look along +Z, so lower z is nearer the viewer), and among equal z
-// the one later in tree order first (created later, laid on top).
+// topmost first: lowest world z first (the game's 2D cameras look along +Z,
+// so lower z is nearer the viewer), and among equal z the one later in tree
+// order first (created later, laid on top).
 //
 // 2D trigger contacts, in the engine's physics phase: a pair of overlapping 2D
 // shapes on two different objects, at least one of them a trigger, is a
@@ -38,7 +38,8 @@
 // `PointerListener3D` hear `onPointerDown()`, then `onPointerDrag()` on every
 // later frame the pointer stays held, and on release `onPointerUp()`, followed
 // by `onPointerUpAsButton()` when the pointer came up over the same shape.
-// A press and a release in the same frame give down, up, up-as-button.
+// A press and a release in the same frame give down, up, up-as-button. The
+// UI is asked about presses only; a release always reaches the pressed shape.
 //
 // Setup: the app calls `installInputAndPhysics(engine)` once, before any
 // other input hook (the UI's goes after it), so every input reader in the
