@@ -1,5 +1,6 @@
 #include "platform/transform.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/game_object.h"
@@ -72,4 +73,9 @@ void Transform::rotate(const Vec3& axis, float degrees) {
   localRotation_ = glm::normalize(localRotation_ * angleAxis(degrees, axis));
 }
 
+}  // namespace vl
+
+namespace vl {
+// Placements are affine (no projection), so the cheaper affine inverse holds.
+Mat4 Transform::worldToLocal() const { return glm::affineInverse(localToWorld()); }
 }  // namespace vl

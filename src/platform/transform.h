@@ -57,7 +57,7 @@ class Transform {
 
   Mat4 localMatrix() const;
   Mat4 localToWorld() const;
-  Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  Mat4 worldToLocal() const;
   Vec3 transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
