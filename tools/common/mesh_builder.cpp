@@ -182,6 +182,27 @@ Mesh grid(int nu, int nv, const SurfaceFn& f, const GridOptions& opt) {
     return m;
 }
 
+Mesh cuboid(glm::vec3 h) {
+    Mesh m;
+    const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int a = 0; a < 3; ++a)
+        for (float s : {1.0f, -1.0f}) {
+            glm::vec3 n = axes[a] * s;
+            glm::vec3 u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
+            if (s < 0) std::swap(u, v);
+            uint32_t b = m.vertexCount();
+            const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (auto& c : corners) {
+                glm::vec3 p = (n + u * c[0] + v * c[1]) * h;
+                m.positions.push_back(p);
+                m.normals.push_back(n);
+                m.uvs.push_back(glm::vec2(c[0], c[1]) * 0.5f + 0.5f);
+            }
+            m.indices.insert(m.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        }
+    return m;
+}
+
 Mesh superellipsoid(glm::vec3 half, float e, int seg, int rings) {
     float ex = 2.0f / e;
     return grid(seg, rings, [&](float u, float v) {

@@ -73,6 +73,9 @@ struct GridOptions {
 // (nu x nv) quads over f(u, v) with u, v in [0, 1].
 Mesh grid(int nu, int nv, const SurfaceFn& f, const GridOptions& opt = {});
 
+// Axis-aligned box with flat faces (12 triangles), centred at the origin.
+Mesh cuboid(glm::vec3 half);
+
 // Superellipsoid: e = 2 is an ellipsoid, larger e approaches a box with
 // rounded edges. Centred at the origin with the given half extents.
 Mesh superellipsoid(glm::vec3 half, float e, int seg = 16, int rings = 12);

@@ -1,5 +1,4 @@
 #include "models/catalogue.h"
 namespace vl::tools::models {
-std::vector<Named> buildSets() { return {}; }
 std::vector<Named> buildCharacters() { return {}; }
 }
