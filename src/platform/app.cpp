@@ -62,6 +62,8 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
     return 0;
   }
 
+  // The phone's back button arrives as a key instead of closing the game.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   gfx::ContextOptions co;
   co.width = opt.width;
   co.height = opt.height;
