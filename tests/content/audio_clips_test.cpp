@@ -1,6 +1,7 @@
 // The generated sounds as the game's mixer sees them: every clip loads
 // through SDL_mixer, stays short and unclipped, and both music loops are long
-// enough and join end to start without a jump.
+// enough and join end to start without a jump. The same generator pass copies
+// the fonts, checked at the end.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -75,18 +77,21 @@ Seam seamOf(std::size_t n, Get sample) {
   return {std::fabs(sample(0) - sample(n - 1)), static_cast<float>(std::sqrt(s / static_cast<double>(n)))};
 }
 
+// The mixer as the game opens it, on the dummy driver: there is no sound
+// card on a test machine.
 class AudioContent : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     opened_ = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
     ASSERT_TRUE(opened_) << Mix_GetError();
   }
-  static void TearDownTestSuite() {
+  void TearDown() override {
     if (opened_) Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  static inline bool opened_ = false;
+  bool opened_ = false;
 };
 
 TEST_F(AudioContent, EveryEffectLoadsAndIsShortCleanAndUnclipped) {
@@ -142,6 +147,24 @@ TEST_F(AudioContent, MusicLoopsAreLongUnclippedAndSeamless) {
     const Seam mixed = seamOf(frames, [&](std::size_t i) { return s[2 * i] / 32768.0f; });
     EXPECT_LT(mixed.jump, 4.0f * mixed.typicalStep + 0.002f) << "the mixer's copy jumps at its seam";
     Mix_FreeChunk(chunk);
+  }
+}
+
+TEST(GeneratedFonts, AreWholeTrueTypeCopiesOfTheDebianFaces) {
+  const std::pair<const char*, const char*> faces[] = {
+      {"Comfortaa-Bold.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"},
+      {"Quicksand-Bold.ttf", "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"}};
+  for (const auto& [name, source] : faces) {
+    SCOPED_TRACE(name);
+    const std::string path = kResources + "/fonts/" + name;
+    std::ifstream f(path, std::ios::binary);
+    ASSERT_TRUE(f.good());
+    char magic[4] = {};
+    f.read(magic, 4);
+    EXPECT_EQ(std::string(magic, 4), std::string("\0\1\0\0", 4)) << "not a TrueType file";
+    if (std::filesystem::exists(source)) {
+      EXPECT_EQ(std::filesystem::file_size(path), std::filesystem::file_size(source));
+    }
   }
 }
 
