@@ -62,7 +62,7 @@ glm::mat4 nodeMatrix(const tinygltf::Node& n) {
     return t;
 }
 
-bool load(const std::string& file, const glm::mat4& place, std::vector<Drawn>& out) {
+bool load(const std::string& file, const glm::mat4& place, std::vector<Drawn>& out, bool expressions = false) {
     tinygltf::TinyGLTF loader;
     tinygltf::Model model;
     std::string err, warn;
@@ -82,6 +82,17 @@ bool load(const std::string& file, const glm::mat4& place, std::vector<Drawn>& o
                 d.mesh.normals = readAccessor<vec3>(model, prim.attributes.at("NORMAL"));
                 d.mesh.uvs = readAccessor<glm::vec2>(model, prim.attributes.at("TEXCOORD_0"));
                 d.mesh.indices = readIndices(model, prim.indices);
+                // Shows the blink and the open mouth at full weight.
+                const auto& mx = model.meshes[n.mesh].extras;
+                if (expressions && mx.Has("targetNames")) {
+                    const auto& names = mx.Get("targetNames");
+                    for (size_t t = 0; t < prim.targets.size(); ++t) {
+                        std::string tn = names.Get(static_cast<int>(t)).Get<std::string>();
+                        if (tn != "EyesClosed" && tn != "MouthOpen") continue;
+                        auto deltas = readAccessor<vec3>(model, prim.targets[t].at("POSITION"));
+                        for (size_t v = 0; v < deltas.size(); ++v) d.mesh.positions[v] += deltas[v];
+                    }
+                }
                 mesh::transform(d.mesh, w);
                 auto& f = model.materials[prim.material].pbrMetallicRoughness.baseColorFactor;
                 d.color = vec4(f[0], f[1], f[2], f[3]);
@@ -163,6 +174,21 @@ bool writePreviews(const std::string& resources, const std::string& folder) {
             for (int v = 0; v < 4; ++v) drawCell(c, ds, v * hw, row * hh, hw, hh, yaws[v], pitches[v]);
         }
         c.downsample(ss).savePng(folder + "/closeup.png");
+    }
+    // Characters from the front and the side, with and without expressions.
+    {
+        const int hw = 360 * ss, hh = 480 * ss;
+        Canvas c(hw * 4, hh * 2, vec4(0.93f, 0.94f, 0.97f, 1));
+        const char* who[2] = {"3D/Characters/Shopkeeper", "3D/Characters/Customer"};
+        for (int row = 0; row < 2; ++row) {
+            for (int v = 0; v < 4; ++v) {
+                std::vector<Drawn> ds;
+                if (!load(res(resources, who[row]), glm::mat4(1.0f), ds, v == 1)) return false;
+                const float yaws[4] = {0.0f, 0.0f, 35.0f, 180.0f};
+                drawCell(c, ds, v * hw, row * hh, hw, hh, yaws[v], 8.0f);
+            }
+        }
+        c.downsample(ss).savePng(folder + "/characters.png");
     }
     // Everything else: one model per cell.
     std::vector<std::string> others;
