@@ -68,6 +68,7 @@ Animator& Animator::addBool(std::string name, bool initial) {
 Animator& Animator::addState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed) {
   assert(clip && "an animator state needs a clip");
   assert(!hasState(name) && "animator state names are unique");
+  if (!clip || hasState(name)) return *this;  // release builds: the first one stays
   states_.push_back({std::move(name), std::move(clip), std::max(speed, 0.0f)});
   if (default_ < 0) default_ = 0;
   return *this;
@@ -80,6 +81,7 @@ Animator& Animator::addState(std::string name, AnimationClip clip, float speed) 
 Animator& Animator::addTransition(AnimatorTransition t) {
   assert((t.from == kAnyState || hasState(t.from)) && "a transition starts from a known state");
   assert(hasState(t.to) && "a transition leads to a known state");
+  if (!hasState(t.to) || (t.from != kAnyState && !hasState(t.from))) return *this;
   transitions_.push_back(std::move(t));
   return *this;
 }
@@ -87,7 +89,7 @@ Animator& Animator::addTransition(AnimatorTransition t) {
 Animator& Animator::setDefaultState(std::string_view name) {
   const int i = stateIndex(name);
   assert(i >= 0 && "the default state is one of the animator's states");
-  default_ = i;
+  if (i >= 0) default_ = i;
   return *this;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/blend_shapes.h"
 #include "platform/engine_fixture.h"
 #include "platform/game_object.h"
