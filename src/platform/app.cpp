@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/app_options.h"
+#include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/gfx/renderer.h"
 #include "platform/input.h"
@@ -109,6 +110,7 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
     // the UI and colliders see this frame's rolled input state.
     installInputAndPhysics(engine);
     ui::install(engine);
+    installAnimation(engine);
     installSceneRenderer(engine, renderer);
     engine.addHook(Phase::commit, [&] { store.commitFrame(); });
     registerScenes(engine);
