@@ -133,14 +133,6 @@ struct Renderer::State {
   FrameStats last;
   int depth = 0;
 
-  // Driver calls, timed into stats.driverMs.
-  template <typename F>
-  void driver(F&& f) {
-    const auto t = Clock::now();
-    f();
-    stats.driverMs += msSince(t);
-  }
-
   void extractPlanes() {
     // Gribb-Hartmann: each clip plane is a sum or difference of matrix rows.
     const glm::mat4 m = glm::transpose(viewProj);
@@ -226,10 +218,7 @@ struct Renderer::State {
     }
     glBindVertexArray(spriteVao.id());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices.id());
-    driver([&] {
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(),
-                   GL_STATIC_DRAW);
-    });
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     quadIndexCapacity = capacity;
   }
@@ -487,7 +476,12 @@ void Renderer::drawParticles(const ParticleDraw& draw) {
 void Renderer::endCamera() {
   if (!s_ || !s_->inCamera) return;
   Timed timed(s_->stats.submitMs, s_->depth);
+  // Executing the pass is nearly all GL calls (state, uniforms, draws,
+  // uploads), and llvmpipe does real work inside them, so all of it counts
+  // as driver time; our share is the recording before it.
+  const auto t = Clock::now();
   s_->execute();
+  s_->stats.driverMs += msSince(t);
   s_->inCamera = false;
 }
 
@@ -517,19 +511,17 @@ void Renderer::State::execute() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
-    driver([&] { glClear(bits); });
+    glClear(bits);
   }
 
   if (!vertices.empty()) {
     ensureQuadIndices(int(vertices.size() / 4));
     glBindBuffer(GL_ARRAY_BUFFER, spriteVertices.id());
     const size_t bytes = vertices.size() * sizeof(SpriteVertex);
-    driver([&] {
-      // A fresh store each pass: the driver never waits for last pass's draws.
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(std::max(bytes, spriteBufferBytes)), nullptr,
-                   GL_STREAM_DRAW);
-      glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
-    });
+    // A fresh store each pass: the driver never waits for last pass's draws.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(std::max(bytes, spriteBufferBytes)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
     spriteBufferBytes = std::max(bytes, spriteBufferBytes);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
   }
@@ -543,7 +535,7 @@ void Renderer::State::execute() {
   for (const Command& cmd : commands) {
     if (cmd.kind == Kind::clearMasks) {
       glStencilMask(0xFF);
-      driver([] { glClear(GL_STENCIL_BUFFER_BIT); });
+      glClear(GL_STENCIL_BUFFER_BIT);
       continue;
     }
     if (cmd.kind == Kind::mesh) {
@@ -594,9 +586,7 @@ void Renderer::State::execute() {
         glBindTexture(GL_TEXTURE_2D, tex);
       }
       glBindVertexArray(m.mesh->vertexArray());
-      driver([&] {
-        glDrawElements(GL_TRIANGLES, m.mesh->indexCount(), m.mesh->indexType(), nullptr);
-      });
+      glDrawElements(GL_TRIANGLES, m.mesh->indexCount(), m.mesh->indexType(), nullptr);
       ++stats.drawCalls;
       stats.triangles += m.mesh->triangleCount();
       continue;
@@ -625,10 +615,8 @@ void Renderer::State::execute() {
       texture = q.texture;
       glBindTexture(GL_TEXTURE_2D, texture);
     }
-    driver([&] {
-      glDrawElements(GL_TRIANGLES, q.quadCount * 6, GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(size_t(q.firstQuad) * 6 * sizeof(uint32_t)));
-    });
+    glDrawElements(GL_TRIANGLES, q.quadCount * 6, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(q.firstQuad) * 6 * sizeof(uint32_t)));
     ++stats.drawCalls;
     stats.triangles += q.quadCount * 2;
   }

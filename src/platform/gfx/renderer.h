@@ -45,12 +45,13 @@
 // where it is not. beginCamera clears the stencil whenever it clears depth;
 // clearMasks() clears it in between.
 //
-// Stats: `submitMs` is CPU time inside the renderer's calls this frame,
-// `driverMs` the part of it spent inside GL draw and upload calls, so
-// submitMs - driverMs is our own work (culling, batching, building
-// vertices). `waitMs` is the time the swap (or glFinish) took: GL finishing
-// the frame. A --stats option shows "render submission" = ourMs() and
-// "GL wait" = driverMs + waitMs.
+// Stats: `submitMs` is CPU time inside the renderer's calls this frame;
+// `driverMs` is the part spent handing recorded passes to GL in endCamera
+// (state, uniforms, uploads, draw calls: GL's work, and on llvmpipe real
+// vertex processing), so ourMs() = submitMs - driverMs is our own work:
+// culling, batching, building vertices, recording. `waitMs` is the time
+// the swap (or glFinish) took, GL finishing the frame. A --stats option
+// shows "render submission" = ourMs() and "GL wait" = driverMs + waitMs.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -99,12 +100,12 @@ struct Camera {
 
 struct Lighting {
   glm::vec3 keyDirection{0.45f, -0.70f, 0.55f};  // where the light travels, world
-  glm::vec3 keyColor{1.00f, 0.96f, 0.90f};
-  glm::vec3 skyAmbient{0.50f, 0.54f, 0.62f};
-  glm::vec3 groundAmbient{0.30f, 0.26f, 0.24f};
+  glm::vec3 keyColor{0.80f, 0.77f, 0.72f};
+  glm::vec3 skyAmbient{0.40f, 0.43f, 0.50f};
+  glm::vec3 groundAmbient{0.24f, 0.21f, 0.19f};
   glm::vec3 rimColor{0.85f, 0.90f, 1.00f};
-  float rimStrength = 0.35f;
-  float rimPower = 3.0f;
+  float rimStrength = 0.40f;
+  float rimPower = 2.5f;
   float specular = 0.25f;
   float shininess = 28.0f;
 };
