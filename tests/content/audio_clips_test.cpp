@@ -33,16 +33,16 @@ struct Decoded {
 };
 
 Decoded decode(const std::string& path) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buf = nullptr;
   Uint32 len = 0;
   Decoded d;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return d;
-  if (spec.format == AUDIO_S16SYS && spec.channels == 1) {
+  if (!SDL_LoadWAV(path.c_str(), &format, &buf, &len)) return d;
+  if (format.format == AUDIO_S16SYS && format.channels == 1) {
     const auto* s = reinterpret_cast<const std::int16_t*>(buf);
     d.samples.resize(len / 2);
     for (std::size_t i = 0; i < d.samples.size(); ++i) d.samples[i] = s[i] / 32768.0f;
-    d.rate = spec.freq;
+    d.rate = format.freq;
   }
   SDL_FreeWAV(buf);
   return d;

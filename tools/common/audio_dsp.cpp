@@ -82,6 +82,15 @@ Biquad Biquad::peaking(double hz, double q, double db, double rate) {
   const double a = std::pow(10.0, db / 40.0);
   return make(1 + al * a, -2 * cw, 1 - al * a, 1 + al / a, -2 * cw, 1 - al / a);
 }
+Biquad Biquad::highShelf(double hz, double db, double rate) {
+  const auto [cw, sw, al] = rbj(hz, 0.7071, rate);
+  (void)al;
+  const double a = std::pow(10.0, db / 40.0);
+  const double k = 2.0 * std::sqrt(a) * sw / 2.0 * std::sqrt(2.0);
+  return make(a * ((a + 1) + (a - 1) * cw + k), -2 * a * ((a - 1) + (a + 1) * cw),
+              a * ((a + 1) + (a - 1) * cw - k), (a + 1) - (a - 1) * cw + k,
+              2 * ((a - 1) - (a + 1) * cw), (a + 1) - (a - 1) * cw - k);
+}
 float Biquad::process(float x) {
   const float y = b0 * x + z1;
   z1 = b1 * x - a1 * y + z2;

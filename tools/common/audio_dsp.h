@@ -53,6 +53,7 @@ struct Biquad {
   static Biquad highpass(double hz, double q, double rate);
   static Biquad bandpass(double hz, double q, double rate);  // 0 dB at the centre
   static Biquad peaking(double hz, double q, double db, double rate);
+  static Biquad highShelf(double hz, double db, double rate);
   float process(float x);
 };
 

@@ -29,7 +29,7 @@ struct Partial {
 };
 
 // Sum of decaying sine partials; partials above the band are left out.
-Buffer additive(const NoteSpec& n, double rate, std::span<const Partial> partials, double attack,
+Buffer additive(const NoteParams& n, double rate, std::span<const Partial> partials, double attack,
                 double release, double maxSeconds) {
   const double held = std::min(n.held, maxSeconds);
   double longest = 0;
@@ -69,7 +69,7 @@ Buffer noiseBurst(std::size_t count, Rng& rng) {
 
 }  // namespace
 
-Buffer electricPiano(const NoteSpec& n, double rate, Rng&) {
+Buffer electricPiano(const NoteParams& n, double rate, Rng&) {
   const double held = std::min(n.held, 4.0);
   const double release = 0.18;
   const double decay = 1.6 * std::pow(262.0 / n.hz, 0.35);
@@ -83,7 +83,7 @@ Buffer electricPiano(const NoteSpec& n, double rate, Rng&) {
     const double ph = n.hz * t;
     float y = sinCycles(ph + index / (2 * kPi) * sinCycles(ph));
     // The tine's bell-like strike: a high modulator that dies in a blink.
-    y += 0.18f * v * std::exp(static_cast<float>(-t / 0.025)) *
+    y += 0.3f * v * std::exp(static_cast<float>(-t / 0.025)) *
          sinCycles(ph + 0.25 * sinCycles(ph * 14.0));
     // A hair of detune gives the slow shimmer of a real instrument.
     y += 0.12f * sinCycles(ph * 1.0013 + 0.3);
@@ -92,21 +92,21 @@ Buffer electricPiano(const NoteSpec& n, double rate, Rng&) {
   return out;
 }
 
-Buffer glockenspiel(const NoteSpec& n, double rate, Rng&) {
+Buffer glockenspiel(const NoteParams& n, double rate, Rng&) {
   const float v = n.velocity;
   const Partial partials[] = {
       {1.0, 0.6f, 0.9}, {2.76, 0.22f * v, 0.35}, {5.40, 0.10f * v, 0.16}, {8.93, 0.04f * v, 0.08}};
   return additive(n, rate, partials, 0.0015, 0.5, 3.0);
 }
 
-Buffer celesta(const NoteSpec& n, double rate, Rng&) {
+Buffer celesta(const NoteParams& n, double rate, Rng&) {
   const float v = n.velocity;
   const Partial partials[] = {
-      {1.0, 0.6f, 0.7}, {2.0, 0.16f * v, 0.3}, {3.0, 0.05f * v, 0.15}, {4.1, 0.04f * v, 0.06}};
+      {1.0, 0.6f, 0.7}, {2.0, 0.24f * v, 0.3}, {3.0, 0.09f * v, 0.15}, {4.1, 0.06f * v, 0.06}};
   return additive(n, rate, partials, 0.004, 0.35, 2.5);
 }
 
-Buffer marimba(const NoteSpec& n, double rate, Rng& rng) {
+Buffer marimba(const NoteParams& n, double rate, Rng& rng) {
   const float v = n.velocity;
   const double tau = 0.42 * std::pow(220.0 / n.hz, 0.45);
   const Partial partials[] = {
@@ -122,7 +122,7 @@ Buffer marimba(const NoteSpec& n, double rate, Rng& rng) {
   return out;
 }
 
-Buffer harpPluck(const NoteSpec& n, double rate, Rng&) {
+Buffer harpPluck(const NoteParams& n, double rate, Rng&) {
   const float v = n.velocity;
   const double tau = 1.1 * std::pow(262.0 / n.hz, 0.5);
   std::array<Partial, 10> partials{};
@@ -135,7 +135,7 @@ Buffer harpPluck(const NoteSpec& n, double rate, Rng&) {
   return additive(n, rate, partials, 0.0015, 0.25, 3.0);
 }
 
-Buffer softPad(const NoteSpec& n, double rate, Rng& rng) {
+Buffer softPad(const NoteParams& n, double rate, Rng& rng) {
   const double held = std::min(n.held, 8.0);
   const double release = 0.45;
   const double len = held + release * 5.0;
@@ -157,7 +157,7 @@ Buffer softPad(const NoteSpec& n, double rate, Rng& rng) {
   return out;
 }
 
-Buffer roundBass(const NoteSpec& n, double rate, Rng&) {
+Buffer roundBass(const NoteParams& n, double rate, Rng&) {
   const double held = std::min(n.held, 4.0);
   const double release = 0.035;
   const double len = held + release * 6.0;
@@ -177,7 +177,7 @@ Buffer roundBass(const NoteSpec& n, double rate, Rng&) {
   return out;
 }
 
-Buffer fluteLead(const NoteSpec& n, double rate, Rng& rng) {
+Buffer fluteLead(const NoteParams& n, double rate, Rng& rng) {
   const double held = std::min(n.held, 4.0);
   const double release = 0.09;
   const double len = held + release * 6.0;
@@ -190,14 +190,15 @@ Buffer fluteLead(const NoteSpec& n, double rate, Rng& rng) {
     // Vibrato grows in only on held notes, as a player would do it.
     const double depth = 0.0045 * std::clamp((t - 0.25) / 0.4, 0.0, 1.0);
     phase += n.hz * (1.0 + depth * std::sin(2 * kPi * 5.2 * t)) / rate;
-    float y = sinCycles(phase) + 0.22f * sinCycles(2 * phase + 0.1) + 0.07f * sinCycles(3 * phase);
+    float y = sinCycles(phase) + 0.24f * sinCycles(2 * phase + 0.1) + 0.12f * sinCycles(3 * phase) +
+              0.05f * sinCycles(4 * phase + 0.3);
     const float breath = breathFilter.process(rng.bipolar()) * (0.05f + 0.25f * std::exp(static_cast<float>(-t / 0.05)));
     out[i] = 0.45f * env * (y + breath) * (0.6f + 0.4f * n.velocity);
   }
   return out;
 }
 
-Buffer kickDrum(const NoteSpec& n, double rate, Rng& rng) {
+Buffer kickDrum(const NoteParams& n, double rate, Rng& rng) {
   Buffer out(static_cast<std::size_t>(0.42 * rate));
   double phase = 0;
   Biquad clickFilter = Biquad::lowpass(1800.0, 0.7, rate);
@@ -213,7 +214,7 @@ Buffer kickDrum(const NoteSpec& n, double rate, Rng& rng) {
   return hit(std::move(out), n.velocity);
 }
 
-Buffer clap(const NoteSpec& n, double rate, Rng& rng) {
+Buffer clap(const NoteParams& n, double rate, Rng& rng) {
   Buffer out(static_cast<std::size_t>(0.3 * rate));
   Biquad bp = Biquad::bandpass(1300.0, 0.9, rate);
   Biquad hp = Biquad::highpass(600.0, 0.7, rate);
@@ -228,7 +229,7 @@ Buffer clap(const NoteSpec& n, double rate, Rng& rng) {
   return hit(std::move(out), n.velocity);
 }
 
-Buffer fingerSnap(const NoteSpec& n, double rate, Rng& rng) {
+Buffer fingerSnap(const NoteParams& n, double rate, Rng& rng) {
   Buffer out(static_cast<std::size_t>(0.12 * rate));
   Biquad bp = Biquad::bandpass(2600.0, 1.8, rate);
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -239,7 +240,7 @@ Buffer fingerSnap(const NoteSpec& n, double rate, Rng& rng) {
   return hit(std::move(out), n.velocity);
 }
 
-Buffer closedHat(const NoteSpec& n, double rate, Rng& rng) {
+Buffer closedHat(const NoteParams& n, double rate, Rng& rng) {
   Buffer out(static_cast<std::size_t>(0.09 * rate));
   Biquad hp = Biquad::highpass(7000.0, 0.7, rate);
   Biquad peakBand = Biquad::peaking(9500.0, 1.0, 4.0, rate);
@@ -250,7 +251,7 @@ Buffer closedHat(const NoteSpec& n, double rate, Rng& rng) {
   return hit(std::move(out), n.velocity);
 }
 
-Buffer shaker(const NoteSpec& n, double rate, Rng& rng) {
+Buffer shaker(const NoteParams& n, double rate, Rng& rng) {
   Buffer out(static_cast<std::size_t>(0.12 * rate));
   Biquad bp = Biquad::bandpass(6500.0, 1.2, rate);
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -260,7 +261,7 @@ Buffer shaker(const NoteSpec& n, double rate, Rng& rng) {
   return hit(std::move(out), n.velocity);
 }
 
-Buffer woodBlock(const NoteSpec& n, double rate, Rng&) {
+Buffer woodBlock(const NoteParams& n, double rate, Rng&) {
   Buffer out(static_cast<std::size_t>(0.12 * rate));
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / rate;
@@ -271,7 +272,7 @@ Buffer woodBlock(const NoteSpec& n, double rate, Rng&) {
   return hit(std::move(out), n.velocity);
 }
 
-Buffer tom(const NoteSpec& n, double rate, Rng& rng) {
+Buffer tom(const NoteParams& n, double rate, Rng& rng) {
   Buffer out(static_cast<std::size_t>(0.35 * rate));
   double phase = 0;
   Biquad lp = Biquad::lowpass(1500.0, 0.7, rate);

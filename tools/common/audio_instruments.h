@@ -15,31 +15,31 @@
 
 namespace vl::tools::audio {
 
-struct NoteSpec {
+struct NoteParams {
   double hz = 440.0;
   double held = 0.25;     // seconds the key is held; tails ring on past it
   float velocity = 0.8f;  // 0..1, louder and brighter
 };
 
-using Instrument = std::function<Buffer(const NoteSpec&, double rate, Rng&)>;
+using Instrument = std::function<Buffer(const NoteParams&, double rate, Rng&)>;
 
 // Tonal.
-Buffer electricPiano(const NoteSpec& n, double rate, Rng& rng);  // warm FM tine
-Buffer glockenspiel(const NoteSpec& n, double rate, Rng& rng);   // bright metal bar
-Buffer celesta(const NoteSpec& n, double rate, Rng& rng);        // softer bell
-Buffer marimba(const NoteSpec& n, double rate, Rng& rng);        // wooden bar
-Buffer harpPluck(const NoteSpec& n, double rate, Rng& rng);      // soft plucked string
-Buffer softPad(const NoteSpec& n, double rate, Rng& rng);        // slow, filtered saws
-Buffer roundBass(const NoteSpec& n, double rate, Rng& rng);      // sine bass with a little bite
-Buffer fluteLead(const NoteSpec& n, double rate, Rng& rng);      // breathy sine lead with vibrato
+Buffer electricPiano(const NoteParams& n, double rate, Rng& rng);  // warm FM tine
+Buffer glockenspiel(const NoteParams& n, double rate, Rng& rng);   // bright metal bar
+Buffer celesta(const NoteParams& n, double rate, Rng& rng);        // softer bell
+Buffer marimba(const NoteParams& n, double rate, Rng& rng);        // wooden bar
+Buffer harpPluck(const NoteParams& n, double rate, Rng& rng);      // soft plucked string
+Buffer softPad(const NoteParams& n, double rate, Rng& rng);        // slow, filtered saws
+Buffer roundBass(const NoteParams& n, double rate, Rng& rng);      // sine bass with a little bite
+Buffer fluteLead(const NoteParams& n, double rate, Rng& rng);      // breathy sine lead with vibrato
 
 // Percussion (hz is used only by the tom).
-Buffer kickDrum(const NoteSpec& n, double rate, Rng& rng);
-Buffer clap(const NoteSpec& n, double rate, Rng& rng);
-Buffer fingerSnap(const NoteSpec& n, double rate, Rng& rng);
-Buffer closedHat(const NoteSpec& n, double rate, Rng& rng);
-Buffer shaker(const NoteSpec& n, double rate, Rng& rng);
-Buffer woodBlock(const NoteSpec& n, double rate, Rng& rng);
-Buffer tom(const NoteSpec& n, double rate, Rng& rng);
+Buffer kickDrum(const NoteParams& n, double rate, Rng& rng);
+Buffer clap(const NoteParams& n, double rate, Rng& rng);
+Buffer fingerSnap(const NoteParams& n, double rate, Rng& rng);
+Buffer closedHat(const NoteParams& n, double rate, Rng& rng);
+Buffer shaker(const NoteParams& n, double rate, Rng& rng);
+Buffer woodBlock(const NoteParams& n, double rate, Rng& rng);
+Buffer tom(const NoteParams& n, double rate, Rng& rng);
 
 }  // namespace vl::tools::audio

@@ -334,7 +334,8 @@ Buffer renderLoop(const Song& song, std::span<const Track> tracks) {
   for (std::size_t i = 0; i < frames; ++i)
     mix[i] = dry[i] + wet[i] * song.reverbReturn + echoed[i] * song.echoReturn;
   Biquad rumble = Biquad::highpass(32.0, 0.7, song.rate);
-  mix = processLooped(mix, [&](float x) { return rumble.process(x); });
+  Biquad air = Biquad::highShelf(song.airHz, song.airDb, song.rate);
+  mix = processLooped(mix, [&](float x) { return air.process(rumble.process(x)); });
 
   const float level = rms(mix);
   if (level > 0) scale(mix, dbToGain(song.loudnessDb) / level);

@@ -103,6 +103,8 @@ struct Song {
   double echoBeats = 0.75;
   float echoFeedback = 0.35f;
   float echoReturn = 0.5f;
+  float airDb = 0.0f;         // high shelf on the mix, from airHz up
+  double airHz = 2500.0;
   float loudnessDb = -17.0f;  // target RMS of the mix
   float ceilingDb = -1.5f;    // the limiter's ceiling
 };

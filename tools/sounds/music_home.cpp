@@ -81,6 +81,7 @@ Buffer homeTheme() {
   song.echoBeats = 0.75;
   song.echoFeedback = 0.32f;
   song.echoReturn = 0.4f;
+  song.airDb = 8.0f;
   song.loudnessDb = -17.0f;
 
   const Chords chords = allChords();
@@ -150,10 +151,10 @@ Buffer homeTheme() {
 
     Notes hats = repeatBar(kHat, 0, 16);
     append(hats, repeatBar(kHat, 24, 8));
-    tracks.push_back({closedHat, hats, 0.14f, 0.05f, 0.0f});
+    tracks.push_back({closedHat, hats, 0.2f, 0.05f, 0.0f});
 
     Notes shakes = repeatBar(kShaker, 8, 24);
-    tracks.push_back({shaker, shakes, 0.1f, 0.05f, 0.0f});
+    tracks.push_back({shaker, shakes, 0.14f, 0.05f, 0.0f});
 
     Notes toms = parseDrums(kFillToms, 23 * kBar, 55);
     append(toms, parseDrums(kFillToms, 31 * kBar, 50));

@@ -74,6 +74,7 @@ Buffer studioTheme() {
   song.echoBeats = 0.5;
   song.echoFeedback = 0.3f;
   song.echoReturn = 0.35f;
+  song.airDb = 5.0f;
   song.loudnessDb = -17.0f;
 
   const Chords verseA = parseChords(kChordsA, 0 * kBar);
@@ -135,7 +136,7 @@ Buffer studioTheme() {
     tracks.push_back({fingerSnap, snaps, 0.28f, 0.3f, 0.0f});
 
     Notes shakes = repeatBar(kShaker, 0, 24);
-    tracks.push_back({shaker, shakes, 0.1f, 0.05f, 0.0f});
+    tracks.push_back({shaker, shakes, 0.13f, 0.05f, 0.0f});
 
     Notes blocks = repeatBar(kBlocks, 8, 7, 79);
     append(blocks, parseDrums(kFill, 23 * kBar, 84));
