@@ -226,7 +226,10 @@ Model wedge() {
     // A contrast stripe along the top edge of the wedge.
     b.accent = mesh::grid(24, 1, [&](float u, float v) {
         float z = zAt(u * 0.97f);
-        float w = half(z) + 0.0007f, y = top(z) - 0.0026f - 0.006f * v;
+        // The stripe fades out where the wedge thins to nothing at the front.
+        float w = half(z) + 0.0007f;
+        float y0 = std::max(top(z) - 0.0026f, kLift + 0.0008f);
+        float y = std::max(y0 - 0.006f * v, kLift + 0.0008f);
         return vec3(w, y, z);
     });
     Mesh left = mesh::transformed(b.accent, glm::scale(glm::mat4(1.0f), vec3(-1, 1, 1)));
