@@ -24,8 +24,8 @@ mat4 at(vec3 t) { return glm::translate(mat4(1.0f), t); }
 mat4 rotY(float a) { return glm::rotate(mat4(1.0f), a, vec3(0, 1, 0)); }
 mat4 rotZ(float a) { return glm::rotate(mat4(1.0f), a, vec3(0, 0, 1)); }
 
-Mesh box(vec3 half, vec3 centre, float e = 10.0f) {
-    Mesh m = mesh::superellipsoid(half, e, 16, 10);
+Mesh box(vec3 half, vec3 centre, float e = 10.0f, int seg = 12, int rings = 8) {
+    Mesh m = mesh::superellipsoid(half, e, seg, rings);
     mesh::transform(m, at(centre));
     mesh::planarUv(m, {1, 0, 0}, {0, 1, 0}, 0.25f);
     return m;
@@ -135,7 +135,7 @@ Model cardMachine() {
     Node pad = mesh::emptyNode("Keypad", {0, 0.061f, 0.03f});
     auto keyAt = [](int col, int row) { return vec3((col - 1) * 0.046f, 0, (row - 1.5f) * 0.036f); };
     const vec2 digitPos[10] = {{1, 3}, {0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
-    Mesh keyMesh = box({0.019f, 0.006f, 0.014f}, {0, 0.003f, 0}, 6.0f);
+    Mesh keyMesh = box({0.019f, 0.006f, 0.014f}, {0, 0.003f, 0}, 6.0f, 8, 6);
     mesh::Box keyBounds = mesh::bounds(keyMesh);
     for (int dgt = 0; dgt < 10; ++dgt) {
         Node key = m.makeNode(std::to_string(dgt), keyMesh, mat(0xF4F1EA, 0.5f));
@@ -154,7 +154,7 @@ Model cardMachine() {
         {"Close", 0xFF6B6B, vec3(0.0f, 0, -0.082f), strokes({{{-0.4f, -0.4f}, {0.4f, 0.4f}}, {{-0.4f, 0.4f}, {0.4f, -0.4f}}}, 0.012f)},
     };
     for (auto& c : cmds) {
-        Mesh km = std::string(c.name) == "Close" ? box({0.04f, 0.006f, 0.01f}, {0, 0.003f, 0}, 6.0f) : keyMesh;
+        Mesh km = std::string(c.name) == "Close" ? box({0.04f, 0.006f, 0.01f}, {0, 0.003f, 0}, 6.0f, 8, 6) : keyMesh;
         Node key = m.makeNode(c.name, km, mat(c.color, 0.5f), std::string("Key") + c.name);
         key.translation = c.pos;
         boxCollider(key, mesh::bounds(km));
@@ -290,31 +290,20 @@ Model spinStar() {
 }
 
 Model spinHeel() {
-    // A shop sign: a giant glossy high heel turning on a disc.
+    // A shop sign: a giant glossy stiletto heel turning on a disc.
     Model m;
     m.root.name = "SpinHeel";
     const vec2 disc[] = {{0, 0}, {0.14f, 0}, {0.15f, 0.015f}, {0.14f, 0.03f}, {0, 0.03f}};
     m.root.add(m.makeNode("Disc", mesh::lathe(disc, 24), mat(0xFFFFFF, 0.35f)));
-    Node shoeNode = mesh::emptyNode("Shoe", {0, 0.03f, 0});
-    shoeNode.scale = vec3(1.1f);
-    ShoeLook l;
-    l.model[0] = 0;
-    l.model[1] = 1;
-    l.model[2] = 1;
-    l.model[3] = 0;
-    for (int k = 0; k < 4; ++k)
-        for (int j = 0; j < 4; ++j) l.colors[k][j] = rgb(j == 1 ? 0xFFE3EE : (j == 3 ? 0xF2C94C : 0xEF476F));
-    Model shoe = assembleShoe(l, "SignShoe");
-    // Take the shoe's nodes and parts across.
-    size_t base = m.parts.size();
-    for (auto& p : shoe.parts) m.parts.push_back(p);
-    std::function<void(Node&)> shift = [&](Node& n) {
-        if (n.part >= 0) n.part += static_cast<int>(base);
-        for (auto& c : n.children) shift(c);
-    };
-    shift(shoe.root);
-    shoeNode.add(shoe.root);
-    m.root.add(shoeNode);
+    Model heel = buildHeel(1);
+    Node holder = mesh::emptyNode("Heel", {0, 0.03f, 0.25f});
+    holder.scale = vec3(3.0f);
+    const unsigned colors[3] = {0xEF476F, 0xF2C94C, 0xF2C94C};
+    for (size_t j = 0; j < heel.root.children.size(); ++j) {
+        const Node& c = heel.root.children[j];
+        holder.add(m.makeNode("Sign" + c.name, heel.parts[c.part].mesh, paint(rgb(colors[std::min<size_t>(j, 2)]), 0.3f)));
+    }
+    m.root.add(holder);
     return m;
 }
 
