@@ -43,6 +43,7 @@ struct MeshCommand {
   glm::mat4 model;
   glm::mat3 normal;
   Material material;
+  GLuint texture;  // resolved when recorded
   bool layer;
   bool mirrored;
 };
@@ -120,6 +121,8 @@ struct Renderer::State {
   bool inFrame = false;
   bool inCamera = false;
   Camera camera;
+  glm::ivec2 targetSize{0};
+  GLuint targetFramebuffer = 0;
   glm::mat4 view{1}, proj{1}, viewProj{1};
   glm::vec3 cameraPos{0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
   Plane planes[6]{};
@@ -353,6 +356,8 @@ void Renderer::beginCamera(const Camera& camera) {
   s.camera = camera;
   const glm::ivec2 size = camera.target ? glm::ivec2(camera.target->width(), camera.target->height())
                                         : s.screen;
+  s.targetSize = size;
+  s.targetFramebuffer = camera.target ? camera.target->framebuffer() : 0;
   const float w = std::max(1.0f, float(size.x) * camera.viewport.z);
   const float h = std::max(1.0f, float(size.y) * camera.viewport.w);
   s.view = camera.view;
@@ -385,7 +390,8 @@ void Renderer::drawMesh(const Mesh& mesh, const glm::mat4& model,
   const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
   const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
   for (size_t i = 0; i < materials.size(); ++i) {
-    s.meshes.push_back({&mesh, model, normal, materials[i], i > 0, mirrored});
+    s.meshes.push_back(
+        {&mesh, model, normal, materials[i], s.textureId(materials[i].mainTexture), i > 0, mirrored});
     s.commands.push_back({Kind::mesh, uint32_t(s.meshes.size() - 1)});
   }
 }
@@ -486,9 +492,8 @@ void Renderer::endCamera() {
 }
 
 void Renderer::State::execute() {
-  const glm::ivec2 size = camera.target ? glm::ivec2(camera.target->width(), camera.target->height())
-                                        : screen;
-  glBindFramebuffer(GL_FRAMEBUFFER, camera.target ? camera.target->framebuffer() : 0);
+  const glm::ivec2 size = targetSize;
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
   const int vx = int(std::lround(camera.viewport.x * float(size.x)));
   const int vy = int(std::lround(camera.viewport.y * float(size.y)));
   const int vw = int(std::lround(camera.viewport.z * float(size.x)));
@@ -580,10 +585,9 @@ void Renderer::State::execute() {
       glUniform4fv(mu.color, 1, glm::value_ptr(mat.color));
       glUniform1i(mu.lit, mat.lit ? 1 : 0);
       glUniform1i(mu.twoSided, mat.doubleSided ? 1 : 0);
-      const GLuint tex = textureId(mat.mainTexture);
-      if (tex != texture) {
-        texture = tex;
-        glBindTexture(GL_TEXTURE_2D, tex);
+      if (m.texture != texture) {
+        texture = m.texture;
+        glBindTexture(GL_TEXTURE_2D, texture);
       }
       glBindVertexArray(m.mesh->vertexArray());
       glDrawElements(GL_TRIANGLES, m.mesh->indexCount(), m.mesh->indexType(), nullptr);

@@ -19,9 +19,11 @@
 // texture, blend mode and mask state go out in one draw call, so keep
 // sprites of one atlas next to each other when the order allows.
 //
-// Lifetimes: draw calls record pointers (meshes, textures, fonts' atlases,
-// render targets); those must live until endCamera(). Everything else is
-// copied when recorded.
+// Lifetimes: meshes must live until endCamera(), which is when GL uses
+// them; textures (fonts' atlases included) and the camera's render target
+// must not be unloaded before it (moving them is fine). Everything else
+// (sprites, materials, text layouts, particle systems) is read or copied
+// during the draw call and may go right after it.
 //
 // Frame and handedness: matrices are the usual OpenGL ones. `Camera::view`
 // takes world space to GL eye space (looking down -Z); vl::Camera's
