@@ -57,8 +57,20 @@ Context Context::create(const ContextOptions& options) {
     return ctx;
   }
   auto state = std::make_unique<State>();
-  const char* driver = SDL_GetCurrentVideoDriver();
-  state->headless = driver && std::string_view(driver) == "offscreen";
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string driver = current ? current : "";
+  const bool surfaceOnly = driver == "offscreen" || driver == "dummy";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  // With no display SDL quietly falls back to a driver without a screen;
+  // a windowed run must say so instead of playing to nobody.
+  if (surfaceOnly && !options.headless && !(asked && driver == asked)) {
+    ctx.error_ = "cannot open a display: no screen found (SDL fell back to its " + driver +
+                 " driver)";
+    log::warn(kTag, ctx.error_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ctx;
+  }
+  state->headless = driver == "offscreen";
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -96,7 +108,7 @@ Context Context::create(const ContextOptions& options) {
   ctx.state_ = std::move(state);
   if (!options.headless) ctx.setVsync(options.vsync);
   log::info(kTag, "context " + ctx.glVersion() + " on " + ctx.glRenderer() + " (" +
-                      (driver ? driver : "?") + ")");
+                      driver + ")");
   return ctx;
 }
 
