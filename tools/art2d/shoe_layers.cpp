@@ -273,8 +273,9 @@ Upper bootie() {
   Upper u;
   auto top = curve([](Path& p) {
     p.moveTo(kToeTop);
-    p.cubicTo(170, 364, 260, 330, 326, 286);
-    p.cubicTo(362, 262, 386, 240, 388, 214);
+    // Over the instep, a little above the foot's top line all the way.
+    p.cubicTo(160, 358, 250, 312, 300, 279);
+    p.cubicTo(340, 254, 382, 238, 388, 214);
     p.lineTo(389, 188);
     p.cubicTo(420, 181, 450, 181, 472, 186);
     p.cubicTo(468, 206, 465, 226, 468, 244);
@@ -357,56 +358,79 @@ Upper tStrap() {
 Upper laceUp() {
   Upper u;
   Vec2 back{465, 244};
+  // The tongue rises over the instep well above the quarter's laced edge.
   auto top = curve([&](Path& p) {
     p.moveTo(kToeTop);
-    p.cubicTo(150, 366, 220, 346, 268, 322);
-    p.cubicTo(300, 304, 330, 284, 352, 270);
-    p.cubicTo(380, 262, 430, 252, back.x, back.y);
+    p.cubicTo(150, 364, 214, 340, 258, 314);
+    p.cubicTo(294, 292, 324, 268, 350, 254);
+    p.cubicTo(382, 248, 430, 248, back.x, back.y);
   });
   u.near = closedUpper(top, back);
-  u.lining = liningAbove(fromX(top, 352), 10);
-  // Quarter edge along which the eyelets sit.
+  u.lining = liningAbove(fromX(top, 350), 9);
   auto quarter = curve([](Path& p) {
-    p.moveTo(262, 338);
-    p.cubicTo(290, 322, 320, 302, 356, 282);
+    p.moveTo(250, 344);
+    p.cubicTo(284, 326, 320, 304, 358, 282);
   });
-  u.stitches.push_back(openPath(offsetLine(quarter, 5)));
+  u.stitches.push_back(openPath(offsetLine(quarter, 6)));
   u.stitches.push_back(openPath(offsetLine(fromX(top, 356), 6)));
   u.stitches.push_back(openPath(curve([](Path& p) {
     p.moveTo(150, 432);
     p.cubicTo(146, 404, 170, 380, 214, 362);
   })));
-  u.highlights.push_back(openPath(offsetLine(betweenX(top, 100, 250), 9)));
-  u.details = [quarter](Canvas& c) {
-    c.fill(c.mask(strokeOutline(openPath(quarter), 2.2f)), Paint::solid(kOutlineGrey));
-    // Eyelets and the lace crossing up over the tongue.
-    const Vec2 eyes[4] = {{274, 330}, {298, 316}, {322, 302}, {346, 288}};
-    for (int i = 0; i < 4; ++i) {
-      Path lace = band({eyes[i], {eyes[i].x + 16, eyes[i].y - 20}}, 4.6f);
+  u.highlights.push_back(openPath(offsetLine(betweenX(top, 100, 240), 9)));
+  auto topLine = betweenX(top, 250, 352);
+  u.details = [quarter, topLine](Canvas& c) {
+    // Tongue in a slightly deeper shade between the laced edge and the top.
+    Path tongue;
+    tongue.moveTo(quarter.front());
+    for (Vec2 v : quarter) tongue.lineTo(v);
+    for (size_t i = topLine.size(); i-- > 0;) tongue.lineTo(topLine[i].x, topLine[i].y + 2);
+    tongue.close();
+    c.fill(c.mask(tongue), Paint::solid(hex(0xdcd6e2)));
+    c.fill(c.mask(strokeOutline(openPath(quarter), 2.4f)), Paint::solid(kOutlineGrey));
+    // Eyelets along the edge; the lace zigzags from them over the tongue.
+    auto onLine = [](const std::vector<Vec2>& l, float t) { return l[static_cast<size_t>(t * (l.size() - 1))]; };
+    std::vector<Vec2> eyes, tops;
+    for (int i = 0; i < 5; ++i) {
+      float t = 0.08f + i * 0.2f;
+      eyes.push_back(onLine(quarter, t));
+      tops.push_back(onLine(topLine, std::min(0.98f, t + 0.1f)) + Vec2{0, 5});
+    }
+    for (int i = 0; i < 5; ++i) {
+      std::vector<Vec2> seg = {eyes[i], tops[i]};
+      if (i + 1 < 5) seg.push_back(eyes[i + 1]);
+      Path lace = band(seg, 5.0f);
       Mask lm = c.mask(lace);
-      c.shadow(lm, {0, 0, 0, 0.2f}, 1, 2, 2);
-      c.fill(lm, Paint::solid(hex(0xe4e0e8)));
-      c.fill(c.mask(strokeOutline(lace, 1.0f)), Paint::solid(kOutlineGrey));
+      c.shadow(lm, {0, 0, 0, 0.22f}, 1, 2, 2);
+      c.fill(lm, Paint::solid(hex(0xf4f2f6)));
+      c.fill(c.mask(strokeOutline(lace, 1.2f)), Paint::solid(kOutlineGrey));
     }
     for (Vec2 e : eyes) {
       Path ring;
-      ring.circle(e.x, e.y, 4);
+      ring.circle(e.x, e.y, 4.6f);
       c.fill(ring, hex(0x8a8494));
       Path hole;
-      hole.circle(e.x, e.y, 1.8f);
+      hole.circle(e.x, e.y, 2);
       c.fill(hole, hex(0x4a4454));
     }
-    // Bow at the top.
+    // Bow at the top of the lacing.
+    Vec2 k = tops.back() + Vec2{6, -4};
     for (float s : {-1.0f, 1.0f}) {
-      Path loop;
-      loop.ellipse(366 + s * 12, 262, 11, 6);
+      Path loop(Affine::rotateAround(s * 0.35f, k));
+      loop.ellipse(k.x + s * 13, k.y - 2, 13, 7);
       Mask lm = c.mask(loop);
-      c.fill(lm, Paint::solid(hex(0xe4e0e8)));
+      c.shadow(lm, {0, 0, 0, 0.2f}, 1, 2, 2);
+      c.fill(lm, Paint::solid(hex(0xf4f2f6)));
       c.fill(c.mask(strokeOutline(loop, 1.6f)), Paint::solid(kOutlineGrey));
+      Path end;
+      end.moveTo(k);
+      end.lineTo(k.x + s * 10, k.y + 18);
+      c.fill(c.mask(band({k, {k.x + s * 8, k.y + 20}}, 4.5f)), Paint::solid(hex(0xf4f2f6)));
+      c.fill(c.mask(strokeOutline(band({k, {k.x + s * 8, k.y + 20}}, 4.5f), 1.2f)), Paint::solid(kOutlineGrey));
     }
     Path knot;
-    knot.circle(366, 263, 4.5f);
-    c.fill(knot, hex(0xd0ccd6));
+    knot.circle(k.x, k.y, 5);
+    c.fill(knot, hex(0xe4e0e8));
     c.fill(c.mask(strokeOutline(knot, 1.2f)), Paint::solid(kOutlineGrey));
   };
   return u;
@@ -703,30 +727,32 @@ Canvas patternLeopard() {
     seed = seed * 1664525u + 1013904223u;
     return static_cast<float>((seed >> 8) & 0xffff) / 65535.0f;
   };
-  Mask rings, cores;
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      float cx = x * 68.0f + (y % 2) * 34.0f + (rnd() - 0.5f) * 16, cy = y * 68.0f + (rnd() - 0.5f) * 16;
-      float r = 15 + rnd() * 6, rot = rnd() * kPi;
-      std::vector<Vec2> pts;
-      for (int k = 0; k < 7; ++k) {
-        float a = rot + k * 2 * kPi / 7;
-        float rr = r * (0.75f + 0.35f * rnd());
-        pts.push_back({cx + std::cos(a) * rr * 1.2f, cy + std::sin(a) * rr * 0.9f});
-      }
-      Path blob;
-      blob.smoothClosed(pts);
-      Path ring = strokeOutline(blob, 7);
-      // Broken rings read as leopard rosettes.
-      Path gap;
-      gap.circle(cx + std::cos(rot) * r, cy + std::sin(rot) * r, 7);
-      rings = unite(rings, subtract(c.mask(ring), c.mask(gap)));
-      Path core;
-      core.ellipse(cx, cy, r * 0.45f, r * 0.35f);
-      cores = unite(cores, c.mask(core));
+  // Rosettes: three to five irregular flecks round an open centre, with a
+  // few loose spots in between.
+  Path spots;
+  auto fleck = [&](float x, float y, float r, float rot) {
+    std::vector<Vec2> pts;
+    for (int k = 0; k < 6; ++k) {
+      float a = rot + k * kPi / 3;
+      float rr = r * (0.7f + 0.45f * rnd());
+      pts.push_back({x + std::cos(a) * rr * 1.4f, y + std::sin(a) * rr * 0.8f});
     }
-  c.fill(cores, Paint::solid(hex(0xe8e4ec)));
-  motifFill(c, rings);
+    Path f;
+    f.smoothClosed(pts);
+    spots.append(f);
+  };
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x) {
+      float cx = x * 62.0f + (y % 2) * 31.0f + (rnd() - 0.5f) * 18, cy = y * 60.0f + (rnd() - 0.5f) * 16;
+      int n = 3 + static_cast<int>(rnd() * 2.99f);
+      float r0 = 14 + rnd() * 5, a0 = rnd() * 2 * kPi;
+      for (int k = 0; k < n; ++k) {
+        float a = a0 + k * 2 * kPi / n + (rnd() - 0.5f) * 0.5f;
+        fleck(cx + std::cos(a) * r0, cy + std::sin(a) * r0 * 0.85f, 5 + rnd() * 2.5f, a + kPi / 2);
+      }
+      if (rnd() < 0.6f) fleck(cx + 30, cy + 28, 3 + rnd() * 2, rnd() * kPi);
+    }
+  motifFill(c, c.mask(spots));
   return c;
 }
 
@@ -901,7 +927,7 @@ Canvas shoePreviewSheet() {
       {1, 0, -1, hex(0xe23b4e), hex(0xe23b4e), hex(0x4a1018), {}, false},
       {5, 1, -1, hex(0x3a3a4a), hex(0x3a3a4a), hex(0x1a1a22), {}, false},
   };
-  const int cols = 4, cell = 384;
+  const int cols = 4, cell = 512;
   const int rows = static_cast<int>(std::size(combos) + cols - 1) / cols;
   Canvas sheet(cols * cell, rows * cell);
   sheet.clear(hex(0xfff1f6));
