@@ -7,6 +7,7 @@
 
 #include "platform/audio.h"
 #include "platform/automation_internal.h"
+#include "platform/color_picker.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
@@ -15,16 +16,8 @@
 #include "platform/screenshot.h"
 #include "platform/services.h"
 #include "platform/ui.h"
-#if __has_include("platform/color_picker.h")
-#include "platform/color_picker.h"
-#define VL_AUTOMATION_COLOR_PICKER 1
-#endif
 
 namespace vl {
-
-// The renderer writes screenshots; a program built without it (the driver's
-// own tests) leaves this unresolved, and `screenshot` then fails with a message.
-__attribute__((weak)) void requestScreenshot(std::string file, std::function<void(bool ok)> done);
 
 namespace {
 
@@ -283,10 +276,6 @@ class Runner {
         expectPlayed(c);
         return false;
       case ScriptKind::screenshot:
-        if (!requestScreenshot) {
-          fail(c, "expected a renderer to take " + quote(c.words[0]) + ", got none in this program");
-          return false;
-        }
         run_.screenshotStatus = std::make_shared<int>(0);
         return true;
       case ScriptKind::dump: {
@@ -383,7 +372,6 @@ class Runner {
   }
 
   void assignColor(const ScriptCommand& c) {
-#ifdef VL_AUTOMATION_COLOR_PICKER
     const Color color{static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]),
                       static_cast<float>(c.numbers[2]), static_cast<float>(c.numbers[3])};
     ColorPicker* picker = nullptr;
@@ -398,7 +386,6 @@ class Runner {
       picker->setColor(color);
       return;
     }
-#endif
     fail(c, "no color picker in this scene");
   }
 
