@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/app_options.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
+#include "platform/automation.h"
 #include "platform/gfx/renderer.h"
 #include "platform/input.h"
 #include "platform/model_instance.h"
@@ -61,6 +64,16 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
   if (opt.help) {
     std::fputs(optionsHelp(), stdout);
     return 0;
+  }
+
+  std::optional<AutomationDriver> script;
+  if (!opt.script.empty()) {
+    std::string error;
+    script = AutomationDriver::load(opt.script, error);
+    if (!script) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
   }
 
   // The phone's back button arrives as a key instead of closing the game.
@@ -143,6 +156,10 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
         --frame;
         continue;
       }
+      if (script) {
+        script->beforeFrame();
+        if (script->finished()) break;
+      }
       const auto t0 = std::chrono::steady_clock::now();
       renderTimings() = {};
       engine.runFrame();
@@ -160,6 +177,10 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
       if (!written) exitCode = exitCode ? exitCode : 1;
     }
     if (!opt.stats.empty()) stats.writeJson(opt.stats);
+    if (script) {
+      if (!script->finished()) std::printf("%s: the run ended before the script did\n", opt.script.c_str());
+      exitCode = std::max(exitCode, script->finished() ? script->exitCode() : 1);
+    }
   }
   // GPU copies go before their context.
   releaseSceneRenderer();

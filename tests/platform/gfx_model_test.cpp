@@ -116,7 +116,11 @@ std::vector<uint8_t> shoeGlb() {
   sole.name = "Sole";
   sole.mesh = 0;
   sole.extras = tinygltf::Value(tinygltf::Value::Object{{"collider", tinygltf::Value(std::string("box"))}});
-  b.model.nodes = {root, sole};
+  tinygltf::Node heel;  // placed by a matrix: a quarter turn about Y, then (4, 5, 6)
+  heel.name = "Heel";
+  heel.matrix = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 4, 5, 6, 1};
+  root.children = {1, 2};
+  b.model.nodes = {root, sole, heel};
   tinygltf::Scene scene;
   scene.nodes = {0};
   b.model.scenes.push_back(scene);
@@ -139,6 +143,15 @@ TEST(GfxModel, GlbBecomesANodeTreeInTheGamesFrame) {
   EXPECT_EQ(shoe.translation, glm::vec3(1, 2, -3));
   EXPECT_NEAR(shoe.rotation.x, -std::sin(0.25f), 1e-6);
   EXPECT_NEAR(shoe.rotation.w, std::cos(0.25f), 1e-6);
+
+  // The matrix node decomposes to the same placement as TRS would give.
+  const ModelNode* heel = findNode(model, "Heel");
+  ASSERT_NE(heel, nullptr);
+  EXPECT_EQ(heel->translation, glm::vec3(4, 5, -6));
+  EXPECT_NEAR(heel->scale.x, 1, 1e-6);
+  const glm::vec3 turned = heel->rotation * glm::vec3(1, 0, 0);
+  EXPECT_NEAR(turned.x, 0, 1e-6);
+  EXPECT_NEAR(turned.z, 1, 1e-6);  // glTF's +X to -Z, mirrored to +Z
 
   const ModelNode* sole = findNode(model, "Sole");
   ASSERT_NE(sole, nullptr);
