@@ -125,14 +125,14 @@ Mesh throatStitch(const Front& f, float forward) {
 }
 
 Model round() {
-    Front f{"Front_Round", {1.0f, 1.08f, 2.5f, 2.1f}, 0.014f};
+    Front f{"Front_Round", {1.0f, 1.16f, 2.4f, 2.0f}, 0.014f};
     Built b = basic(f);
     b.metal = throatStitch(f, 0.009f);
     return finish(f, std::move(b), "Binding", "Stitching");
 }
 
 Model pointed() {
-    Front f{"Front_Pointed", {0.92f, 0.78f, 1.8f, 1.55f}, 0.024f, true};
+    Front f{"Front_Pointed", {0.86f, 0.62f, 1.6f, 1.25f}, 0.036f, true};
     Built b = basic(f);
     // A little metal tip.
     Front tip = f;
@@ -141,7 +141,7 @@ Model pointed() {
 }
 
 Model square() {
-    Front f{"Front_Square", {1.0f, 1.18f, 6.0f, 4.5f}, 0.0f};
+    Front f{"Front_Square", {1.0f, 1.3f, 8.0f, 6.0f}, 0.0f};
     Built b = basic(f);
     // An ornament plate on the vamp with a buckle frame.
     vec3 c = topPoint(f, kSplitZ + 0.016f, 0.0f);
@@ -224,8 +224,9 @@ Model strappy() {
 Model bow() {
     Front f{"Front_Bow", {1.0f, 1.04f, 2.6f, 2.2f}, 0.016f};
     Built b = basic(f);
-    vec3 c = topPoint(f, kSplitZ + 0.02f, 0.004f);
-    glm::mat4 base = glm::translate(glm::mat4(1.0f), c) * glm::rotate(glm::mat4(1.0f), 0.25f, vec3(1, 0, 0));
+    vec3 c = topPoint(f, kSplitZ + 0.022f, 0.006f);
+    glm::mat4 base = glm::translate(glm::mat4(1.0f), c) * glm::rotate(glm::mat4(1.0f), 0.25f, vec3(1, 0, 0)) *
+                     glm::scale(glm::mat4(1.0f), vec3(1.7f));
     for (float s : {1.0f, -1.0f}) {
         glm::mat4 loop = base * glm::translate(glm::mat4(1.0f), vec3(s * 0.012f, 0.001f, 0)) *
                          glm::rotate(glm::mat4(1.0f), s * 0.35f, vec3(0, 0, 1));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -137,12 +138,13 @@ std::string res(const std::string& root, const std::string& path) { return root 
 }  // namespace
 
 bool writePreviews(const std::string& resources, const std::string& folder) {
-    const int ss = 2, cw = 300 * ss, ch = 220 * ss;
+    const int ss = 2, cw = 390 * ss, ch = 260 * ss;
     const int counts[4] = {7, 7, 8, 7};
     // Shoes: one column per model of a part (the other parts at model 0), two views.
     for (int k = 0; k < 4; ++k) {
         int n = counts[k];
-        Canvas c(cw * n, ch * 2, vec4(0.93f, 0.94f, 0.97f, 1));
+        const int perRow = 4, bands = (n + perRow - 1) / perRow;
+        Canvas c(cw * perRow, ch * 2 * bands, vec4(0.93f, 0.94f, 0.97f, 1));
         for (int i = 0; i < n; ++i) {
             std::vector<Drawn> ds;
             for (int part = 0; part < 4; ++part) {
@@ -152,8 +154,9 @@ bool writePreviews(const std::string& resources, const std::string& folder) {
                 if (!load(p, glm::mat4(1.0f), ds)) return false;
             }
             // Give the parts of the shoe gentle distinct greys so seams show.
-            drawCell(c, ds, i * cw, 0, cw, ch, 55.0f, 18.0f);
-            drawCell(c, ds, i * cw, ch, cw, ch, -130.0f, 28.0f);
+            int cx = (i % perRow) * cw, cy = (i / perRow) * ch * 2;
+            drawCell(c, ds, cx, cy, cw, ch, 55.0f, 18.0f);
+            drawCell(c, ds, cx, cy + ch, cw, ch, -130.0f, 28.0f);
         }
         c.downsample(ss).savePng(folder + "/part" + std::to_string(k) + ".png");
     }
@@ -189,6 +192,19 @@ bool writePreviews(const std::string& resources, const std::string& folder) {
             }
         }
         c.downsample(ss).savePng(folder + "/characters.png");
+    }
+    // GEN_PREVIEW_SHOE="b,h,f,s" draws that one combination large.
+    if (const char* pick = std::getenv("GEN_PREVIEW_SHOE")) {
+        int idx[4] = {0, 0, 0, 0};
+        std::sscanf(pick, "%d,%d,%d,%d", &idx[0], &idx[1], &idx[2], &idx[3]);
+        std::vector<Drawn> ds;
+        for (int part = 0; part < 4; ++part)
+            if (!load(res(resources, "3D/Meshes/" + std::to_string(part) + "/" + std::to_string(idx[part])), glm::mat4(1.0f), ds)) return false;
+        const int hw = 760 * ss, hh = 520 * ss;
+        Canvas c(hw * 2, hh * 2, vec4(0.93f, 0.94f, 0.97f, 1));
+        const float yaws[4] = {60.0f, 90.0f, -140.0f, 10.0f}, pitches[4] = {25.0f, 0.0f, 30.0f, 45.0f};
+        for (int v = 0; v < 4; ++v) drawCell(c, ds, (v % 2) * hw, (v / 2) * hh, hw, hh, yaws[v], pitches[v]);
+        c.downsample(ss).savePng(folder + "/shoe.png");
     }
     // Everything else: one model per cell.
     std::vector<std::string> others;

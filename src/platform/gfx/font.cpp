@@ -143,8 +143,8 @@ const Glyph& Font::glyph(uint32_t codepoint) const {
     return it != glyphs_.end() && it->codepoint == c ? &*it : nullptr;
   };
   if (const Glyph* g = find(codepoint)) return *g;
-  // A no-break space reads as a space even when the font lacks it.
-  if (codepoint == 0xA0) {
+  // Tabs and no-break spaces read as spaces when the font lacks them.
+  if (codepoint == 0xA0 || codepoint == '\t') {
     if (const Glyph* g = find(' ')) return *g;
   }
   if (const Glyph* g = find('?')) return *g;

@@ -6,7 +6,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <glm/gtx/matrix_decompose.hpp>
 
 #include "platform/gfx/tiny_gltf_include.h"
 #include "platform/log.h"
@@ -214,12 +213,23 @@ class Converter {
  private:
   static void placement(const tinygltf::Node& n, ModelNode& out) {
     if (n.matrix.size() == 16) {
-      glm::mat4 m = glm::make_mat4(n.matrix.data());
-      const glm::mat4 flip = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1));
+      glm::dmat4 m = glm::make_mat4(n.matrix.data());
+      const glm::dmat4 flip = glm::scale(glm::dmat4(1), glm::dvec3(1, 1, -1));
       m = flip * m * flip;
-      glm::vec3 skew;
-      glm::vec4 perspective;
-      glm::decompose(m, out.scale, out.rotation, out.translation, skew, perspective);
+      // glTF node matrices are translation * rotation * scale without shear.
+      out.translation = glm::vec3(m[3]);
+      glm::vec3 axes[3];
+      for (int i = 0; i < 3; ++i) {
+        out.scale[i] = float(glm::length(glm::dvec3(m[i])));
+        axes[i] = out.scale[i] > 0 ? glm::vec3(glm::dvec3(m[i]) / double(out.scale[i]))
+                                   : glm::vec3(i == 0, i == 1, i == 2);
+      }
+      if (glm::dot(glm::cross(axes[0], axes[1]), axes[2]) < 0) {
+        // A mirroring matrix: put the mirror into the scale, keep a rotation.
+        out.scale.x = -out.scale.x;
+        axes[0] = -axes[0];
+      }
+      out.rotation = glm::normalize(glm::quat_cast(glm::mat3(axes[0], axes[1], axes[2])));
       return;
     }
     if (n.translation.size() == 3) {
