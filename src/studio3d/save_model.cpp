@@ -1,0 +1,63 @@
+#include "studio3d/save_model.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/preference_store.h"
+#include "platform/services.h"
+#include "shell/global_values.h"
+#include "studio3d/delete_model.h"
+
+namespace vl {
+
+StoredDesign designFromStudio(const StudioDesign& studio) {
+  StoredDesign design;
+  for (int k = 0; k < kPartCount; ++k) {
+    if (k < static_cast<int>(studio.pickerColor.size())) {
+      const auto& list = studio.pickerColor[k];
+      for (int i = 0; i < kStoredSubMeshes && i < static_cast<int>(list.size()); ++i)
+        design.partColors[k][i] = list[i];
+    }
+    design.parts[k] = k < static_cast<int>(studio.Part.size()) ? studio.Part[k] : 0;
+  }
+  design.patternNum = studio.patternNum;
+  design.patternColor = studio.PatternColor;
+  if (GlobalValues::diamondClick) design.diamond = StoredDiamond{studio.DiamondIndex, studio.diamondColor};
+  return design;
+}
+
+void saveStudioDesign(PreferenceStore& store, const StudioDesign& studio) {
+  int n = GlobalValues::ModelNumber;
+  if (n < 0 || n > kMaxStoredDesigns) {
+    const int clamped = std::clamp(n, 0, kMaxStoredDesigns);
+    log::warn("SaveModel", "design index " + std::to_string(n) + " is out of range; saving at " +
+                               std::to_string(clamped));
+    n = clamped;
+  }
+  writeStoredDesign(store, n, designFromStudio(studio));
+  if (storedDesignCount(store) > kMaxStoredDesigns - 1) GlobalValues::DeleteShoe = true;
+}
+
+void leaveStudioStore(PreferenceStore& store, bool saveButtonClick) {
+  GlobalValues::destroyShoe = 0;
+  if (saveButtonClick)
+    setStoredDesignCount(store, std::min(storedDesignCount(store) + 1, kMaxStoredCount));
+  if (storedDesignCount(store) == 0) GlobalValues::Discard = true;
+  if (GlobalValues::DeleteShoe) {
+    // destroyShoe is 0 here, so the oldest design goes.
+    DeleteModel* remover = &store == &preferences() ? findDeleteModel() : nullptr;
+    if (remover) {
+      remover->call("delete");
+      remover->call("Arrange");
+    } else {
+      deleteStoredDesign(store, GlobalValues::destroyShoe);
+      arrangeStoredDesigns(store, GlobalValues::destroyShoe, GlobalValues::PriceRecord);
+    }
+    GlobalValues::DeleteShoe = false;
+  }
+  GlobalValues::Done = false;
+  GlobalValues::DesignToShop = true;
+}
+
+}  // namespace vl

@@ -1,0 +1,58 @@
+#pragma once
+// The studio's part of storing a design: what `GameManager::SaveModel` writes
+// and what its `exit` does with the store and the flags the shop reads.
+//
+// How the studio uses it:
+//   SaveModel:  saveStudioDesign(preferences(), view-of-its-fields);
+//               SaveButtonClick = true; exit();
+//   exit:       leaveStudioStore(preferences(), SaveButtonClick);
+//               SaveButtonClick = false; play the click; load scene 1.
+// The view names the studio's own fields, so nothing is copied from the scene
+// objects: the colors are the color lists (entry i of part k's list is
+// sub-mesh i's color), not the materials.
+//
+// Depends on the preference store, the cross-scene state, stored_design.h and
+// delete_model.h.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/math.h"
+#include "studio3d/stored_design.h"
+
+namespace vl {
+
+class PreferenceStore;
+
+// The studio's fields that a save reads, by their names in GameManager.
+struct StudioDesign {
+  // Entry k: part k's color list (at least three entries; missing ones are grey).
+  std::span<const std::vector<Color>> pickerColor;
+  // Entry k: the model index chosen for part k (missing entries are 0).
+  std::span<const std::int32_t> Part;
+  std::int32_t patternNum = 0;
+  Color PatternColor = Color::clear();
+  std::int32_t DiamondIndex = 0;
+  Color diamondColor = Color::white();
+};
+
+// The record a save writes. The diamond is included when
+// GlobalValues::diamondClick is set, with this visit's DiamondIndex and
+// diamondColor (0 and white when no diamond was chosen in this visit).
+StoredDesign designFromStudio(const StudioDesign& studio);
+
+// Writes the design at GlobalValues::ModelNumber in this frame (one store
+// transaction) and sets GlobalValues::DeleteShoe when "ModelNo" is above 5.
+// The index is clamped to 0..kMaxStoredDesigns: a count read damaged can not
+// send a record beyond the kept six (the removal then trims the store back).
+void saveStudioDesign(PreferenceStore& store, const StudioDesign& studio);
+
+// The store and flag steps of leaving the studio, in order:
+//   destroyShoe = 0; after a save "ModelNo" + 1 (at most kMaxStoredCount);
+//   Discard = true when "ModelNo" is 0; a pending DeleteShoe removes design 0
+//   (delete, then Arrange, through the main camera's DeleteModel when `store`
+//   is preferences() and the camera has one) and is cleared; Done = false; DesignToShop = true.
+// The caller then plays its click and loads the shop.
+void leaveStudioStore(PreferenceStore& store, bool saveButtonClick);
+
+}  // namespace vl
