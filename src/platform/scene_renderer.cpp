@@ -34,6 +34,7 @@ struct State {
   gfx::FontLibrary fonts;
   std::vector<Target> targets;
   std::vector<Shot> shots;
+  std::vector<std::function<void(gfx::Image)>> captures;
   // Scratch lists, kept to avoid allocating every frame.
   std::vector<MeshRenderer*> meshes;
   std::vector<Component*> layered;  // sprites, particles, texts
@@ -336,6 +337,12 @@ void renderFrame() {
   }
   for (Camera* c : cams) drawCamera(*r, *c);
   drawUi(*r);
+  if (!s.captures.empty()) {
+    auto captures = std::move(s.captures);
+    s.captures.clear();
+    const gfx::Image shot = r->readScreen();
+    for (auto& done : captures) done(shot);
+  }
   if (!s.shots.empty()) {
     const gfx::Image shot = r->readScreen();
     auto shots = std::move(s.shots);
@@ -358,6 +365,8 @@ void requestScreenshot(std::string file, std::function<void(bool)> done) {
 }
 
 bool screenshotPending() { return !st().shots.empty(); }
+
+void requestScreenCapture(std::function<void(gfx::Image)> done) { st().captures.push_back(std::move(done)); }
 
 void installSceneRenderer(Engine& engine, gfx::Renderer& renderer) {
   st().renderer = &renderer;

@@ -4,10 +4,18 @@
 #include <functional>
 #include <string>
 
+#include "platform/gfx/image.h"
+
 namespace vl {
 
 // `done(ok)` runs after the file was written (or failed), in the same frame.
 void requestScreenshot(std::string file, std::function<void(bool ok)> done = {});
 bool screenshotPending();
+
+// The screen as a picture instead of a file (rows top-down), handed to `done`
+// once the current frame has been drawn, in the same frame. Without a
+// renderer (unit tests without a GL context) no frame is drawn and `done`
+// never runs.
+void requestScreenCapture(std::function<void(gfx::Image)> done);
 
 }  // namespace vl
