@@ -1,10 +1,316 @@
-// This scene's room is still empty: it holds its main camera, so a visitor
-// has somewhere to stand until the scene's own layout lands.
+// Scene 2, the 3D design studio: a photo cove with a stand, the grey starting
+// shoe on it, the studio camera, and the canvas with the category menu, the
+// three item menus, the palette, the sub-mesh chooser, the side buttons and
+// the save and proceed panels. Objects that a GameManager field refers to
+// carry that field's name.
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/color_picker.h"
+#include "platform/game_object.h"
+#include "platform/model_instance.h"
+#include "platform/render_components.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/ui.h"
 #include "scenes/builders.h"
 #include "scenes/empty_room.h"
+#include "shell/global_values.h"
+#include "shell/preference_keys.h"
+#include "studio3d/delete_model.h"
+#include "studio3d/game_manager.h"
+#include "studio3d/rotate_object.h"
 
 namespace vl {
 
-void buildStudioScene(Scene& scene) { createMainCamera(scene); }
+namespace {
+
+// Where the camera looks from: far for editing, close for diamonds and the
+// finished shoe. Both aim at the shoe on its stand.
+constexpr Vec3 kZoomOutPosition{-0.034f, 0.61f, -1.50f};
+constexpr Vec3 kZoomInPosition{-0.021f, 0.42f, -0.93f};
+constexpr Vec3 kShoeSpot{0, 0.15f, 0};
+constexpr float kShoeScale = 2.0f;
+constexpr float kShoeYaw = -60;  // toe to the right and a little towards the player
+
+constexpr int kPartMenuItems = 8;  // the part with the most models has eight
+
+const char* const kCategoryNames[GameManager::kCategoryCount] = {"Back", "Heel", "Toe", "Sole", "Pattern", "Gem"};
+
+std::string meshPath(int category, int item) {
+  return "3D/Meshes/" + std::to_string(category) + "/" + std::to_string(item);
+}
+
+ui::Image& addImage(GameObject& o, std::string_view picture, Color color = Color::white()) {
+  auto& img = o.addComponent<ui::Image>();
+  if (!picture.empty()) img.setSprite(picture);
+  img.color = color;
+  return img;
+}
+
+ui::Text& addText(GameObject& o, std::string text, float size, Color color) {
+  auto& t = o.addComponent<ui::Text>();
+  t.text = std::move(text);
+  t.fontSize = size;
+  t.color = color;
+  return t;
+}
+
+GameObject& makeButton(GameObject& parent, std::string name, Vec2 pos, Vec2 size, std::string_view picture,
+                       GameManager& gm, std::string operation, Arg arg = {}) {
+  GameObject& o = ui::createElement(parent, std::move(name), pos, size);
+  addImage(o, picture).preserveAspect = true;
+  o.addComponent<ui::Button>().addOnClick(Action{&gm, std::move(operation), std::move(arg)});
+  return o;
+}
+
+GameObject& marker(GameObject& parent, std::string name, Vec2 pos) {
+  return ui::createElement(parent, std::move(name), pos, {1, 1});
+}
+
+// The set: cove, stand, the shoe root with its four slots and the diamond.
+void buildShoe(Scene& scene, GameManager& gm) {
+  GameObject& cove = instantiateModel("3D/Sets/StudioBackdrop", scene);
+  cove.transform().setPosition({0, 0, 1.7f});
+  cove.transform().setLocalEulerAngles({0, 180, 0});
+  instantiateModel("3D/Sets/StudioStand", scene);
+
+  GameObject& shoe = scene.createObject("showObjPanel");
+  shoe.transform().setPosition(kShoeSpot);
+  shoe.transform().setLocalEulerAngles({0, kShoeYaw, 0});
+  shoe.transform().setLocalScale(Vec3(kShoeScale));
+  shoe.addComponent<RotateObject>();
+  const char* const slots[4] = {"BackSlot", "HeelSlot", "FrontSlot", "SoleSlot"};
+  for (int k = 0; k < 4; ++k) instantiateModel(meshPath(k, 0), shoe.createChild(slots[k]));
+  gm.showObjPanel = &shoe;
+
+  // The initial front model carries the first diamond next to its marker.
+  GameObject* front = shoe.child(2)->child(0);
+  if (GameObject* holder = front ? front->child(0) : nullptr) {
+    GameObject& gem = instantiateModel(meshPath(5, 0), *holder);
+    if (GameObject* mark = holder->child(0)) gem.transform().setPosition(mark->transform().position());
+    gm.diamondF = &gem;
+  }
+  gm.diamond = &scene.createObject("diamond");
+
+  GameObject& zoomIn = scene.createObject("ZoomIn");
+  zoomIn.transform().setLocalPosition(kZoomInPosition);
+  GameObject& zoomOut = scene.createObject("ZoomOut");
+  zoomOut.transform().setLocalPosition(kZoomOutPosition);
+  gm.ZoomIn = &zoomIn;
+  gm.ZoomOut = &zoomOut;
+}
+
+// Confetti over the shoe; children 1 and up are the places it hops between.
+void buildConfetti(Scene& scene, GameManager& gm) {
+  GameObject& parent = scene.createObject("ConfettiParent");
+  GameObject& effect = parent.createChild("Confetti");
+  gfx::ParticleSettings s;
+  s.rate = 70;
+  s.duration = 1;
+  s.loop = true;
+  s.maxParticles = 400;
+  s.lifetimeMin = 1.6f, s.lifetimeMax = 2.4f;
+  s.speedMin = 0.35f, s.speedMax = 0.8f;
+  s.direction = {0, 1, 0};
+  s.coneAngle = 55;
+  s.spawnSize = {0.25f, 0.02f, 0.2f};
+  s.gravity = {0, -0.9f, 0};
+  s.drag = 0.9f;
+  s.sizeMin = 0.014f, s.sizeMax = 0.024f;
+  s.aspect = 1.8f;
+  s.spinMin = -360, s.spinMax = 360;
+  s.startColors = {{1.0f, 0.36f, 0.55f, 1}, {1.0f, 0.80f, 0.25f, 1}, {0.35f, 0.82f, 0.75f, 1},
+                   {0.62f, 0.47f, 0.95f, 1}, {0.40f, 0.68f, 1.0f, 1}};
+  s.colorOverLife = {{0, {1, 1, 1, 1}}, {0.8f, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}};
+  effect.addComponent<ParticleEmitter>(s);
+  const Vec3 places[] = {{-0.30f, 0.62f, 0.10f}, {0.30f, 0.66f, 0.05f}, {0.0f, 0.72f, 0.30f}, {-0.05f, 0.58f, -0.15f}};
+  for (int i = 0; i < 4; ++i) parent.createChild("Place" + std::to_string(i + 1)).transform().setPosition(places[i]);
+  effect.transform().setPosition(places[0]);
+  parent.setActive(false);
+  gm.ConfettiParent = &parent;
+}
+
+// One item menu: a strip whose child 0 holds `count` items, each a slot with
+// its picture (child 0) and a number shown while no picture exists (child 1).
+GameObject& buildItemMenu(GameObject& canvas, std::string name, int count, GameManager& gm, std::string operation) {
+  GameObject& menu = ui::createElement(canvas, std::move(name), {0, -470}, {970, 124});
+  addImage(menu, "UI/Designer/ColorPanel", {1, 1, 1, 0.92f});
+  GameObject& items = ui::createElement(menu, "Items", {0, 0}, {960, 110});
+  const float step = 95;
+  const float first = -0.5f * step * (count - 1);
+  for (int i = 0; i < count; ++i) {
+    GameObject& item = makeButton(items, std::to_string(i), {first + step * i, 0}, {88, 88}, "UI/Designer/ItemSlot", gm,
+                                  operation);
+    item.getComponent<ui::Image>()->preserveAspect = false;
+    GameObject& pic = ui::createElement(item, "Picture", {0, 0}, {74, 74});
+    addImage(pic, "").raycastTarget = false;
+    GameObject& number = ui::createElement(item, "Number", {0, 0}, {80, 80});
+    addText(number, std::to_string(i + 1), 40, {0.45f, 0.25f, 0.62f, 1});
+    item.transform().setLocalScale(Vec3(0.9f));
+  }
+  menu.setActive(false);
+  return menu;
+}
+
+void buildMainMenu(GameObject& canvas, GameManager& gm) {
+  GameObject& menu = ui::createElement(canvas, "MainMenu", {572, -12}, {132, 572});
+  addImage(menu, "UI/Designer/CategoryPanel", {1, 1, 1, 0.92f});
+  GameObject& buttons = ui::createElement(menu, "Buttons", {0, 0}, {120, 560});
+  for (int c = 0; c < GameManager::kCategoryCount; ++c) {
+    std::string op = c < 4 ? "MenuSelection" : c == 4 ? "Patternpanel" : "DiamondsMenu";
+    Arg arg = c < 4 ? Arg{std::string(kCategoryNames[c])} : Arg{};
+    GameObject& b = makeButton(buttons, kCategoryNames[c], {0, 232 - 92.0f * c}, {88, 88}, "UI/Designer/ItemSlot", gm,
+                               op, arg);
+    b.getComponent<ui::Image>()->preserveAspect = false;
+    GameObject& icon = ui::createElement(b, "Icon", {0, 8}, {62, 62});
+    addImage(icon, "").raycastTarget = false;
+    GameObject& label = ui::createElement(b, "Label", {0, -30}, {88, 24});
+    addText(label, kCategoryNames[c], 19, {0.42f, 0.22f, 0.58f, 1});
+  }
+  gm.MainMenu = &menu;
+
+  GameObject& toggle = makeButton(canvas, "mainMenuAnimationButton", {572, 316}, {74, 74}, "3D/UI_new/Main1_24", gm,
+                                  "MainMenuAnimation");
+  gm.mainMenuAnimationButton = &toggle;
+  gm.rightButtons = toggle.getComponent<ui::Image>();
+}
+
+void buildSideButtons(GameObject& canvas, GameManager& gm) {
+  GameObject& group = ui::createElement(canvas, "inGameButtons", {-572, 0}, {110, 560});
+  // Children 0, 4 and 5 belong to editing, 1 and 3 to the finished shoe;
+  // the exit (2) is always there.
+  makeButton(group, "Done", {0, 178}, {88, 88}, "UI/Buttons/Done", gm, "Done");
+  makeButton(group, "Save", {0, 178}, {88, 88}, "UI/Buttons/Save", gm, "OpenSavePanel").setActive(false);
+  makeButton(group, "Exit", {0, -232}, {80, 80}, "UI/Buttons/Exit", gm, "exit");
+  makeButton(group, "Edit", {0, 80}, {88, 88}, "UI/Buttons/Edit", gm, "Edit").setActive(false);
+  makeButton(group, "Shop", {0, 80}, {88, 88}, "UI/Buttons/Store", gm, "OpenInventory");
+  makeButton(group, "Help", {0, -18}, {88, 88}, "UI/Buttons/Like", gm, "showToast",
+             std::string("Pick a part, then tap the palette to color it"));
+  gm.inGameButtons = &group;
+
+  GameObject& toggle = makeButton(canvas, "leftButtons", {-572, 316}, {74, 74}, "3D/UI_new/Main1_24", gm,
+                                  "InGameButtonAnimation");
+  gm.leftButtons = toggle.getComponent<ui::Image>();
+
+  // The color button waits hidden until a menu opens; MainButton waits off
+  // the right edge and comes in beside it when the shoe is done.
+  GameObject& color = makeButton(canvas, "ColorButton", {462, -40}, {92, 92}, "UI/Buttons/Palette", gm, "checkPallete");
+  color.setActive(false);
+  gm.ColorButton = &color;
+  gm.colorButtonPos = &marker(canvas, "colorButtonPos", {462, -168});
+  GameObject& main = makeButton(canvas, "MainButton", {760, -40}, {84, 84}, "UI/Buttons/Like", gm, "showToast",
+                                std::string("What a shoe! Save it for the shop"));
+  gm.MainButton = &main;
+}
+
+void buildPalette(GameObject& canvas, GameManager& gm) {
+  // The palette's overlay: a soft band on the left that keeps taps off the
+  // side buttons beneath while the palette is open.
+  GameObject& overlay = ui::createElement(canvas, "PalleteOverlay", {-420, 0}, {440, 720});
+  addImage(overlay, "", {0.32f, 0.16f, 0.42f, 0.18f});
+  GameObject& open = marker(overlay, "colorPalletePos", {50, 10});
+  GameObject& closed = marker(overlay, "colorPalletePosS", {-560, 10});
+  GameObject& palette = ui::createElement(overlay, "ColorPallete", closed.transform().anchoredPosition(), {320, 420});
+  ColorPicker& picker = createColorPicker(palette, "cColor", {0, -12}, 300);
+  picker.onColorTouched = [] { GlobalValues::markerClicked = true; };
+  picker.setColor({0.94f, 0.36f, 0.56f, 1});
+  GlobalValues::markerClicked = false;  // the scene's own first color is no pick
+  makeButton(palette, "Close", {142, 188}, {62, 62}, "UI/Buttons/Close", gm, "closeColorPallete");
+  palette.setActive(false);
+  overlay.setActive(false);
+  gm.ColorPallete = &palette;
+  gm.colorPalletePos = &open;
+  gm.colorPalletePosS = &closed;
+  gm.cColor = &picker;
+
+  GameObject& chooserOverlay = ui::createElement(canvas, "SubBaseOverlay", {-420, 0}, {440, 720});
+  addImage(chooserOverlay, "", {0.32f, 0.16f, 0.42f, 0.18f});
+  GameObject& chooser = ui::createElement(chooserOverlay, "SubBasePanel", {50, 20}, {330, 250});
+  addImage(chooser, "UI/Panels/Panel");
+  GameObject& title = ui::createElement(chooser, "Title", {0, 62}, {300, 50});
+  addText(title, "Which piece?", 30, {0.42f, 0.22f, 0.58f, 1});
+  GameObject& hint = ui::createElement(chooser, "Hint", {0, 28}, {300, 30});
+  addText(hint, "Tap a piece to color it", 18, {0.55f, 0.40f, 0.65f, 1});
+  GameObject& row = ui::createElement(chooser, "Buttons", {0, -48}, {300, 100});
+  for (int i = 0; i < 4; ++i) {
+    const std::string pic = "UI/Studio/Part" + std::to_string(i < 3 ? i + 1 : 3);
+    makeButton(row, "Sub" + std::to_string(i), {-96.0f + 96 * (i < 3 ? i : 2), 0}, {84, 84}, pic, gm, "coloredPart", i)
+        .setActive(false);
+  }
+  makeButton(chooser, "Close", {150, 110}, {56, 56}, "UI/Buttons/Close", gm, "ClosesubBasePanel");
+  chooser.setActive(false);
+  chooserOverlay.setActive(false);
+  gm.SubBasePanel = &chooser;
+}
+
+void buildPanels(GameObject& canvas, GameManager& gm) {
+  GameObject& save = ui::createElement(canvas, "SavePanel", {0, 10}, {560, 380});
+  addImage(save, "UI/Panels/SaveDesign");
+  makeButton(save, "Yes", {-120, -110}, {200, 75}, "UI/Buttons/LabelYes", gm, "SaveModel");
+  makeButton(save, "No", {120, -110}, {200, 75}, "UI/Buttons/LabelNo", gm, "closeSavePanel");
+  save.transform().setLocalScale(Vec3(0));
+  save.setActive(false);
+  gm.SavePanel = &save;
+
+  GameObject& proceed = ui::createElement(canvas, "Inventory", {0, 10}, {560, 340});
+  addImage(proceed, "UI/Panels/Proceed");
+  makeButton(proceed, "Proceed", {-120, -95}, {200, 75}, "UI/Buttons/LabelProceed", gm, "ProceedInventory");
+  makeButton(proceed, "Cancel", {120, -95}, {200, 75}, "UI/Buttons/LabelCancel", gm, "cancelInventory");
+  proceed.setActive(false);
+  gm.Inventory = &proceed;
+
+  GameObject& toast = ui::createElement(canvas, "toast", {0, 262}, {640, 70});
+  addImage(toast, "UI/Panels/Toast").raycastTarget = false;
+  GameObject& line = ui::createElement(toast, "Text", {0, 0}, {600, 60});
+  addText(line, "", 26, Color::white());
+  toast.setActive(false);
+  gm.toast = &toast;
+}
+
+void buildSound(Scene& scene, GameManager& gm) {
+  GameObject& sound = scene.createObject("Sound");
+  auto& source = sound.addComponent<AudioSource>();
+  source.setEnabled(preferences().getInt(keys::Sound, 1) != 0);
+  const AudioClipPtr click = audio::clip("Sounds/Click");
+  gm.audioClips = {click, click, click, click, audio::clip("Sounds/MenuOpen"), audio::clip("Sounds/PanelClose"),
+                   audio::clip("Sounds/PaletteOpen")};
+}
+
+}  // namespace
+
+void buildStudioScene(Scene& scene) {
+  GameObject& camera = createMainCamera(scene);
+  auto& cam = camera.addComponent<Camera>();
+  cam.fieldOfView = 34;
+  cam.nearClip = 0.05f;
+  cam.farClip = 30;
+  cam.clearColor = {0.99f, 0.88f, 0.92f, 1};
+  camera.transform().setPosition(kZoomOutPosition);
+  camera.transform().setEulerAngles({14.5f, 1.3f, 0});
+  camera.addComponent<DeleteModel>();
+
+  GameObject& managerObject = scene.createObject("GameManager");
+  GameManager& gm = managerObject.addComponent<GameManager>();
+  gm.Mat1.lit = true;
+  gm.Mat1.textureScale = {1, 1};
+
+  buildSound(scene, gm);
+  buildShoe(scene, gm);
+  buildConfetti(scene, gm);
+
+  GameObject& canvas = ui::createCanvas(scene, "Canvas");
+  buildMainMenu(canvas, gm);
+  gm.Menu = &buildItemMenu(canvas, "Menu", kPartMenuItems, gm, "BackMenu");
+  gm.PatternMenu = &buildItemMenu(canvas, "PatternMenu", studioItemCount(GameManager::kPatternCategory), gm, "Pattern");
+  gm.diamondsMenu = &buildItemMenu(canvas, "diamondsMenu", studioItemCount(GameManager::kDiamondCategory), gm, "Diamonds");
+  gm.PanelPosS = &marker(canvas, "PanelPosS", {0, -470});
+  gm.PanelPosF = &marker(canvas, "PanelPosF", {-30, -288});
+  buildSideButtons(canvas, gm);
+  buildPalette(canvas, gm);
+  buildPanels(canvas, gm);
+  for (int c = 0; c < GameManager::kCategoryCount; ++c) gm.setCategoryIcon(c, 0);
+}
 
 }  // namespace vl

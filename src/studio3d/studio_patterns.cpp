@@ -1,0 +1,138 @@
+// Patterns and diamonds: the pattern layer over parts 0 to 2 with its shared
+// tint, and the one colored diamond at the front part's marker.
+#include "platform/game_object.h"
+#include "platform/model_instance.h"
+#include "platform/tween.h"
+#include "shell/global_values.h"
+#include "studio3d/game_manager.h"
+
+namespace vl {
+
+namespace {
+constexpr float kMenuSlideSeconds = 0.707f;
+constexpr int kPatternedParts = 3;  // the sole (part 3) never carries a pattern
+
+std::string meshPath(int category, int item) {
+  return "3D/Meshes/" + std::to_string(category) + "/" + std::to_string(item);
+}
+}  // namespace
+
+Material GameManager::patternLayer(const Color& tint) const {
+  Material layer = Mat1;
+  layer.setTexture("_MainTex", texture);
+  layer.setColor("_Color", tint);
+  return layer;
+}
+
+void GameManager::Patternpanel() {
+  moveMenuButtons();
+  if (GlobalValues::DiamondToOther) {
+    ZoomOUT();
+    GlobalValues::DiamondToOther = false;
+  }
+  closeColorPallete();
+  playClip(kClipMenuOpen);
+  if (PatternMenu) {
+    PatternMenu->setActive(true);
+    // It slides from wherever it rests; the other menus park it at PanelPosS.
+    if (PanelPosF) tween::moveLocal(*PatternMenu, PanelPosF->transform().localPosition(), kMenuSlideSeconds).replaceRunning();
+  }
+  if (Menu) {
+    Menu->setActive(false);
+    if (PanelPosS) Menu->transform().setLocalPosition(PanelPosS->transform().localPosition());
+  }
+  if (diamondsMenu) {
+    if (PanelPosS) diamondsMenu->transform().setLocalPosition(PanelPosS->transform().localPosition());
+    diamondsMenu->setActive(false);
+  }
+  selectedCat = kPatternCategory;
+  if (PatternMenu) showMenuPictures(*PatternMenu, kPatternCategory);
+}
+
+void GameManager::Pattern() {
+  closeColorPallete();
+  playClip(kClipClick);
+  const int i = pressedIndex();
+  patternNum = i;
+  texture = loadPicture(meshPath(kPatternCategory, i));
+  const Color tint = patternTintInForce();
+  for (int k = 0; k < kPatternedParts && k < static_cast<int>(ActivePart.size()); ++k) {
+    GameObject* model = ActivePart[k].get();
+    if (!model) continue;
+    for (int j = 0; j < model->childCount(); ++j) {
+      auto* rend = model->child(j)->getComponent<MeshRenderer>();
+      if (!rend) continue;
+      // The base stays, any earlier pattern layer is replaced.
+      newMats = {rend->material(), patternLayer(tint)};
+      rend->materials = newMats;
+    }
+  }
+  selectedIndexRecord[kPatternCategory] = i;
+  setCategoryIcon(kPatternCategory, i);
+  patternShow = true;
+  if (PatternMenu) highlightItem(*PatternMenu, i);
+}
+
+void GameManager::applyPatternTint(const Color& tint) {
+  for (int k = 0; k < kPatternedParts && k < static_cast<int>(ActivePart.size()); ++k) {
+    GameObject* model = ActivePart[k].get();
+    if (!model) continue;
+    for (int j = 0; j < model->childCount(); ++j) {
+      auto* rend = model->child(j)->getComponent<MeshRenderer>();
+      if (rend && rend->materials.size() > 1) rend->materials[1].setColor("_Color", tint);
+    }
+  }
+  PatternColor = tint;
+  patternColorOn = true;
+}
+
+void GameManager::DiamondsMenu() {
+  moveMenuButtons();
+  closeColorPallete();
+  ZoomIN();
+  GlobalValues::DiamondToOther = true;
+  playClip(kClipMenuOpen);
+  if (Menu) Menu->setActive(false);
+  if (PatternMenu) PatternMenu->setActive(false);
+  if (diamondsMenu) {
+    diamondsMenu->setActive(true);
+    if (PanelPosS) diamondsMenu->transform().setLocalPosition(PanelPosS->transform().localPosition());
+    if (PanelPosF) tween::moveLocal(*diamondsMenu, PanelPosF->transform().localPosition(), kMenuSlideSeconds).replaceRunning();
+  }
+  if (PatternMenu && PanelPosS) PatternMenu->transform().setLocalPosition(PanelPosS->transform().localPosition());
+  selectedCat = kDiamondCategory;
+  if (diamondsMenu) showMenuPictures(*diamondsMenu, kDiamondCategory);
+}
+
+void GameManager::Diamonds() {
+  closeColorPallete();
+  playClip(kClipClick);
+  const int i = pressedIndex();
+  GlobalValues::diamondClick = true;
+  DiamondIndex = i;
+  GameObject* holder = frontHolder();
+  if (holder) {
+    if (GameObject* old = holder->child(1)) {
+      old->setActive(false);
+      old->destroy();
+    }
+    // The old diamond stays a child until the frame ends, so the new one is
+    // found by reference, never by its index.
+    GameObject& gem = instantiateModel(meshPath(kDiamondCategory, i), *holder);
+    diamondF = &gem;
+    applyDiamondColor(diamondColor);
+    placeDiamondAtMarker(*ActivePart[2]);
+  }
+  selectedIndexRecord[kDiamondCategory] = i;
+  setCategoryIcon(kDiamondCategory, i);
+  if (diamondsMenu) highlightItem(*diamondsMenu, i);
+}
+
+void GameManager::applyDiamondColor(const Color& color) {
+  // A color picked while no diamond exists is dropped.
+  if (!diamondF) return;
+  for (MeshRenderer* rend : diamondF->getComponentsInChildren<MeshRenderer>(true)) rend->material().setColor("_Color", color);
+  diamondColor = color;
+}
+
+}  // namespace vl
