@@ -31,6 +31,9 @@
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/services.h"
+#include "platform/settings.h"
+#include "platform/share_sheet.h"
+#include "platform/url_opener.h"
 
 namespace vl {
 namespace {
@@ -101,6 +104,11 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
                               : PreferenceStore::inMemory();
   installDataFolder(&folder);
   installPreferences(&store);
+  reloadSettings();
+  // Only a run with a display reaches outside: headless runs record what the
+  // game would open or share, for the automation driver.
+  setUrlOpenerLive(!opt.headless);
+  setShareSheetLive(!opt.headless);
   if (opt.seed) seedRandom(*opt.seed);
 
   auto syncScreen = [&] {
@@ -124,7 +132,7 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
     installInputAndPhysics(engine);
     ui::install(engine);
     installAnimation(engine);
-    installSceneRenderer(engine, renderer);
+    installSceneRenderer(engine, renderer, &context);
     engine.addHook(Phase::commit, [&] { store.commitFrame(); });
     registerScenes(engine);
     loadStartScene(engine, opt.scene);
@@ -162,10 +170,7 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
       }
       const auto t0 = std::chrono::steady_clock::now();
       renderTimings() = {};
-      engine.runFrame();
-      const auto t1 = std::chrono::steady_clock::now();
-      context.swap();
-      renderTimings().glWait += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+      engine.runFrame();  // the render phase swaps; its wait counts as GL wait
       stats.record(engine.lastTimings(), renderTimings(),
                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }

@@ -13,9 +13,18 @@ Screen& screen() {
   return s;
 }
 
+namespace {
+// Where a camera's viewport fractions apply, in pixels: its whole target, or
+// the game's letterboxed area of the screen.
+Vec4 surfaceRect(const Camera& c) {
+  if (c.targetWidth > 0) return {0, 0, float(c.targetWidth), float(c.targetHeight)};
+  return screen().gameArea();
+}
+}  // namespace
+
 Vec2 Camera::surfaceSize() const {
-  const Vec2 full = targetWidth > 0 ? Vec2(targetWidth, targetHeight) : Vec2(screen().width, screen().height);
-  return {full.x * viewport.z, full.y * viewport.w};
+  const Vec4 full = surfaceRect(*this);
+  return {full.z * viewport.z, full.w * viewport.w};
 }
 
 float Camera::aspect() const {
@@ -40,8 +49,8 @@ Mat4 Camera::projectionMatrix() const {
 
 Ray Camera::screenPointToRay(Vec2 pixels) const {
   const Vec2 size = surfaceSize();
-  const Vec2 full = targetWidth > 0 ? Vec2(targetWidth, targetHeight) : Vec2(screen().width, screen().height);
-  const Vec2 origin{viewport.x * full.x, viewport.y * full.y};
+  const Vec4 full = surfaceRect(*this);
+  const Vec2 origin{full.x + viewport.x * full.z, full.y + viewport.y * full.w};
   const Vec2 ndc = ((pixels - origin) / size) * 2.0f - 1.0f;
   const Mat4 inv = glm::inverse(viewProjection());
   Vec4 nearP = inv * Vec4(ndc, -1, 1);
@@ -54,9 +63,9 @@ Ray Camera::screenPointToRay(Vec2 pixels) const {
 Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
   const Vec4 clip = viewProjection() * Vec4(world, 1);
   const Vec2 size = surfaceSize();
-  const Vec2 full = targetWidth > 0 ? Vec2(targetWidth, targetHeight) : Vec2(screen().width, screen().height);
+  const Vec4 full = surfaceRect(*this);
   const Vec3 ndc = Vec3(clip) / (clip.w != 0 ? clip.w : 1.0f);
-  const Vec2 px = Vec2(viewport.x * full.x, viewport.y * full.y) + (Vec2(ndc) * 0.5f + 0.5f) * size;
+  const Vec2 px = Vec2(full.x + viewport.x * full.z, full.y + viewport.y * full.w) + (Vec2(ndc) * 0.5f + 0.5f) * size;
   const float along = glm::dot(world - transform().position(), transform().forward());
   return {px.x, px.y, along};
 }

@@ -28,7 +28,9 @@ class Camera : public Component {
   ClearFlags clear = ClearFlags::color;
   Color clearColor{0.19f, 0.30f, 0.47f, 1};
   float depth = 0;            // lower draws first
-  Vec4 viewport{0, 0, 1, 1};  // x, y, width, height as fractions of the target
+  // x, y, width, height as fractions of the target, or of the screen's
+  // letterboxed game area (platform/screen.h) for a camera without one.
+  Vec4 viewport{0, 0, 1, 1};
   // Off-screen target size in pixels; 0 draws to the screen. The renderer
   // keeps the target itself.
   int targetWidth = 0;
@@ -37,7 +39,8 @@ class Camera : public Component {
   // camera that photographs one design); otherwise everything.
   Ref<GameObject> renderOnly;
 
-  // Pixels of the surface this camera draws to (its target or the screen).
+  // Pixels of the surface this camera draws to (its target or the screen's
+  // game area), times its viewport.
   Vec2 surfaceSize() const;
   float aspect() const;
   // View matrix as OpenGL wants it (right-handed, looking down -Z).

@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
 
 namespace vl {
 namespace {
@@ -118,6 +119,9 @@ PhysicsState& state() {
 std::optional<RaycastHit> pointerRay(Vec2 px) {
   Camera* cam = Camera::main();
   if (!cam) return std::nullopt;
+  // A press on the letterbox bars reaches nothing: no shape shows there.
+  const Vec4 area = screen().gameArea();
+  if (px.x < area.x || px.y < area.y || px.x > area.x + area.z || px.y > area.y + area.w) return std::nullopt;
   return physics::raycast(cam->screenPointToRay(px));
 }
 
@@ -315,7 +319,9 @@ void physics2d::updateTriggers() {
       // Two triggers are met once, from the earlier one.
       if (k == t || (all[k].trigger && k < t) || all[k].object == all[t].object) continue;
       if (!shapesOverlap(all[t].shape, all[k].shape)) continue;
-      const auto key = std::minmax(all[t].collider->serial(), all[k].collider->serial());
+      // Copied out at once: minmax hands back references to the two serials.
+      const std::pair<std::uint64_t, std::uint64_t> key =
+          std::minmax(all[t].collider->serial(), all[k].collider->serial());
       now.insert(key);
       if (!state().contacts.count(key)) started.push_back(std::minmax(t, k));
     }

@@ -1,7 +1,10 @@
 #include "platform/scene_renderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/blend_shapes.h"
@@ -31,6 +34,7 @@ struct Shot {
 
 struct State {
   gfx::Renderer* renderer = nullptr;
+  gfx::Context* present = nullptr;
   gfx::FontLibrary fonts;
   std::vector<Target> targets;
   std::vector<Shot> shots;
@@ -39,8 +43,21 @@ struct State {
   std::vector<MeshRenderer*> meshes;
   std::vector<Component*> layered;  // sprites, particles, texts
   std::vector<SpriteMask*> masks;
+  std::vector<GameObject*> elements;  // UI objects of one canvas
   std::vector<gfx::Material> materials;
-  std::vector<gfx::TextLayout> layouts;  // alive until the camera ends
+  // Laid-out texts by the component that shows them, redone only when the
+  // text, font or box changes; dropped when a frame no longer draws them.
+  struct CachedText {
+    const gfx::Font* font = nullptr;
+    std::string text;
+    gfx::TextLayoutOptions options;
+    gfx::TextLayout layout;
+    std::uint64_t frame = 0;
+  };
+  std::unordered_map<const Component*, CachedText> texts;
+  // Font resource paths to files, found once.
+  std::unordered_map<std::string, std::string> fontFiles;
+  std::uint64_t frame = 1;
 };
 
 State& st() {
@@ -51,12 +68,36 @@ State& st() {
 glm::vec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 const gfx::Font* fontFor(const std::string& path, float pixelSize) {
-  auto file = Resources::locate(path, ResourceKind::font);
-  // Falls back to a font the system has, so text shows even without content.
-  const std::string f = file ? file->string() : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  auto& files = st().fontFiles;
+  auto found = files.find(path);
+  if (found == files.end()) {
+    auto file = Resources::locate(path, ResourceKind::font);
+    // Falls back to a font the system has, so text shows even without content.
+    found = files.emplace(path, file ? file->string() : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf").first;
+  }
   // Bake in steps of 4 pixels: near sizes share one atlas.
   const float px = std::clamp(std::round(pixelSize / 4.0f) * 4.0f, 8.0f, 160.0f);
-  return st().fonts.get(f, px);
+  return st().fonts.get(found->second, px);
+}
+
+bool sameOptions(const gfx::TextLayoutOptions& a, const gfx::TextLayoutOptions& b) {
+  return a.fontSize == b.fontSize && a.boxSize == b.boxSize && a.hAlign == b.hAlign && a.vAlign == b.vAlign &&
+         a.wrap == b.wrap && a.lineSpacing == b.lineSpacing;
+}
+
+// The layout `owner` shows this frame, laid out again only when its inputs changed.
+const gfx::TextLayout& layoutFor(const Component* owner, const gfx::Font& font, const std::string& text,
+                                 const gfx::TextLayoutOptions& options) {
+  State& s = st();
+  State::CachedText& c = s.texts[owner];
+  if (c.font != &font || c.text != text || !sameOptions(c.options, options) || c.frame == 0) {
+    c.font = &font;
+    c.text = text;
+    c.options = options;
+    c.layout = gfx::layoutText(font, text, options);
+  }
+  c.frame = s.frame;
+  return c.layout;
 }
 
 const gfx::RenderTarget* targetFor(const Camera& cam) {
@@ -150,8 +191,6 @@ void drawLayered(gfx::Renderer& r) {
   }
   std::stable_sort(s.layered.begin(), s.layered.end(),
                    [](Component* a, Component* b) { return sortingOrderOf(a) < sortingOrderOf(b); });
-  s.layouts.clear();
-  s.layouts.reserve(s.layered.size());
   for (Component* c : s.layered) {
     if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
       if (!sr->sprite || !sr->sprite->isValid()) continue;
@@ -186,16 +225,23 @@ void drawLayered(gfx::Renderer& r) {
       o.hAlign = tm->hAlign;
       o.vAlign = tm->vAlign;
       o.wrap = tm->boxWidth > 0;
-      s.layouts.push_back(gfx::layoutText(*font, tm->text, o));
       gfx::TextDraw t;
       t.font = font;
-      t.layout = &s.layouts.back();
+      t.layout = &layoutFor(tm, *font, tm->text, o);
       t.transform = tm->transform().localToWorld();
       t.color = toVec(tm->color);
       t.state.depthTest = true;
       r.drawText(t);
     }
   }
+}
+
+// Viewport fractions of the game area as fractions of the whole screen.
+Vec4 inGameArea(const Vec4& viewport) {
+  const Screen& sc = screen();
+  const Vec4 a = sc.gameArea();
+  const float w = float(std::max(sc.width, 1)), h = float(std::max(sc.height, 1));
+  return {(a.x + viewport.x * a.z) / w, (a.y + viewport.y * a.w) / h, viewport.z * a.z / w, viewport.w * a.w / h};
 }
 
 void drawCamera(gfx::Renderer& r, Camera& cam) {
@@ -207,8 +253,8 @@ void drawCamera(gfx::Renderer& r, Camera& cam) {
             : cam.clear == ClearFlags::depthOnly ? gfx::ClearMode::depthOnly
                                                  : gfx::ClearMode::nothing;
   g.clearColor = toVec(cam.clearColor);
-  g.viewport = cam.viewport;
   g.target = targetFor(cam);
+  g.viewport = g.target ? cam.viewport : inGameArea(cam.viewport);
   s.meshes.clear();
   s.layered.clear();
   s.masks.clear();
@@ -229,16 +275,16 @@ void drawUi(gfx::Renderer& r) {
   State& s = st();
   const auto canvases = ui::canvasesInOrder();
   if (canvases.empty()) return;
-  const Screen& sc = screen();
-  const float k = sc.canvasScale();
-  const float hw = sc.width * 0.5f / k, hh = sc.height * 0.5f / k;
+  const float k = screen().canvasScale();
+  // The canvas fills the game area exactly; what lies beyond it is cut off.
+  const float hw = kCanvasWidth * 0.5f, hh = kCanvasHeight * 0.5f;
   gfx::Camera g;
   g.view = Mat4(1);
   g.projectionMatrix = glm::ortho(-hw, hw, -hh, hh, -1000.0f, 1000.0f);
   g.clear = gfx::ClearMode::nothing;
+  g.viewport = inGameArea({0, 0, 1, 1});
   r.beginCamera(g);
-  s.layouts.clear();
-  std::vector<GameObject*> elements;
+  std::vector<GameObject*>& elements = s.elements;
   for (ui::Canvas* canvas : canvases) {
     elements.clear();
     auto walk = [&](auto& self, GameObject& o) -> void {
@@ -247,7 +293,6 @@ void drawUi(gfx::Renderer& r) {
       for (const auto& ch : o.children()) self(self, *ch);
     };
     walk(walk, canvas->gameObject());
-    s.layouts.reserve(s.layouts.size() + elements.size());
     for (GameObject* o : elements) {
       auto* gph = o->getComponent<ui::Graphic>();
       if (!gph || !gph->enabled() || !o->transform().rect()) continue;
@@ -299,10 +344,9 @@ void drawUi(gfx::Renderer& r) {
         opt.vAlign = txt->vAlign;
         opt.wrap = txt->wrap;
         opt.lineSpacing = txt->lineSpacing;
-        s.layouts.push_back(gfx::layoutText(*font, txt->text, opt));
         gfx::TextDraw td;
         td.font = font;
-        td.layout = &s.layouts.back();
+        td.layout = &layoutFor(txt, *font, txt->text, opt);
         const Vec2 centre = (Vec2(0.5f) - pivot) * size;
         td.transform = world * glm::translate(Mat4(1), Vec3(centre, 0));
         td.color = toVec(c);
@@ -317,6 +361,7 @@ void renderFrame() {
   State& s = st();
   gfx::Renderer* r = s.renderer;
   if (!r) return;
+  const auto started = std::chrono::steady_clock::now();
   r->beginFrame({screen().width, screen().height});
   std::vector<Camera*> cams;
   for (Scene* sc : {&engine().persistentScene(), &engine().activeScene()})
@@ -329,7 +374,9 @@ void renderFrame() {
       if (c->isActiveAndEnabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   const bool anyToScreen = std::any_of(cams.begin(), cams.end(), [](Camera* c) { return c->targetWidth <= 0; });
-  if (!anyToScreen) {
+  // Black bars beside a letterboxed game area; the whole screen when no
+  // camera draws to it.
+  if (!anyToScreen || screen().letterboxed()) {
     gfx::Camera clear;
     clear.clearColor = {0, 0, 0, 1};
     r->beginCamera(clear);
@@ -353,9 +400,16 @@ void renderFrame() {
       if (sh.done) sh.done(ok);
     }
   }
-  const gfx::FrameStats fs = r->endFrame(nullptr);
-  renderTimings().submission += fs.ourMs();
-  renderTimings().glWait += fs.driverMs + fs.waitMs;
+  if (std::any_of(s.texts.begin(), s.texts.end(), [&](const auto& t) { return t.second.frame != s.frame; }))
+    std::erase_if(s.texts, [&](const auto& t) { return t.second.frame != s.frame; });
+  ++s.frame;
+  const gfx::FrameStats fs = r->endFrame(s.present);
+  // Our share is the whole pass (walking the scenes, sorting, laying out,
+  // recording, the screenshot's encoding) less what GL itself took.
+  const double whole = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  const double gl = fs.driverMs + fs.waitMs;
+  renderTimings().submission += std::max(0.0, whole - gl);
+  renderTimings().glWait += gl;
 }
 
 }  // namespace
@@ -368,16 +422,20 @@ bool screenshotPending() { return !st().shots.empty(); }
 
 void requestScreenCapture(std::function<void(gfx::Image)> done) { st().captures.push_back(std::move(done)); }
 
-void installSceneRenderer(Engine& engine, gfx::Renderer& renderer) {
+void installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Context* present) {
   st().renderer = &renderer;
+  st().present = present;
   engine.addHook(Phase::render, renderFrame);
 }
 
 void releaseSceneRenderer() {
   State& s = st();
   s.targets.clear();
+  s.texts.clear();
+  s.fontFiles.clear();
   s.fonts.clear();
   s.renderer = nullptr;
+  s.present = nullptr;
 }
 
 gfx::Image renderCameraToImage(Camera& cam) {
@@ -385,8 +443,9 @@ gfx::Image renderCameraToImage(Camera& cam) {
   if (!s.renderer) return {};
   const bool hadTarget = cam.targetWidth > 0;
   if (!hadTarget) {
-    cam.targetWidth = screen().width;
-    cam.targetHeight = screen().height;
+    const Vec4 area = screen().gameArea();
+    cam.targetWidth = std::max(1, int(area.z));
+    cam.targetHeight = std::max(1, int(area.w));
   }
   const gfx::RenderTarget* t = targetFor(cam);
   gfx::Image img;

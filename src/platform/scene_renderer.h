@@ -27,7 +27,10 @@ class Renderer;
 class Context;
 }  // namespace gfx
 
-void installSceneRenderer(Engine& engine, gfx::Renderer& renderer);
+// With `present`, every frame ends by swapping it (the GPU keeps working on
+// the frame while the next one is prepared); without, by waiting for GL to
+// finish (tests, benchmarks), so timings still split our work from GL's.
+void installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Context* present = nullptr);
 // Forgets render targets and fonts (before the GL context goes).
 void releaseSceneRenderer();
 

@@ -292,6 +292,8 @@ std::vector<Canvas*> canvasesInOrder() {
 
 GameObject* hitTest(Vec2 pixels) {
   const Vec2 p = screen().pixelsToCanvas(pixels);
+  // The letterbox bars show nothing, so nothing there can be pressed.
+  if (std::abs(p.x) > kCanvasWidth * 0.5f + 0.5f || std::abs(p.y) > kCanvasHeight * 0.5f + 0.5f) return nullptr;
   auto canvases = canvasesInOrder();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     std::vector<GameObject*> targets;

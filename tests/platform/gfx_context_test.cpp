@@ -17,6 +17,28 @@ TEST(GfxContext, HeadlessContextIsGles3WithTheAskedSize) {
   EXPECT_NE(c.glVersion().find("OpenGL ES 3"), std::string::npos) << c.glVersion();
 }
 
+// The off-screen surface cannot grow after it is made: a resize asked of a
+// headless window leaves the reported size at what is really drawn and read.
+TEST(GfxContext, HeadlessSizeStaysWhatTheSurfaceIs) {
+  Context& c = gfxtest::gpu().context;
+  const glm::ivec2 before = c.drawableSize();
+  c.setWindowSize(before.x * 2, before.y * 2);
+  EXPECT_EQ(c.drawableSize(), before);
+  Renderer& r = gfxtest::gpu().renderer;
+  r.beginFrame(c.drawableSize());
+  Camera cam;
+  cam.clearColor = {1, 0, 1, 1};
+  r.beginCamera(cam);
+  r.endCamera();
+  const Image shot = r.readScreen();
+  cam.clearColor = {0, 0, 0, 1};  // leave the shared screen as other tests expect it
+  r.beginCamera(cam);
+  r.endCamera();
+  r.endFrame(nullptr);
+  ASSERT_EQ(shot.width, before.x);
+  EXPECT_EQ(shot.pixel(shot.width - 1, 0), (Rgba8{255, 0, 255, 255})) << "the far corner is drawn, not outside the surface";
+}
+
 // Without a display SDL falls back to its offscreen driver; a windowed run
 // must fail with a reason instead of drawing to nobody.
 TEST(GfxContext, WindowedWithoutADisplayFailsWithAOneLineReason) {

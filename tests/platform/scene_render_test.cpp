@@ -8,6 +8,7 @@
 #include "gfx_gpu.h"
 #include "platform/camera.h"
 #include "platform/gfx/mesh_shapes.h"
+#include "platform/physics.h"
 #include "platform/render_components.h"
 #include "platform/scene_renderer.h"
 #include "platform/screen.h"
@@ -97,4 +98,82 @@ TEST_F(SceneRenderTest, MeshesSpritesAndUiLandWhereTheyShould) {
   for (int y = int(h * 0.5f + 210 * k); y < int(h * 0.5f + 290 * k); ++y)
     for (int x = int(w * 0.5f - 300 * k); x < int(w * 0.5f + 300 * k); ++x) bright += img.pixel(x, y).r > 200;
   EXPECT_GT(bright, int(1000 * k * k)) << "the text put glyph pixels down";
+}
+
+// A window of another shape than 16:9 shows the game in the centred area
+// the 1280 x 720 reference scales to, black bars beside it, and the UI cut
+// at the canvas edge; presses on the bars reach nothing, and the 3D maths
+// agrees with what is drawn. The test draws into the lower-left part of the
+// shared 320 x 180 surface, as a window of that size would.
+TEST_F(SceneRenderTest, OtherWindowShapesLetterboxTheGame) {
+  GameObject& cam = scene().createObject("Main Camera");
+  cam.setTag("MainCamera");
+  auto& camera = cam.addComponent<Camera>();
+  camera.clearColor = {0, 1, 0, 1};
+  cam.transform().setPosition({0, 0, -5});
+  GameObject& box = scene().createObject("box");
+  auto& mr = box.addComponent<MeshRenderer>();
+  mr.mesh = std::make_shared<const MeshAsset>(gfx::makeBox({1, 1, 1}), "box");
+  mr.material().color = {1, 0, 0, 1};
+  mr.material().lit = false;
+  box.addComponent<BoxCollider>();
+
+  GameObject& canvas = ui::createCanvas(scene(), "canvas");
+  GameObject& corner = ui::createElement(canvas, "corner", {0, 0}, {200, 200});
+  auto& cr = *corner.transform().rect();
+  cr.anchorMin = cr.anchorMax = {0, 1};
+  cr.pivot = {0, 1};
+  corner.addComponent<ui::Image>().color = {0, 0, 1, 1};
+  // Half of each hangs past the canvas edge, left and bottom.
+  GameObject& left = ui::createElement(canvas, "left", {-640, 0}, {400, 200});
+  left.addComponent<ui::Image>().color = {1, 1, 0, 1};
+  GameObject& bottom = ui::createElement(canvas, "bottom", {300, -360}, {200, 300});
+  bottom.addComponent<ui::Image>().color = {1, 1, 0, 1};
+
+  struct Case {
+    Screen size;
+    const char* what;
+  };
+  const gfx::Rgba8 black{0, 0, 0, 255}, green{0, 255, 0, 255}, red{255, 0, 0, 255}, blue{0, 0, 255, 255},
+      yellow{255, 255, 0, 255};
+  for (const Case& c : {Case{{180, 180}, "square: bars above and below"}, Case{{320, 120}, "wide: bars beside"}}) {
+    SCOPED_TRACE(c.what);
+    screen() = c.size;
+    const Vec4 a = screen().gameArea();
+    ASSERT_TRUE(screen().letterboxed());
+    EXPECT_NEAR(a.z / a.w, 16.0f / 9.0f, 0.02f);
+    const gfx::Image img = shoot(std::string("vorlanto-letterbox-") + std::to_string(c.size.width) + ".png");
+    ASSERT_EQ(img.width, c.size.width);
+    // Screen pixels from the bottom-left to image rows from the top.
+    auto px = [&](float x, float y) { return img.pixel(int(x), img.height - 1 - int(y)); };
+    auto expectAt = [&](float x, float y, gfx::Rgba8 want, const char* where) {
+      EXPECT_TRUE(gfxtest::near(px(x, y), want)) << where << " at (" << x << ", " << y << ") is "
+                                                 << gfxtest::describe(px(x, y));
+    };
+    const float cx = a.x + a.z * 0.5f, cy = a.y + a.w * 0.5f;
+    expectAt(cx, cy, red, "the box, in the middle of the game area");
+    expectAt(a.x + a.z * 0.75f, a.y + a.w * 0.75f, green, "the camera's clear colour");
+    expectAt(a.x + 3, a.y + a.w - 3, blue, "the corner square");
+    expectAt(a.x + 3, cy, yellow, "the left panel inside the canvas");
+    expectAt(a.x + a.z * 0.5f + 300 * screen().canvasScale(), a.y + 2, yellow, "the bottom panel inside the canvas");
+    if (a.x >= 2) {
+      expectAt(a.x - 2, cy, black, "the left bar beside the panel");
+      expectAt(a.x - 2, a.y + a.w - 3, black, "the left bar");
+      EXPECT_EQ(ui::hitTest({a.x - 2, cy}), nullptr) << "a press on the bar reaches no UI";
+    }
+    if (a.y >= 2) {
+      expectAt(a.x + a.z * 0.5f + 300 * screen().canvasScale(), a.y - 2, black, "the bottom bar under the panel");
+      expectAt(cx, a.y + a.w + 1, black, "the top bar");
+      EXPECT_EQ(ui::hitTest({a.x + a.z * 0.5f + 300 * screen().canvasScale(), a.y - 2}), nullptr);
+    }
+    EXPECT_EQ(ui::hitTest({a.x + 3, cy}), &left);
+
+    const Vec3 onScreen = camera.worldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(onScreen.x, cx, 0.5f);
+    EXPECT_NEAR(onScreen.y, cy, 0.5f);
+    const auto hit = physics::raycast(camera.screenPointToRay({cx, cy}));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(&hit->collider->gameObject(), &box);
+  }
+  screen() = {gfxtest::gpu().context.drawableSize().x, gfxtest::gpu().context.drawableSize().y};
 }

@@ -1,6 +1,7 @@
 #include "platform/gfx/context.h"
 
 #include <SDL.h>
+#include <EGL/egl.h>
 #include <GLES3/gl3.h>
 
 #include <cstdlib>
@@ -125,6 +126,17 @@ glm::ivec2 Context::windowSize() const {
 
 glm::ivec2 Context::drawableSize() const {
   if (!isValid()) return {0, 0};
+  if (state_->headless) {
+    // The off-screen driver's EGL surface keeps the size it was made with,
+    // whatever SDL's window says later; viewports and read-backs must use
+    // what is really there.
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    EGLint w = 0, h = 0;
+    if (display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
+        eglQuerySurface(display, surface, EGL_WIDTH, &w) && eglQuerySurface(display, surface, EGL_HEIGHT, &h))
+      return {w, h};
+  }
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(state_->window, &w, &h);
   return {w, h};
@@ -132,6 +144,10 @@ glm::ivec2 Context::drawableSize() const {
 
 void Context::setWindowSize(int width, int height) {
   if (!isValid() || state_->fullscreen) return;
+  if (state_->headless) {
+    log::warn(kTag, "an off-screen surface keeps the size it was made with; start with --size instead");
+    return;
+  }
   SDL_SetWindowSize(state_->window, width, height);
 }
 

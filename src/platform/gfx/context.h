@@ -66,6 +66,8 @@ class Context {
   glm::ivec2 windowSize() const;
   glm::ivec2 drawableSize() const;
   // Asks the window for a new size in screen points (ignored when fullscreen).
+  // Headless it does nothing: the off-screen surface cannot follow, so the
+  // size given at creation stays (drawableSize() always reports the surface).
   void setWindowSize(int width, int height);
 
   // Desktop fullscreen (no mode change). Does nothing headless.

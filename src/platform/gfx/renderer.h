@@ -52,8 +52,9 @@
 // (state, uniforms, uploads, draw calls: GL's work, and on llvmpipe real
 // vertex processing), so ourMs() = submitMs - driverMs is our own work:
 // culling, batching, building vertices, recording. `waitMs` is the time
-// the swap (or glFinish) took, GL finishing the frame. A --stats option
-// shows "render submission" = ourMs() and "GL wait" = driverMs + waitMs.
+// the swap (or glFinish) took, GL finishing the frame. In --stats, "GL
+// wait" is driverMs + waitMs and "render submission" the rest of the scene
+// renderer's pass (its walk of the scenes included).
 #include <array>
 #include <cstdint>
 #include <memory>
