@@ -2,7 +2,9 @@
 // The app: everything between main() and the first scene.
 //
 // runApp parses the options, opens the data folder and the preference store,
-// opens the window (or the off-screen surface when headless), starts audio,
+// reads the settings (platform/settings.h), lets the URL opener and the share
+// sheet reach outside unless headless (then they only record), opens the
+// window (or the off-screen surface when headless), starts audio,
 // builds the engine with the game's scenes, and runs frames until the window
 // closes, the automation script ends or the frame limit is reached. Closing
 // saves the store (commit, flush, checkpoint) and exits cleanly. Minimising

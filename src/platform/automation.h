@@ -53,6 +53,17 @@
 //                                         before it. CLIP is the clip's name
 //                                         ("Sounds/Click") or its last part
 //                                         ("Click").
+//     expect-shared SUBJECT [FILE]        a share request (platform/share_sheet.h)
+//                                         with this subject, and with an attached
+//                                         file whose name matches FILE ('*' and
+//                                         '?' wildcards) when given, came after
+//                                         the one the previous expect-shared
+//                                         matched. The first such request is
+//                                         matched, so consecutive expect-shared
+//                                         lines check the order of requests.
+//     expect-opened URL                   the same for an address opened
+//                                         through platform/url_opener.h, which
+//                                         must equal URL exactly.
 //   Output
 //     screenshot FILE        the next frame as a PNG (takes that frame)
 //     dump                   one JSON object on stdout: scene, time, the
@@ -100,8 +111,8 @@
 //       }});
 //
 // Depends on the engine (engine(), time), input, UI, cameras, physics shapes,
-// audio's play record, the preference store and the data folder (services.h),
-// and screenshots. Frame thread only.
+// audio's play record, the share and address records, the preference store
+// and the data folder (services.h), and screenshots. Frame thread only.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -127,7 +138,7 @@ const CrossSceneAccess& crossSceneAccess();
 enum class ScriptKind {
   wait, frames, tap, press, tapPx, drag, dragPx, fingers, key, hold, color,
   setPref, expectPref, expectScene, expectActive, expectText, expectState,
-  expectFile, expectPlayed, screenshot, dump
+  expectFile, expectPlayed, screenshot, dump, expectShared, expectOpened
 };
 
 // One parsed line.
@@ -157,6 +168,8 @@ struct ScriptRun {
 
   int fingers = 1;  // for the next gesture
   std::size_t playedMark = 0;  // play records already looked at by expect-played
+  std::size_t sharedMark = 0;  // share requests up to the last one expect-shared matched
+  std::size_t openedMark = 0;  // the same for expect-opened
   int expectations = 0;
   std::vector<std::string> failures;
   std::vector<std::string> namedKeys;  // preference keys the script named, for dump

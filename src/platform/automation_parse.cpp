@@ -39,6 +39,8 @@ constexpr CommandSpec kCommands[] = {
     {"expect-played", ScriptKind::expectPlayed},
     {"screenshot", ScriptKind::screenshot},
     {"dump", ScriptKind::dump},
+    {"expect-shared", ScriptKind::expectShared},
+    {"expect-opened", ScriptKind::expectOpened},
 };
 
 std::optional<double> toNumber(const Word& w) {
@@ -220,6 +222,15 @@ bool readArguments(const std::vector<Word>& w, ScriptCommand& c, std::string& er
       return true;
     case ScriptKind::dump:
       return r.count(0, 0, "no arguments");
+    case ScriptKind::expectShared:
+      if (!r.count(1, 2, "SUBJECT [FILE]")) return false;
+      r.word(1);
+      if (w.size() == 3) r.word(2);
+      return true;
+    case ScriptKind::expectOpened:
+      if (!r.count(1, 1, "a URL")) return false;
+      r.word(1);
+      return true;
   }
   return false;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/audio.h"
+#include "platform/data_folder.h"
 #include "platform/automation_internal.h"
 #include "platform/color_picker.h"
 #include "platform/engine.h"
@@ -15,7 +16,9 @@
 #include "platform/scene.h"
 #include "platform/screenshot.h"
 #include "platform/services.h"
+#include "platform/share_sheet.h"
 #include "platform/ui.h"
+#include "platform/url_opener.h"
 
 namespace vl {
 
@@ -275,6 +278,12 @@ class Runner {
       case ScriptKind::expectPlayed:
         expectPlayed(c);
         return false;
+      case ScriptKind::expectShared:
+        expectShared(c);
+        return false;
+      case ScriptKind::expectOpened:
+        expectOpened(c);
+        return false;
       case ScriptKind::screenshot:
         run_.screenshotStatus = std::make_shared<int>(0);
         return true;
@@ -369,6 +378,40 @@ class Runner {
     }
     run_.playedMark = records.size();
     expect(c, held, quote(c.words[0]) + " played", seen.empty() ? "nothing played" : seen);
+  }
+
+  void expectShared(const ScriptCommand& c) {
+    const auto& requests = shareRequests();
+    if (run_.sharedMark > requests.size()) run_.sharedMark = 0;
+    const std::string& subject = c.words[0];
+    const std::string file = c.words.size() > 1 ? c.words[1] : std::string();
+    std::string seen;
+    for (std::size_t i = run_.sharedMark; i < requests.size(); ++i) {
+      const std::string name = std::filesystem::path(requests[i].file).filename().string();
+      if (requests[i].subject == subject && (file.empty() || matchesPattern(name, file))) {
+        run_.sharedMark = i + 1;
+        expect(c, true, "", "");
+        return;
+      }
+      if (seen.size() < 200) seen += (seen.empty() ? "" : ", ") + dquote(requests[i].subject) + " with " + name;
+    }
+    expect(c, false, "a share of " + dquote(subject) + (file.empty() ? "" : " with " + quote(file)),
+           seen.empty() ? "no further share request" : seen);
+  }
+
+  void expectOpened(const ScriptCommand& c) {
+    const auto& urls = openedUrls();
+    if (run_.openedMark > urls.size()) run_.openedMark = 0;
+    std::string seen;
+    for (std::size_t i = run_.openedMark; i < urls.size(); ++i) {
+      if (urls[i] == c.words[0]) {
+        run_.openedMark = i + 1;
+        expect(c, true, "", "");
+        return;
+      }
+      if (seen.size() < 200) seen += (seen.empty() ? "" : ", ") + urls[i];
+    }
+    expect(c, false, quote(c.words[0]) + " opened", seen.empty() ? "no further address opened" : seen);
   }
 
   void assignColor(const ScriptCommand& c) {
