@@ -5,10 +5,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>  // the decoder the platform library carries
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,6 +48,21 @@ Decoded decode(const std::string& path) {
     d.rate = format.freq;
   }
   SDL_FreeWAV(buf);
+  return d;
+}
+
+// The music loops are Ogg Vorbis.
+Decoded decodeOgg(const std::string& path) {
+  Decoded d;
+  int channels = 0, rate = 0;
+  short* out = nullptr;
+  const int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &out);
+  if (frames > 0 && channels == 1) {
+    d.samples.resize(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) d.samples[i] = out[i] / 32768.0f;
+    d.rate = rate;
+  }
+  std::free(out);
   return d;
 }
 
@@ -120,11 +138,11 @@ TEST_F(AudioContent, EveryEffectLoadsAndIsShortCleanAndUnclipped) {
 TEST_F(AudioContent, MusicLoopsAreLongUnclippedAndSeamless) {
   for (const char* name : kMusic) {
     SCOPED_TRACE(name);
-    const std::string path = kResources + "/Music/" + name + ".wav";
+    const std::string path = kResources + "/Music/" + name + ".ogg";
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     ASSERT_NE(chunk, nullptr) << Mix_GetError();
 
-    const Decoded d = decode(path);
+    const Decoded d = decodeOgg(path);
     ASSERT_FALSE(d.samples.empty());
     EXPECT_GE(d.seconds(), 60.0);
     EXPECT_LT(peakOf(d.samples), 0.95f);

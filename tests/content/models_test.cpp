@@ -92,11 +92,14 @@ Box bounds(const json& doc) {
         if (n.contains("mesh"))
             for (const auto& prim : doc["meshes"][n["mesh"].get<int>()]["primitives"]) {
                 const json& a = doc["accessors"][prim["attributes"]["POSITION"].get<int>()];
+                // Quantised positions keep their bounds in the stored integers.
+                float unit = a.value("normalized", false) && a["componentType"] == 5122 ? 1.0f / 32767.0f : 1.0f;
                 for (int c = 0; c < 8; ++c) {
                     glm::vec3 p(a["min"][0], a["min"][1], a["min"][2]);
                     if (c & 1) p.x = a["max"][0];
                     if (c & 2) p.y = a["max"][1];
                     if (c & 4) p.z = a["max"][2];
+                    p *= unit;
                     b.add(glm::vec3(w * glm::vec4(p, 1.0f)));
                 }
             }

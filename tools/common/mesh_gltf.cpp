@@ -1,5 +1,6 @@
 #include "common/mesh_gltf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -50,6 +51,61 @@ struct Writer {
             a["max"] = json::array({static_cast<double>(hi.x), static_cast<double>(hi.y), static_cast<double>(hi.z)});
         }
         accessors.push_back(a);
+        return accessors.size() - 1;
+    }
+
+    // Positions and morph deltas that stay within one metre of the node's
+    // origin go out as normalised 16-bit integers (KHR_mesh_quantization):
+    // a step of 0.03 mm, far finer than any shape here, at a quarter of the
+    // bytes once padded. Larger ones (room walls) keep floats.
+    bool quantized = false;
+
+    size_t positions(const std::vector<glm::vec3>& v, bool minmax) {
+        bool fits = true;
+        for (auto p : v)
+            if (std::fabs(p.x) > 1.0f || std::fabs(p.y) > 1.0f || std::fabs(p.z) > 1.0f) fits = false;
+        if (!fits || v.empty()) return vec3s(v, minmax);
+        quantized = true;
+        std::vector<int16_t> q(v.size() * 4, 0);
+        glm::ivec3 lo(32767), hi(-32767);
+        for (size_t i = 0; i < v.size(); ++i)
+            for (int c = 0; c < 3; ++c) {
+                int k = static_cast<int>(std::lround(v[i][c] * 32767.0f));
+                k = std::clamp(k, -32767, 32767);
+                q[i * 4 + c] = static_cast<int16_t>(k);
+                lo[c] = std::min(lo[c], k);
+                hi[c] = std::max(hi[c], k);
+            }
+        size_t bv = view(q.data(), q.size() * 2, 34962);
+        bufferViews[bv]["byteStride"] = 8;
+        json a = {{"bufferView", bv}, {"componentType", 5122}, {"normalized", true},
+                  {"count", v.size()}, {"type", "VEC3"}};
+        if (minmax) {
+            // Bounds in the stored integers, as the validator checks them.
+            a["min"] = json::array({lo.x, lo.y, lo.z});
+            a["max"] = json::array({hi.x, hi.y, hi.z});
+        }
+        accessors.push_back(a);
+        return accessors.size() - 1;
+    }
+
+    // Unit normals as normalised bytes: under half a degree of error, which
+    // smooth shading does not show.
+    size_t normals(const std::vector<glm::vec3>& v) {
+        if (v.empty()) return vec3s(v, false);
+        quantized = true;
+        std::vector<int8_t> q(v.size() * 4, 0);
+        for (size_t i = 0; i < v.size(); ++i) {
+            glm::vec3 n = v[i];
+            float len = glm::length(n);
+            n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
+            for (int c = 0; c < 3; ++c)
+                q[i * 4 + c] = static_cast<int8_t>(std::clamp(static_cast<int>(std::lround(n[c] * 127.0f)), -127, 127));
+        }
+        size_t bv = view(q.data(), q.size(), 34962);
+        bufferViews[bv]["byteStride"] = 4;
+        accessors.push_back({{"bufferView", bv}, {"componentType", 5120}, {"normalized", true},
+                             {"count", v.size()}, {"type", "VEC3"}});
         return accessors.size() - 1;
     }
 
@@ -203,8 +259,8 @@ bool writeGlb(const Model& model, const std::string& path) {
             const Part& p = model.parts[n.part];
             if (meshOfPart[n.part] < 0) {
                 const Mesh& m = p.mesh;
-                json attrs = {{"POSITION", w.vec3s(m.positions, true)},
-                              {"NORMAL", w.vec3s(m.normals, false)},
+                json attrs = {{"POSITION", w.positions(m.positions, true)},
+                              {"NORMAL", w.normals(m.normals)},
                               {"TEXCOORD_0", w.vec2s(m.uvs)}};
                 if (!p.skinJoint.empty()) {
                     attrs["JOINTS_0"] = w.joints(m.positions.size());
@@ -216,7 +272,7 @@ bool writeGlb(const Model& model, const std::string& path) {
                 if (!p.targets.empty()) {
                     json targets = json::array(), names = json::array(), weights = json::array();
                     for (auto& t : p.targets) {
-                        targets.push_back({{"POSITION", w.vec3s(t.deltas, true)}});
+                        targets.push_back({{"POSITION", w.positions(t.deltas, true)}});
                         names.push_back(t.name);
                         weights.push_back(0.0);
                     }
@@ -267,6 +323,10 @@ bool writeGlb(const Model& model, const std::string& path) {
         doc["buffers"] = json::array({{{"byteLength", w.bin.size()}}});
     }
     if (!skins.empty()) doc["skins"] = skins;
+    if (w.quantized) {
+        doc["extensionsUsed"] = json::array({"KHR_mesh_quantization"});
+        doc["extensionsRequired"] = json::array({"KHR_mesh_quantization"});
+    }
 
     std::string text = doc.dump();
     while (text.size() % 4) text.push_back(' ');

@@ -43,6 +43,25 @@ std::vector<T> readAccessor(const tinygltf::Model& m, int index) {
     return out;
 }
 
+// Float, or normalised 16- and 8-bit integers (quantised positions, normals).
+std::vector<vec3> readVec3(const tinygltf::Model& m, int index) {
+    const auto& a = m.accessors[index];
+    if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) return readAccessor<vec3>(m, index);
+    std::vector<vec3> out;
+    const auto& v = m.bufferViews[a.bufferView];
+    const uint8_t* p = m.buffers[v.buffer].data.data() + v.byteOffset + a.byteOffset;
+    bool shorts = a.componentType == TINYGLTF_COMPONENT_TYPE_SHORT;
+    size_t stride = v.byteStride ? v.byteStride : (shorts ? 6 : 3);
+    for (size_t i = 0; i < a.count; ++i) {
+        vec3 e;
+        for (int c = 0; c < 3; ++c)
+            e[c] = shorts ? std::max(reinterpret_cast<const int16_t*>(p + i * stride)[c] / 32767.0f, -1.0f)
+                          : std::max(reinterpret_cast<const int8_t*>(p + i * stride)[c] / 127.0f, -1.0f);
+        out.push_back(e);
+    }
+    return out;
+}
+
 std::vector<uint32_t> readIndices(const tinygltf::Model& m, int index) {
     const auto& a = m.accessors[index];
     std::vector<uint32_t> out;
@@ -79,8 +98,8 @@ bool load(const std::string& file, const glm::mat4& place, std::vector<Drawn>& o
         if (n.mesh >= 0) {
             for (const auto& prim : model.meshes[n.mesh].primitives) {
                 Drawn d;
-                d.mesh.positions = readAccessor<vec3>(model, prim.attributes.at("POSITION"));
-                d.mesh.normals = readAccessor<vec3>(model, prim.attributes.at("NORMAL"));
+                d.mesh.positions = readVec3(model, prim.attributes.at("POSITION"));
+                d.mesh.normals = readVec3(model, prim.attributes.at("NORMAL"));
                 d.mesh.uvs = readAccessor<glm::vec2>(model, prim.attributes.at("TEXCOORD_0"));
                 d.mesh.indices = readIndices(model, prim.indices);
                 // Shows the blink and the open mouth at full weight.
@@ -90,7 +109,7 @@ bool load(const std::string& file, const glm::mat4& place, std::vector<Drawn>& o
                     for (size_t t = 0; t < prim.targets.size(); ++t) {
                         std::string tn = names.Get(static_cast<int>(t)).Get<std::string>();
                         if (tn != "EyesClosed" && tn != "MouthOpen") continue;
-                        auto deltas = readAccessor<vec3>(model, prim.targets[t].at("POSITION"));
+                        auto deltas = readVec3(model, prim.targets[t].at("POSITION"));
                         for (size_t v = 0; v < deltas.size(); ++v) d.mesh.positions[v] += deltas[v];
                     }
                 }

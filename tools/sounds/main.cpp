@@ -1,14 +1,17 @@
 // gen_sounds <resources-dir>: writes every sound effect to Sounds/ and the two
 // music loops to Music/, all synthesised here (see README.md for the list).
-// Files are mono: effects at 22050 Hz as 16-bit PCM or IMA ADPCM, music at
-// 20000 Hz as IMA ADPCM whose blocks divide the loop exactly. Add --verbose for a line per file.
+// Files are mono: effects at 22050 Hz as 16-bit PCM or IMA ADPCM WAVs, music
+// at 20000 Hz as Ogg Vorbis of the loop's exact length. Add --verbose for a
+// line per file.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/audio_vorbis.h"
 #include "common/audio_wav.h"
 #include "sounds/effects.h"
 #include "sounds/music.h"
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
       Buffer x = decimate2(loop.compose(), true);
       keepHeadroom(x, -1.0f);
       loop.seconds = static_cast<double>(x.size()) / vl::sounds::kMusicFileRate;
-      loop.bytes = encodeImaAdpcm(x, vl::sounds::kMusicFileRate, AdpcmPadding::exact);
+      loop.bytes = encodeVorbis(x, vl::sounds::kMusicFileRate, vl::sounds::kMusicQuality);
     });
   }
 
@@ -79,8 +82,13 @@ int main(int argc, char** argv) {
           verbose, w);
   }
   for (std::thread& t : workers) t.join();
-  for (const Loop& loop : loops)
-    write(root + "/Music/" + loop.name + ".wav", loop.bytes, loop.seconds, verbose, w);
+  for (const Loop& loop : loops) {
+    // An older build wrote the loops as WAV; the loader would still find that.
+    std::error_code ec;
+    std::filesystem::remove(root + "/Music/" + loop.name + ".wav", ec);
+    w.ok = !loop.bytes.empty() && w.ok;
+    write(root + "/Music/" + loop.name + ".ogg", loop.bytes, loop.seconds, verbose, w);
+  }
 
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -10,6 +10,8 @@ namespace vl::sounds {
 
 constexpr double kMusicRenderRate = 40000.0;
 constexpr int kMusicFileRate = 20000;
+// Vorbis quality of the loops (libvorbisenc's -0.1 .. 1 scale).
+constexpr float kMusicQuality = 0.3f;
 
 // Home screen: bright and light, D major, 128 bpm, 32 bars (A A' B A'').
 tools::audio::Buffer homeTheme();
