@@ -1,10 +1,77 @@
-// This scene's room is still empty: it holds its main camera, so a visitor
-// has somewhere to stand until the scene's own layout lands.
+// The 2D hub: a menu between the home screen and the 2D rooms. Its mode
+// panel loads the 2D designer and the 2D store by name; the sound, rate and
+// page buttons work as on the home screen, and the back button returns home.
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
 #include "scenes/builders.h"
 #include "scenes/empty_room.h"
+#include "shell/fade_in_out.h"
+#include "shell/home_manager.h"
+#include "shell/home_ui.h"
+#include "shell/scene_table.h"
+#include "shell/shell_settings.h"
 
 namespace vl {
 
-void buildHub2DScene(Scene& scene) { createMainCamera(scene); }
+namespace cfg = shell_settings;
+
+void buildHub2DScene(Scene& scene) {
+  GameObject& camObject = createMainCamera(scene);
+  camObject.addComponent<Camera>().clearColor = {0.93f, 0.84f, 0.97f, 1};
+  camObject.addComponent<FadeInOut>();
+
+  // Clicks and music play here when the game starts in the hub itself;
+  // otherwise the persistent music player's source is found first.
+  GameObject& sfx = scene.createObject("ClickSfx");
+  sfx.addComponent<AudioSource>().setLoop(true);
+
+  GameObject& managerObject = scene.createObject("HomeManager");
+  HomeManager& manager = managerObject.addComponent<HomeManager>();
+
+  GameObject& canvas = ui::createCanvas(scene, "canvas");
+  ui::createElement(canvas, "Background", {0, 0}, {kCanvasWidth, kCanvasHeight})
+      .addComponent<ui::Image>()
+      .setSprite("UI/Hub/Background");
+  home_ui::heading(canvas, "Heading", cfg::kHubHeadingPos, {1000, 120}, "2D Shoe Studio", 80, {0.50f, 0.22f, 0.62f, 1},
+                   Color::white());
+  home_ui::text(canvas, "Hint", {0, cfg::kHubHeadingPos.y - 85}, {900, 50}, "Design a shoe, then sell it in your store",
+                30, {0.45f, 0.22f, 0.62f, 1}, "fonts/Quicksand-Bold");
+
+  GameObject& modes = ui::createElement(canvas, "Modes", {0, 0}, {kCanvasWidth, kCanvasHeight});
+  home_ui::button(modes, "Design", cfg::kHubDesignButtonPos, cfg::kModeButtonSize, "UI/Hub/DesignButton",
+                  manager.action("LoadScene", std::string(scenes::kDesigner2DName)));
+  home_ui::button(modes, "Store", cfg::kHubStoreButtonPos, cfg::kModeButtonSize, "UI/Hub/StoreButton",
+                  manager.action("LoadScene", std::string(scenes::kStore2DName)));
+  modes.setActive(false);
+
+  GameObject& bar = ui::createElement(canvas, "TopBar", {0, 0}, {kCanvasWidth, kCanvasHeight});
+  home_ui::button(bar, "BtnBack", cfg::kBackButtonPos, cfg::kRoundButtonSize, "UI/Buttons/Back",
+                  manager.action("BtnBack"));
+  const auto sound = home_ui::soundButton(bar, cfg::kSoundButtonPos, cfg::kRoundButtonSize, manager.action("SoundOnOff"));
+  const float gap = cfg::kRoundButtonSize.x + 16;
+  home_ui::button(bar, "BtnRate", {cfg::kSoundButtonPos.x - gap, cfg::kSoundButtonPos.y}, cfg::kRoundButtonSize,
+                  "UI/Buttons/Rate", manager.action("Rate"));
+  home_ui::button(bar, "BtnLike", {cfg::kSoundButtonPos.x - 2 * gap, cfg::kSoundButtonPos.y}, cfg::kRoundButtonSize,
+                  "UI/Buttons/Like", manager.action("like"));
+
+  // Shown while a 2D room loads.
+  GameObject& loading = ui::createElement(canvas, "LoadingDialog", {0, 0}, {kCanvasWidth, kCanvasHeight});
+  loading.addComponent<ui::Image>().color = {0.25f, 0.1f, 0.3f, 0.45f};
+  home_ui::picture(loading, "Strip", {0, 0}, cfg::kToastSize, "UI/Panels/Toast");
+  home_ui::text(loading, "Message", {0, 0}, cfg::kToastSize, "Loading...", 40, Color::white(), "fonts/Quicksand-Bold");
+  loading.setActive(false);
+
+  manager.Modes = &modes;
+  manager.LoadingDialog = &loading;
+  manager.ClickSfx = sfx.getComponent<AudioSource>();
+  manager.Click = audio::clip(cfg::kClickClip);
+  manager.BGmusic = audio::clip(cfg::kHub2DMusicClip);
+  manager.homeMusic = audio::clip(cfg::kHomeMusicClip);
+  manager.SoundOn = sound.soundOn;
+  manager.SoundOff = sound.soundOff;
+}
 
 }  // namespace vl

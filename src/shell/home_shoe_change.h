@@ -1,0 +1,29 @@
+#pragma once
+// HomeShoeChange: the shoe carousel of the home screen's title view.
+//
+// The carousel object has two fixed children (0 and 1, the stand's own
+// pieces) and, at index 2, the shoe shown now; the scene gives a first one.
+// From the scene's start a timed routine repeats for as long as the scene
+// runs: the shown shoe goes, a shoe drawn at random from "3D/HomeShoe/0" to
+// "3D/HomeShoe/3" takes its place (the same one may come twice in a row),
+// and the next change follows after a whole number of seconds drawn from 3
+// to 5. The draws use the game's random numbers, so `--seed` replays them.
+//
+// Depends on model resources (platform/model_instance.h) and platform/random.h.
+#include "platform/component.h"
+
+namespace vl {
+
+class HomeShoeChange : public Component {
+ public:
+  static constexpr int kShoeCount = 4;
+  static constexpr int kMinWaitSeconds = 3;
+  static constexpr int kMaxWaitSeconds = 5;
+
+  void start() override;
+
+ private:
+  Routine changeShoes();
+};
+
+}  // namespace vl

@@ -1,0 +1,31 @@
+#pragma once
+// MusicScript: the persistent music player.
+//
+// Its object carries the sound source that plays the background music; the
+// home scene builds one on every visit, and the first becomes the player for
+// the whole run:
+//   - on arrival (awake) a copy finds `Instance` alive and removes itself at
+//     once (its source is switched off first, so it never sounds); otherwise
+//     it becomes `Instance` and its object moves to the persistent scene;
+//   - every frame it mutes its source while the running scene is "Store" and
+//     unmutes it otherwise. Muting keeps the music running, so leaving the
+//     store continues it where it is.
+// The menus use this source for their clicks too (shell/home_sound.h), so
+// the sound button switches music and clicks together.
+//
+// Rules: put it on a root object that also carries an AudioSource.
+#include "platform/component.h"
+#include "platform/ref.h"
+
+namespace vl {
+
+class MusicScript : public Component {
+ public:
+  // The player that owns the persistent music object; none at first.
+  inline static Ref<MusicScript> Instance;
+
+  void awake() override;
+  void update() override;
+};
+
+}  // namespace vl
