@@ -40,18 +40,29 @@ namespace {
 
 constexpr int kDefaultHeadlessFrames = 180;
 
-// Starts the scene the options name: a build index or a scene name.
-void loadStartScene(Engine& engine, const std::string& scene) {
+// Starts the scene the options name: a build index or a scene name. False,
+// with a one-line error, when the game has no such scene.
+bool loadStartScene(Engine& engine, const std::string& scene) {
   if (scene.empty()) {
     engine.loadScene(0);
-    return;
+    return true;
   }
-  int index = -1;
-  if (scene.find_first_not_of("0123456789") == std::string::npos) index = std::stoi(scene);
-  if (index >= 0)
-    engine.loadScene(index);
-  else
-    engine.loadScene(scene);
+  const bool isIndex = scene.size() <= 6 && scene.find_first_not_of("0123456789") == std::string::npos;
+  const int index = isIndex ? std::stoi(scene) : -1;
+  std::string names;
+  for (const SceneEntry& e : engine.sceneTable()) {
+    if ((isIndex && e.buildIndex == index) || (!isIndex && e.name == scene)) {
+      if (isIndex)
+        engine.loadScene(index);
+      else
+        engine.loadScene(scene);
+      return true;
+    }
+    if (!e.name.empty()) names += (names.empty() ? "" : ", ") + e.name;
+  }
+  std::fprintf(stderr, "vorlanto: --scene: no scene %s \"%s\" (scenes: %s)\n", isIndex ? "with build index" : "named",
+               scene.c_str(), names.empty() ? "none" : names.c_str());
+  return false;
 }
 
 }  // namespace
@@ -135,12 +146,12 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
     installSceneRenderer(engine, renderer, &context);
     engine.addHook(Phase::commit, [&] { store.commitFrame(); });
     registerScenes(engine);
-    loadStartScene(engine, opt.scene);
+    if (!loadStartScene(engine, opt.scene)) exitCode = 2;
 
     const int frameLimit = opt.frames ? *opt.frames : (opt.headless && opt.script.empty() ? kDefaultHeadlessFrames : -1);
     FrameStats stats;
     bool quit = false, paused = false;
-    for (int frame = 0; !quit && (frameLimit < 0 || frame < frameLimit); ++frame) {
+    for (int frame = 0; exitCode == 0 && !quit && (frameLimit < 0 || frame < frameLimit); ++frame) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) quit = true;
@@ -174,15 +185,18 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
       stats.record(engine.lastTimings(), renderTimings(),
                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    if (!opt.screenshot.empty()) {
+    if (!opt.screenshot.empty() && exitCode == 0) {
       // The last frame, drawn once more so the picture is read before a swap.
       bool written = false;
       requestScreenshot(opt.screenshot, [&](bool ok) { written = ok; });
       engine.runFrame();
       if (!written) exitCode = exitCode ? exitCode : 1;
     }
-    if (!opt.stats.empty()) stats.writeJson(opt.stats);
-    if (script) {
+    if (!opt.stats.empty() && !stats.writeJson(opt.stats)) {
+      std::fprintf(stderr, "vorlanto: cannot write the stats to %s\n", opt.stats.c_str());
+      exitCode = std::max(exitCode, 1);
+    }
+    if (script && exitCode == 0) {
       if (!script->finished()) std::printf("%s: the run ended before the script did\n", opt.script.c_str());
       exitCode = std::max(exitCode, script->finished() ? script->exitCode() : 1);
     }
