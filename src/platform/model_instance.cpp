@@ -33,13 +33,17 @@ struct ModelAsset {
   std::string name;
 };
 
-// glTF is right-handed: mirror X into the game's left-handed frame.
-void mirrorX(gfx::MeshData& m) {
-  for (auto& p : m.positions) p.x = -p.x;
-  for (auto& n : m.normals) n.x = -n.x;
+// glTF is right-handed. The model reader already mirrored Z (and re-wound
+// the faces), so the front it hands over faces -Z; a half turn about Y makes
+// the whole a mirror in X of the file: the front faces +Z as authored and the
+// faces stay wound the way the renderer culls them.
+void halfTurnY(gfx::MeshData& m) {
+  auto turn = [](Vec3& v) { v.x = -v.x, v.z = -v.z; };
+  for (auto& p : m.positions) turn(p);
+  for (auto& n : m.normals) turn(n);
   for (auto& t : m.morphTargets) {
-    for (auto& d : t.positionDeltas) d.x = -d.x;
-    for (auto& d : t.normalDeltas) d.x = -d.x;
+    for (auto& d : t.positionDeltas) turn(d);
+    for (auto& d : t.normalDeltas) turn(d);
   }
 }
 
@@ -53,12 +57,12 @@ NodeAsset convert(gfx::ModelNode& src, const std::string& file) {
   n.name = src.name;
   n.tag = src.tag;
   n.collider = src.collider;
-  n.translation = {-src.translation.x, src.translation.y, src.translation.z};
-  n.rotation = Quat(src.rotation.w, src.rotation.x, -src.rotation.y, -src.rotation.z);
+  n.translation = {-src.translation.x, src.translation.y, -src.translation.z};
+  n.rotation = Quat(src.rotation.w, -src.rotation.x, src.rotation.y, -src.rotation.z);
   n.scale = src.scale;
   for (std::size_t i = 0; i < src.primitives.size(); ++i) {
     gfx::Primitive& p = src.primitives[i];
-    mirrorX(p.mesh);
+    halfTurnY(p.mesh);
     if (n.morphNames.empty())
       for (const auto& t : p.mesh.morphTargets) n.morphNames.push_back(t.name);
     Material mat;
