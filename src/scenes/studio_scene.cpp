@@ -28,11 +28,11 @@ namespace {
 
 // Where the camera looks from: far for editing, close for diamonds and the
 // finished shoe. Both aim at the shoe on its stand.
-constexpr Vec3 kZoomOutPosition{-0.034f, 0.61f, -1.50f};
-constexpr Vec3 kZoomInPosition{-0.021f, 0.42f, -0.93f};
+constexpr Vec3 kZoomOutPosition{-0.039f, 0.68f, -1.69f};
+constexpr Vec3 kZoomInPosition{-0.030f, 0.52f, -1.32f};
 constexpr Vec3 kShoeSpot{0, 0.15f, 0};
 constexpr float kShoeScale = 2.0f;
-constexpr float kShoeYaw = -60;  // toe to the right and a little towards the player
+constexpr float kShoeYaw = 120;  // toe to the right and a little towards the player
 
 constexpr int kPartMenuItems = 8;  // the part with the most models has eight
 
@@ -72,8 +72,15 @@ GameObject& marker(GameObject& parent, std::string name, Vec2 pos) {
 // The set: cove, stand, the shoe root with its four slots and the diamond.
 void buildShoe(Scene& scene, GameManager& gm) {
   GameObject& cove = instantiateModel("3D/Sets/StudioBackdrop", scene);
-  cove.transform().setPosition({0, 0, 1.7f});
+  // The cove faces +Z; turned round, its wall stands behind the shoe, and
+  // enlarged, its side panels stay out of the picture.
+  cove.transform().setPosition({0, 0, 1.6f});
   cove.transform().setLocalEulerAngles({0, 180, 0});
+  cove.transform().setLocalScale(Vec3(1.6f));
+  // A deeper lilac than the set's own pale pink, so a white or pastel shoe
+  // still stands out against it under the studio light.
+  if (GameObject* wall = cove.findDescendant("Cove"))
+    if (auto* r = wall->getComponent<MeshRenderer>()) r->material().color = {0.86f, 0.74f, 0.92f, 1};
   instantiateModel("3D/Sets/StudioStand", scene);
 
   GameObject& shoe = scene.createObject("showObjPanel");
@@ -107,25 +114,25 @@ void buildConfetti(Scene& scene, GameManager& gm) {
   GameObject& parent = scene.createObject("ConfettiParent");
   GameObject& effect = parent.createChild("Confetti");
   gfx::ParticleSettings s;
-  s.rate = 70;
+  s.rate = 45;
   s.duration = 1;
   s.loop = true;
   s.maxParticles = 400;
-  s.lifetimeMin = 1.6f, s.lifetimeMax = 2.4f;
-  s.speedMin = 0.35f, s.speedMax = 0.8f;
+  s.lifetimeMin = 2.5f, s.lifetimeMax = 3.5f;
+  s.speedMin = 0.1f, s.speedMax = 0.3f;
   s.direction = {0, 1, 0};
-  s.coneAngle = 55;
-  s.spawnSize = {0.25f, 0.02f, 0.2f};
-  s.gravity = {0, -0.9f, 0};
-  s.drag = 0.9f;
-  s.sizeMin = 0.014f, s.sizeMax = 0.024f;
+  s.coneAngle = 40;
+  s.spawnSize = {0.6f, 0.05f, 0.45f};
+  s.gravity = {0, -0.3f, 0};
+  s.drag = 0.6f;
+  s.sizeMin = 0.011f, s.sizeMax = 0.018f;
   s.aspect = 1.8f;
   s.spinMin = -360, s.spinMax = 360;
   s.startColors = {{1.0f, 0.36f, 0.55f, 1}, {1.0f, 0.80f, 0.25f, 1}, {0.35f, 0.82f, 0.75f, 1},
                    {0.62f, 0.47f, 0.95f, 1}, {0.40f, 0.68f, 1.0f, 1}};
   s.colorOverLife = {{0, {1, 1, 1, 1}}, {0.8f, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}};
   effect.addComponent<ParticleEmitter>(s);
-  const Vec3 places[] = {{-0.30f, 0.62f, 0.10f}, {0.30f, 0.66f, 0.05f}, {0.0f, 0.72f, 0.30f}, {-0.05f, 0.58f, -0.15f}};
+  const Vec3 places[] = {{-0.28f, 0.85f, 0.15f}, {0.28f, 0.88f, 0.10f}, {0.0f, 0.92f, 0.35f}, {0.05f, 0.82f, 0.0f}};
   for (int i = 0; i < 4; ++i) parent.createChild("Place" + std::to_string(i + 1)).transform().setPosition(places[i]);
   effect.transform().setPosition(places[0]);
   parent.setActive(false);
@@ -209,7 +216,7 @@ void buildPalette(GameObject& canvas, GameManager& gm) {
   // The palette's overlay: a soft band on the left that keeps taps off the
   // side buttons beneath while the palette is open.
   GameObject& overlay = ui::createElement(canvas, "PalleteOverlay", {-420, 0}, {440, 720});
-  addImage(overlay, "", {0.32f, 0.16f, 0.42f, 0.18f});
+  addImage(overlay, "", {0.98f, 0.90f, 1.0f, 0.35f});
   GameObject& open = marker(overlay, "colorPalletePos", {50, 10});
   GameObject& closed = marker(overlay, "colorPalletePosS", {-560, 10});
   GameObject& palette = ui::createElement(overlay, "ColorPallete", closed.transform().anchoredPosition(), {320, 420});
@@ -226,7 +233,7 @@ void buildPalette(GameObject& canvas, GameManager& gm) {
   gm.cColor = &picker;
 
   GameObject& chooserOverlay = ui::createElement(canvas, "SubBaseOverlay", {-420, 0}, {440, 720});
-  addImage(chooserOverlay, "", {0.32f, 0.16f, 0.42f, 0.18f});
+  addImage(chooserOverlay, "", {0.98f, 0.90f, 1.0f, 0.35f});
   GameObject& chooser = ui::createElement(chooserOverlay, "SubBasePanel", {50, 20}, {330, 250});
   addImage(chooser, "UI/Panels/Panel");
   GameObject& title = ui::createElement(chooser, "Title", {0, 62}, {300, 50});
