@@ -1,0 +1,210 @@
+// The home screen, the 2D hub and the music player, built by the game's own
+// scene builders on a running engine.
+#include <gtest/gtest.h>
+
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/preference_store.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/ui.h"
+#include "shell/global_values.h"
+#include "shell/home_scene.h"
+#include "shell/music_script.h"
+#include "shell/preference_keys.h"
+#include "shell/scene_table.h"
+#include "platform/engine_fixture.h"
+
+using namespace vl;
+
+namespace {
+
+class HomeTest : public test::EngineTest {
+ protected:
+  HomeTest() {
+    resetCrossSceneState();
+    installPreferences(&store);
+    audio::clearPlayed();
+    registerGameScenes(engine);
+  }
+  ~HomeTest() override { installPreferences(nullptr); }
+
+  void openHome() {
+    engine.loadScene(scenes::kHome);
+    frames(2);
+  }
+  void press(std::string_view operation, std::string_view arg = {}) {
+    auto buttons = ui::findButtons(operation, arg);
+    ASSERT_FALSE(buttons.empty()) << "no active button for " << operation;
+    buttons.front()->click();
+    frames(1);
+  }
+  GameObject& at(std::string_view path) {
+    GameObject* o = engine.activeScene().find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  bool active(std::string_view path) { return at(path).activeInHierarchy(); }
+  float x(std::string_view path) { return at(path).transform().localPosition().x; }
+  AudioSource* musicSource() {
+    return MusicScript::Instance ? MusicScript::Instance->gameObject().getComponent<AudioSource>() : nullptr;
+  }
+  int musicPlayers() {
+    int n = 0;
+    for (Scene* s : {&engine.persistentScene(), &engine.activeScene()})
+      s->forEachObject([&](GameObject& o) { n += o.getComponent<MusicScript>() && !o.destroyPending(); });
+    return n;
+  }
+
+  PreferenceStore store = PreferenceStore::inMemory();
+};
+
+TEST_F(HomeTest, FreshInstallStoresSoundOnAndSoundButtonClicksOnlyWhenTurnedOn) {
+  openHome();
+  EXPECT_TRUE(store.hasKey(keys::Sound));
+  EXPECT_EQ(store.getInt(keys::Sound), 1);
+  EXPECT_FALSE(active("canvas/TopBar/BtnSound/SoundOff"));
+  ASSERT_NE(musicSource(), nullptr);
+  EXPECT_TRUE(musicSource()->enabled());
+  EXPECT_TRUE(GlobalValues::Done) << "the title view's shoe turns";
+
+  const int before = audio::countPlayed("Sounds/Click");
+  press("SoundOnOff");
+  EXPECT_EQ(store.getInt(keys::Sound), 0);
+  EXPECT_TRUE(active("canvas/TopBar/BtnSound/SoundOff"));
+  EXPECT_FALSE(musicSource()->enabled()) << "music and clicks go silent together";
+  EXPECT_EQ(audio::countPlayed("Sounds/Click"), before);
+
+  press("SoundOnOff");
+  EXPECT_EQ(store.getInt(keys::Sound), 1);
+  EXPECT_TRUE(active("canvas/TopBar/BtnSound/SoundOn"));
+  EXPECT_FALSE(active("canvas/TopBar/BtnSound/SoundOff"));
+  EXPECT_TRUE(musicSource()->enabled());
+  EXPECT_EQ(audio::countPlayed("Sounds/Click"), before + 1) << "exactly one click";
+}
+
+TEST_F(HomeTest, StoredSoundOffKeepsEveryClickSilent) {
+  store.setInt(keys::Sound, 0);
+  openHome();
+  EXPECT_TRUE(active("canvas/TopBar/BtnSound/SoundOff"));
+  press("play");
+  press("exit");
+  press("Rate");
+  EXPECT_EQ(audio::countPlayed("Sounds/Click"), 0);
+  EXPECT_EQ(store.getInt(keys::Rated), 1) << "the rate button still marks the game rated";
+}
+
+TEST_F(HomeTest, ModeChoiceSlidesButtonsInAndBackPutsThemAtTheSides) {
+  openHome();
+  frames(120);  // the intro has landed
+  EXPECT_EQ(at("canvas/Title/Logo").transform().localPosition(),
+            at("canvas/AnimationPos/#0").transform().localPosition());
+  EXPECT_EQ(x("canvas/ModePanel/D3"), -700);
+  EXPECT_EQ(x("canvas/ModePanel/D2"), 700);
+
+  for (int framesIntoSlide : {60, 10}) {
+    press("play");
+    EXPECT_FALSE(active("canvas/Title"));
+    EXPECT_TRUE(active("canvas/ModePanel"));
+    EXPECT_TRUE(active("canvas/#3"));
+    EXPECT_FALSE(GlobalValues::Done);
+    frames(framesIntoSlide);
+    if (framesIntoSlide == 60) {
+      EXPECT_EQ(x("canvas/ModePanel/D3"), x("canvas/chooseModePos/#0"));
+      EXPECT_EQ(x("canvas/ModePanel/D2"), x("canvas/chooseModePos/#1"));
+    }
+    press("exit");
+    frames(60);  // a slide cut short must not carry on
+    EXPECT_EQ(at("canvas/ModePanel/D3").transform().localPosition(), Vec3(-700, 0, 0)) << framesIntoSlide;
+    EXPECT_EQ(at("canvas/ModePanel/D2").transform().localPosition(), Vec3(700, 0, 0)) << framesIntoSlide;
+    EXPECT_TRUE(active("canvas/Title"));
+    EXPECT_FALSE(active("canvas/ModePanel"));
+    EXPECT_TRUE(GlobalValues::Done);
+  }
+}
+
+TEST_F(HomeTest, HubBackOpensTheModeChoiceForTheRestOfTheRun) {
+  openHome();
+  press("play");
+  press("D2");
+  EXPECT_EQ(engine.activeScene().buildIndex(), scenes::kHub2D);
+  EXPECT_TRUE(active("canvas/Modes"));
+  press("BtnBack");
+  EXPECT_TRUE(GlobalValues2::D2ToHome);
+  ASSERT_EQ(engine.activeScene().name(), scenes::kHomeName);
+  EXPECT_TRUE(active("canvas/ModePanel"));
+  EXPECT_FALSE(active("canvas/Title"));
+  frames(60);
+  EXPECT_EQ(x("canvas/ModePanel/D3"), x("canvas/chooseModePos/#0")) << "the buttons slide in";
+
+  // Back on the title view the intro is seen: the logo starts from above.
+  press("exit");
+  EXPECT_NE(at("canvas/Title/Logo").transform().localPosition(),
+            at("canvas/AnimationPos/#0").transform().localPosition());
+  frames(70);
+  EXPECT_EQ(at("canvas/Title/Logo").transform().localPosition(),
+            at("canvas/AnimationPos/#0").transform().localPosition());
+
+  // Any later arrival, also from the 3D shop, opens on the mode choice.
+  press("play");
+  press("D3");
+  EXPECT_EQ(engine.activeScene().buildIndex(), scenes::kShop);
+  engine.loadScene(scenes::kHome);
+  frames(2);
+  EXPECT_TRUE(active("canvas/ModePanel"));
+  EXPECT_FALSE(active("canvas/Title"));
+}
+
+TEST_F(HomeTest, OneMusicPlayerPlaysOnAcrossVisitsAndFallsSilentInTheStore) {
+  openHome();
+  AudioSource* music = musicSource();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_TRUE(music->hasClip("Music/Home"));
+
+  press("play");
+  press("D2");
+  EXPECT_EQ(musicSource(), music);
+  EXPECT_TRUE(music->hasClip("Music/Studio2D")) << "the 2D side has its own music";
+  press("LoadScene", scenes::kStore2DName);
+  frames(1);
+  EXPECT_EQ(engine.activeScene().name(), scenes::kStore2DName);
+  EXPECT_TRUE(music->mute());
+  const int plays = audio::countPlayed("Music/Studio2D");
+  engine.loadScene(scenes::kHub2D);
+  frames(2);
+  EXPECT_FALSE(music->mute());
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(audio::countPlayed("Music/Studio2D"), plays) << "unmuted, not restarted";
+
+  press("BtnBack");
+  frames(1);
+  EXPECT_EQ(musicSource(), music);
+  EXPECT_TRUE(music->hasClip("Music/Home"));
+  EXPECT_EQ(musicPlayers(), 1) << "the second home visit's copy removed itself";
+  EXPECT_EQ(&music->gameObject().scene(), &engine.persistentScene());
+}
+
+TEST_F(HomeTest, RateAndPageButtonsOpenTheirPages) {
+  openHome();
+  log::clearRecent();
+  press("Rate");
+  EXPECT_EQ(store.getInt(keys::Rated), 1);
+  EXPECT_TRUE(log::contains("open URL market://details?id=")) << "the store listing";
+  press("OnLikeClick");
+  EXPECT_TRUE(log::contains("open URL https://")) << "without the social app: the web address";
+}
+
+TEST_F(HomeTest, CarouselShowsOneShoeAtATime) {
+  openHome();
+  GameObject& carousel = at("MainScene/Carousel");
+  for (int i = 0; i < 4; ++i) {
+    frames(150);
+    ASSERT_EQ(carousel.childCount(), 3);
+    EXPECT_EQ(carousel.child(0)->name(), "Shadow");
+    EXPECT_EQ(carousel.child(1)->name(), "Sparkles");
+  }
+}
+
+}  // namespace
