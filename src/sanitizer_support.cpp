@@ -2,7 +2,7 @@
 // reported as leaks from an unknown module, because Mesa unloads its driver
 // before the leak check runs. Keeping the driver libraries loaded lets the
 // report name them, and the suppressions below leave the drivers' share out;
-// a leak of ours still fails the test program.
+// a leak of ours still fails the run. Built into the game and every test.
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 
