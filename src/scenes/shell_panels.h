@@ -7,7 +7,11 @@ namespace vl {
 class GameObject;
 class Scene;
 
-// The home screen's extras: promotion panel and its opener, the share button.
+// The home screen's extras, appended to `canvas` after its own children:
+//   AppShare         the sharer (media/app_share.h)
+//   ShareButton      bottom right, Screenshot; hidden for 0.5 s while it shares
+//   MoreGamesButton  bottom left, OpenMoreGames; hidden with the share button
+//   MoreGames        the promotion panel (shell/custom_ads_panel.h)
 void addHomeShellPanels(Scene& scene, GameObject& canvas);
 
 }  // namespace vl

@@ -1,0 +1,146 @@
+#include "media/app_share.h"
+
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <memory>
+
+#include "platform/app_info.h"
+#include "platform/log.h"
+#include "platform/screen.h"
+#include "platform/screenshot.h"
+#include "platform/services.h"
+#include "platform/share_sheet.h"
+
+namespace vl {
+namespace {
+
+constexpr float kHideSeconds = 0.5f;
+constexpr float kFileCheckSeconds = 0.05f;
+constexpr std::string_view kQuote = "Color is a power which directly influences the soul.\n";
+constexpr std::string_view kImageSubject = "Vorlanto";
+constexpr std::string_view kImageBody = "Create Your Own Vorlanto!";
+
+#ifdef _WIN32
+constexpr bool kColonsInNames = false;
+#else
+constexpr bool kColonsInNames = true;
+#endif
+
+}  // namespace
+
+AppShare::AppShare() {
+  bind("Screenshot", [this] { Screenshot(); });
+  bind("temp", [this] { temp(); });
+  bind("Clear_SavedScreenShots", [this] { Clear_SavedScreenShots(); });
+}
+
+int AppShare::width() const { return screen().width; }
+int AppShare::height() const { return screen().height; }
+
+std::string AppShare::timeStamp(std::chrono::system_clock::time_point time) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(time);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%d-%m-%Y_%H:%M:%S", &local);
+  return text;
+}
+
+std::string AppShare::safeStamp(std::string stamp) {
+  for (char& c : stamp)
+    if (c == ':') c = '-';
+  return stamp;
+}
+
+void AppShare::Screenshot() { startRoutine(GetScreenshot()); }
+
+Routine AppShare::GetScreenshot() {
+  // The screen is read once this frame has been drawn completely.
+  auto shot = std::make_shared<std::optional<gfx::Image>>();
+  requestScreenCapture([shot](gfx::Image image) { *shot = std::move(image); });
+  co_await endOfFrame();
+  if (!*shot || !(*shot)->isValid()) {
+    log::warn("AppShare", "no picture of the screen came back; nothing is shared");
+    co_return;
+  }
+  const gfx::Image picture = std::move(**shot);
+  if (ShareScreenshotWithText(&picture)) Save_Screenshot(picture);
+  encodedFor_ = nullptr;
+  encoded_.clear();
+}
+
+const std::vector<std::byte>& AppShare::pngOf(const gfx::Image& picture) {
+  if (encodedFor_ != &picture || encoded_.empty()) {
+    const std::vector<uint8_t> png = gfx::encodePng(picture);
+    encoded_.resize(png.size());
+    std::memcpy(encoded_.data(), png.data(), png.size());
+    encodedFor_ = &picture;
+  }
+  return encoded_;
+}
+
+bool AppShare::ShareScreenshotWithText(const gfx::Image* texture) {
+  for (const Ref<GameObject>& o : DeactiveObject)
+    if (o) o->setActive(false);
+  invoke("temp", kHideSeconds);
+  url = storeListingUrl();
+
+  DataFolder& folder = dataFolder();
+  if (folder.exists(ScreenshotName)) folder.removeFile(ScreenshotName);
+  if (texture) {
+    const auto& bytes = pngOf(*texture);
+    if (bytes.empty() || !folder.writeFile(ScreenshotName, bytes)) {
+      log::warn("AppShare", "could not write " + ScreenshotName + "; the share ends here");
+      return false;
+    }
+  } else {
+    // The capture lands once this frame is drawn, without the hidden objects.
+    requestScreenshot(folder.pathOf(ScreenshotName));
+  }
+  startRoutine(delayedShare(ScreenshotName));
+  return true;
+}
+
+Routine AppShare::delayedShare(std::string screenShotPath) {
+  while (!dataFolder().exists(screenShotPath)) co_await waitSeconds(kFileCheckSeconds);
+  share({dataFolder().pathOf(screenShotPath), productName(), std::string(kQuote) + url + "\n"});
+}
+
+void AppShare::Save_Screenshot(const gfx::Image& screenshot) {
+  const std::string stamp = timeStamp(now());
+  std::string name = (kColonsInNames ? stamp : safeStamp(stamp)) + "_" + ScreenshotName;
+  const auto& bytes = pngOf(screenshot);
+  if (bytes.empty()) return;
+  if (!dataFolder().writeFile(name, bytes)) {
+    const std::string safe = safeStamp(stamp) + "_" + ScreenshotName;
+    if (safe == name || !dataFolder().writeFile(safe, bytes)) {
+      log::warn("AppShare", "could not write the dated copy " + name);
+      return;
+    }
+    log::info("AppShare", "the file system refused '" + name + "'; wrote '" + safe + "' instead");
+    name = safe;
+  }
+  startRoutine(DelayedShare_Image(name));
+}
+
+Routine AppShare::DelayedShare_Image(std::string screenShotPath) {
+  while (!dataFolder().exists(screenShotPath)) co_await waitSeconds(kFileCheckSeconds);
+  Share_Image(screenShotPath);
+}
+
+void AppShare::Share_Image(const std::string& screenShotPath) {
+  share({dataFolder().pathOf(screenShotPath), std::string(kImageSubject), std::string(kImageBody)});
+}
+
+void AppShare::temp() {
+  for (const Ref<GameObject>& o : DeactiveObject)
+    if (o) o->setActive(true);
+}
+
+void AppShare::Clear_SavedScreenShots() {
+  DataFolder& folder = dataFolder();
+  for (const std::string& name : folder.listFiles("", "*.png")) folder.removeFile(name);
+}
+
+}  // namespace vl

@@ -1,0 +1,79 @@
+#pragma once
+// Sharing a picture of the screen: the share button captures the screen once
+// the frame is drawn and makes two share requests in the same frame, in this
+// order:
+//   1. P/"screenshot.png" with the product name as subject and the body
+//      "Color is a power which directly influences the soul.\n" + store link + "\n";
+//   2. a dated copy, P/"dd-MM-yyyy_HH:mm:ss_screenshot.png" (local time), with
+//      the subject "Vorlanto" and the body "Create Your Own Vorlanto!".
+// P is the data folder. "screenshot.png" is replaced at every share; the
+// dated copies stay until Clear_SavedScreenShots removes every PNG at the top
+// of P (sub-folders are left alone). Two shares within one second write the
+// same dated name; the second replaces the first.
+//
+// Dated names keep the colons of the time where the file system takes them
+// (Linux, the phone's private storage). Where it refuses the name, the copy
+// is written as "dd-MM-yyyy_HH-mm-ss_screenshot.png" instead, with a log
+// line, and that name is shared; Windows builds use the safe name at once.
+//
+// `DeactiveObject` lists objects hidden for half a second from the first
+// request on; they are still in the shared picture, which was taken before.
+// A request waits (checking every 0.05 s) until its file exists; with a
+// picture that is at once. A file that cannot be written ends that step: a
+// failed "screenshot.png" also skips the dated copy.
+//
+// Operations bound by name: `Screenshot` (the share button), `temp`,
+// `Clear_SavedScreenShots`. Depends on the screen capture (platform/
+// screenshot.h), the data folder, the share sheet, the settings (store link,
+// product name) and the screen size.
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/gfx/image.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace vl {
+
+class AppShare : public Component {
+ public:
+  AppShare();
+
+  std::string ScreenshotName = "screenshot.png";
+  std::string url;  // the store link of the last share
+  std::vector<Ref<GameObject>> DeactiveObject;
+  // The clock the dated names read (tests set a fixed one).
+  std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
+
+  void Screenshot();
+  // `texture` null: the screen is captured into the file once this frame is
+  // drawn. False when the file could not be written (the press ends there).
+  bool ShareScreenshotWithText(const gfx::Image* texture);
+  void Save_Screenshot(const gfx::Image& screenshot);
+  void Clear_SavedScreenShots();
+  void temp();
+  void Share_Image(const std::string& screenShotPath);
+  int width() const;
+  int height() const;
+
+  // "dd-MM-yyyy_HH:mm:ss" of `time` in local time.
+  static std::string timeStamp(std::chrono::system_clock::time_point time);
+  // The stamp with '-' for ':', for file systems that refuse colons.
+  static std::string safeStamp(std::string stamp);
+
+ private:
+  Routine GetScreenshot();
+  Routine delayedShare(std::string screenShotPath);
+  Routine DelayedShare_Image(std::string screenShotPath);
+  // The PNG of the last picture encoded, so one capture is encoded once.
+  const std::vector<std::byte>& pngOf(const gfx::Image& picture);
+
+  const gfx::Image* encodedFor_ = nullptr;
+  std::vector<std::byte> encoded_;
+};
+
+}  // namespace vl
