@@ -205,6 +205,13 @@ TEST_F(GfxRender, LightingShapesAColouredSphere) {
   EXPECT_GT(lit.r, shade.r + 40) << gfxtest::describe(lit) << " vs " << gfxtest::describe(shade);
   EXPECT_GT(shade.r, 40) << "the shadow side keeps some colour";
   EXPECT_GT(centre.r, 2 * centre.g) << "still reads as red";
+  // Where key, fill and highlight meet, the brightest red rolls off below
+  // full instead of clipping flat (which would also shift the hue).
+  int brightest = 0;
+  for (int y = 20; y < 140; ++y)
+    for (int x = 20; x < 140; ++x) brightest = std::max(brightest, int(shot.pixel(x, y).r));
+  EXPECT_GT(brightest, 200);
+  EXPECT_LT(brightest, 253);
   // The rim lifts the silhouette: the edge facing away from the light is
   // lighter than the shadow just inside it.
   const Rgba8 rim = shot.pixel(80 + 41, 80 + 41);

@@ -87,7 +87,7 @@ class Timed {
 
 struct MeshUniforms {
   GLint viewProj, model, normalMatrix, uvTransform, mainTex, color, cameraPos, keyDir, keyColor,
-      sky, ground, rimColor, shape, lit, twoSided;
+      sky, ground, rimColor, shape, lit, twoSided, fillDir, fillColor;
 };
 struct SpriteUniforms {
   GLint viewProj, tex, alphaCutoff;
@@ -278,7 +278,8 @@ Renderer Renderer::load() {
   s->mu = {mloc("uViewProj"), mloc("uModel"),    mloc("uNormalMatrix"), mloc("uUvTransform"),
            mloc("uMainTex"),  mloc("uColor"),    mloc("uCameraPos"),    mloc("uKeyDir"),
            mloc("uKeyColor"), mloc("uSky"),      mloc("uGround"),       mloc("uRimColor"),
-           mloc("uShape"),    mloc("uLit"),      mloc("uTwoSided")};
+           mloc("uShape"),    mloc("uLit"),      mloc("uTwoSided"),     mloc("uFillDir"),
+           mloc("uFillColor")};
   const GLuint sp = s->spriteProgram.id();
   s->su = {glGetUniformLocation(sp, "uViewProj"), glGetUniformLocation(sp, "uTex"),
            glGetUniformLocation(sp, "uAlphaCutoff")};
@@ -563,6 +564,8 @@ void Renderer::State::execute() {
         glUniform3fv(mu.sky, 1, glm::value_ptr(l.skyAmbient));
         glUniform3fv(mu.ground, 1, glm::value_ptr(l.groundAmbient));
         glUniform3fv(mu.rimColor, 1, glm::value_ptr(l.rimColor));
+        glUniform3fv(mu.fillDir, 1, glm::value_ptr(l.fillDirection));
+        glUniform3fv(mu.fillColor, 1, glm::value_ptr(l.fillColor));
         glUniform4f(mu.shape, l.rimStrength, l.rimPower, l.specular, l.shininess);
       }
       const Material& mat = m.material;

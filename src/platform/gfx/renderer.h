@@ -34,8 +34,9 @@
 //
 // Materials (Unity-like names are what content uses)
 //   color (_Color) x mainTexture (_MainTex, white when null) x vertex colour.
-//   Lit materials get the game's lighting: a warm key light, a sky/ground
-//   ambient and a soft rim that lifts silhouettes off the background; unlit
+//   Lit materials get the game's lighting: a warm key light, a dim cool
+//   fill, a sky/ground ambient and a soft rim that lifts silhouettes off the
+//   background, with bright channels rolled off softly above 0.8; unlit
 //   ones show colour as is. A mesh draws once per material in its list: the
 //   first is the base (opaque unless its blend says otherwise), each further
 //   one is a layer drawn over the same geometry, alpha blended, depth test
@@ -111,6 +112,8 @@ struct Lighting {
   float rimPower = 2.5f;
   float specular = 0.25f;
   float shininess = 28.0f;
+  glm::vec3 fillDirection{-0.60f, -0.25f, 0.75f};  // where it travels: from the front, across from the key
+  glm::vec3 fillColor{0.16f, 0.17f, 0.20f};
 };
 
 enum class BlendMode { opaque, alpha, additive };

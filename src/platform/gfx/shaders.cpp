@@ -31,9 +31,12 @@ void main() {
 )";
 
 // Lighting made to read well on small coloured objects (shoes, props):
-// a wrapped key light keeps the shadow side from going flat black, the
-// sky/ground ambient gives form from above, a faint highlight gives shape
-// and a rim tinted by the surface lifts the silhouette off the backdrop.
+// a wrapped key light keeps the shadow side from going flat black, a dim
+// cool fill from the other side keeps turned-away faces in their colour,
+// the sky/ground ambient gives form from above, a faint highlight gives
+// shape and a rim tinted by the surface lifts the silhouette off the
+// backdrop. A soft shoulder rolls bright channels off instead of clipping
+// them, so a lit pink stays pink rather than turning salmon or white.
 const char* const kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec3 vWorldPos;
@@ -48,10 +51,17 @@ uniform vec3 uKeyColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uRimColor;
+uniform vec3 uFillDir;
+uniform vec3 uFillColor;
 uniform vec4 uShape;  // rim strength, rim power, specular, shininess
 uniform int uLit;
 uniform int uTwoSided;
 out vec4 fragColor;
+vec3 shoulder(vec3 c) {
+  const float knee = 0.8;
+  vec3 over = max(c - knee, 0.0);
+  return min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+}
 void main() {
   vec4 base = texture(uMainTex, vUv) * uColor * vColor;
   if (uLit == 0) {
@@ -68,10 +78,11 @@ void main() {
   vec3 h = normalize(l + v);
   float spec = uShape.z * pow(max(dot(n, h), 0.0), uShape.w) * smoothstep(0.0, 0.2, ndl);
   float rim = uShape.x * pow(1.0 - clamp(dot(n, v), 0.0, 1.0), uShape.y);
-  vec3 lit = base.rgb * (ambient + uKeyColor * wrapped);
+  float fill = max(dot(n, -normalize(uFillDir)), 0.0);
+  vec3 lit = base.rgb * (ambient + uKeyColor * wrapped + uFillColor * fill);
   lit += uKeyColor * spec;
   lit += uRimColor * rim * (0.35 + 0.65 * base.rgb);
-  fragColor = vec4(lit, base.a);
+  fragColor = vec4(shoulder(lit), base.a);
 }
 )";
 
