@@ -41,8 +41,9 @@ class ShopLobby : public Component {
 
   void start() override {
     // More than six designs only when a save's removal did not happen: the
-    // shop drops the oldest, as its rack would.
-    if (storedDesignCount(preferences()) > kMaxStoredDesigns) {
+    // shop drops the oldest, as its rack would. Counted by the records that
+    // are there, so a damaged count alone never costs a design.
+    if (loadStoredDesigns(preferences()).size() > static_cast<std::size_t>(kMaxStoredDesigns)) {
       log::info("ShopLobby", "more than six designs stored; discarding design 0");
       GlobalValues::destroyShoe = 0;
       if (DeleteModel* remover = findDeleteModel()) {

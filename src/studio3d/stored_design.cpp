@@ -14,17 +14,14 @@ namespace {
 
 constexpr std::string_view kTag = "StoredDesign";
 
-// A color text as stored, or `fallback` (with a log line) when it is missing
-// or holds no color. Channels are colors: a hand-edited 7.5 reads as 1.
-Color readColor(const PreferenceStore& store, const std::string& key, const Color& fallback) {
-  if (!store.hasKey(key)) {
-    log::warn(kTag, key + " is missing; using the default color");
-    return fallback;
-  }
-  const std::string text = store.getString(key);
-  auto color = parseColorText(text);
+// A color text as stored, or `fallback` when it is missing or holds no color
+// (the key joins `damaged`, so a design logs one line, not one per key).
+// Channels are colors: a hand-edited 7.5 reads as 1.
+Color readColor(const PreferenceStore& store, const std::string& key, const Color& fallback,
+                std::string& damaged) {
+  auto color = store.hasKey(key) ? parseColorText(store.getString(key)) : std::nullopt;
   if (!color) {
-    log::warn(kTag, key + " holds no color (\"" + text + "\"); using the default color");
+    damaged += damaged.empty() ? key : ", " + key;
     return fallback;
   }
   return {std::clamp(color->r, 0.f, 1.f), std::clamp(color->g, 0.f, 1.f),
@@ -81,9 +78,10 @@ std::optional<StoredDesign> readStoredDesign(const PreferenceStore& store, int n
   StoredDesign design;
   design.number = n;
   const std::string where = " of design " + std::to_string(n);
+  std::string damaged;
   for (int k = 0; k < kPartCount; ++k) {
     for (int i = 0; i < kStoredSubMeshes; ++i)
-      design.partColors[k][i] = readColor(store, keys::PartColor(k, i, n), kInitialPartColor);
+      design.partColors[k][i] = readColor(store, keys::PartColor(k, i, n), kInitialPartColor, damaged);
     const std::int32_t model = store.getInt(keys::Part(k, n), 0);
     if (model != 0 && !exists(k, model)) {
       log::warn(kTag, "part " + std::to_string(k) + " model " + std::to_string(model) + where +
@@ -100,15 +98,16 @@ std::optional<StoredDesign> readStoredDesign(const PreferenceStore& store, int n
   } else {
     design.patternNum = pattern;
   }
-  design.patternColor = readColor(store, keys::PatternColor(n), Color::clear());
+  design.patternColor = readColor(store, keys::PatternColor(n), Color::clear(), damaged);
   if (store.hasKey(keys::Diamond(n))) {
     const std::int32_t diamond = store.getInt(keys::Diamond(n), 0);
     if (exists(5, diamond)) {
-      design.diamond = StoredDiamond{diamond, readColor(store, keys::DiamondColor(n), Color::white())};
+      design.diamond = StoredDiamond{diamond, readColor(store, keys::DiamondColor(n), Color::white(), damaged)};
     } else {
       log::warn(kTag, "diamond " + std::to_string(diamond) + where + " has no resource; left off");
     }
   }
+  if (!damaged.empty()) log::warn(kTag, "no color in " + damaged + "; using the defaults");
   return design;
 }
 

@@ -1,0 +1,212 @@
+// The studio's costs on the frame thread.
+//
+// StudioSceneStart: from the moment the shop's last frame has drawn to the
+// end of the studio's first frame, drawn: the old scene ends,
+// the studio's builder lays out the set, the shoe, the menus and panels, every
+// component awakes and starts, and the first frame renders. "cold" is the
+// very first visit of the run (models, pictures and fonts loaded from disk,
+// shader variants made); the timed iterations are later visits with warm
+// resource caches. Target: under 50 ms.
+//
+// SaveDesign: one save as the save button runs it, on the frame thread: the
+// record written at ModelNumber, leaving the studio with its count, flags and
+// (store full) the removal of design 0 and the move down, then the frame's
+// hand-off to the store's writer. The disk work is the writer thread's and is
+// not in the figure (it is waited for with the clock paused). Target: under
+// 1 ms.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/frame_stats.h"
+#include "platform/gfx/context.h"
+#include "platform/gfx/renderer.h"
+#include "platform/model_instance.h"
+#include "platform/physics.h"
+#include "platform/picture.h"
+#include "platform/preference_store.h"
+#include "platform/render_components.h"
+#include "platform/scene_renderer.h"
+#include "platform/screen.h"
+#include "platform/services.h"
+#include "platform/ui.h"
+#include "shell/global_values.h"
+#include "shell/scene_table.h"
+#include "studio3d/save_model.h"
+#include "studio3d/stored_design.h"
+
+namespace {
+
+using namespace vl;
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+std::filesystem::path scratchFolder(const char* name) {
+  auto dir = std::filesystem::temp_directory_path() / ("vorlanto-bench-" + std::to_string(::getpid()) + "-" + name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+void BM_StudioSceneStart(benchmark::State& state) {
+  gfx::ContextOptions options;
+  options.headless = true;
+  gfx::Context context = gfx::Context::create(options);
+  if (!context.isValid()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  gfx::Renderer renderer = gfx::Renderer::load();
+  const auto px = context.drawableSize();
+  screen() = {px.x, px.y};
+  initAudio(true);
+  const auto dir = scratchFolder("studio");
+  PreferenceStore store = PreferenceStore::open(dir / "preferences.db");
+  installPreferences(&store);
+  resetCrossSceneState();
+
+  std::vector<double> visits, ours;
+  double cold = 0, coldOurs = 0;
+  {
+    Engine engine(FrameClock::fixed(1.0 / 60));
+    installInputAndPhysics(engine);
+    ui::install(engine);
+    installAnimation(engine);
+    // No present: each frame waits for GL, so "drawn" means drawn.
+    installSceneRenderer(engine, renderer);
+    engine.addHook(Phase::commit, [&] { store.commitFrame(); });
+    // Runs right after the shop's last frame has drawn: the studio's start
+    // is what follows (the end of that frame, the load, the first frame).
+    bool leaving = false;
+    Clock::time_point shopDrawn;
+    double shopGlWait = 0;
+    engine.addHook(Phase::render, [&] {
+      if (leaving) shopDrawn = Clock::now(), shopGlWait = renderTimings().glWait, leaving = false;
+    });
+    registerGameScenes(engine);
+    engine.loadScene(scenes::kShop);
+    for (int i = 0; i < 3; ++i) engine.runFrame();
+
+    // One visit: the frame that leaves the shop (the studio is built at its
+    // end) and the studio's first frame.
+    auto visit = [&] {
+      engine.loadScene(scenes::kStudio);
+      leaving = true;
+      engine.runFrame();
+      double glWait = renderTimings().glWait - shopGlWait;  // GL work after the shop's picture was done
+      renderTimings() = {};
+      engine.runFrame();
+      glWait += renderTimings().glWait;
+      const double ms = msSince(shopDrawn);
+      if (engine.activeScene().buildIndex() != scenes::kStudio) state.SkipWithError("the studio did not load");
+      ours.push_back(ms - glWait);
+      return ms;
+    };
+    auto backToShop = [&] {
+      engine.loadScene(scenes::kShop);
+      for (int i = 0; i < 3; ++i) engine.runFrame();
+    };
+    renderTimings() = {};
+    cold = visit();
+    coldOurs = ours.back();
+    ours.clear();
+    backToShop();
+    for (auto _ : state) {
+      renderTimings() = {};
+      const double ms = visit();
+      visits.push_back(ms);
+      state.SetIterationTime(ms / 1000.0);
+      state.PauseTiming();
+      backToShop();
+      state.ResumeTiming();
+    }
+  }
+  releaseSceneRenderer();
+  releasePictures();
+  releaseMeshes();
+  releaseModels();
+  renderer.unload();
+  shutdownAudio();
+  store.close();
+  installPreferences(nullptr);
+  std::filesystem::remove_all(dir);
+  state.counters["cold_ms"] = cold;
+  state.counters["cold_ours_ms"] = coldOurs;
+  state.counters["warm_median_ms"] = median(visits);
+  // The frame thread's own share, without the time GL (here llvmpipe, a
+  // software rasteriser) takes to draw the first picture.
+  state.counters["warm_ours_median_ms"] = median(ours);
+}
+BENCHMARK(BM_StudioSceneStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// A studio visit's fields: the shoe as a player might leave it.
+struct Studio {
+  std::vector<std::vector<Color>> pickerColor{
+      {{0.9f, 0.2f, 0.4f, 1}, {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1}, kInitialPartColor},
+      {{0.2f, 0.6f, 0.9f, 1}, {0.5f, 0.5f, 0.5f, 1}, kInitialPartColor, kInitialPartColor},
+      {{0.95f, 0.85f, 0.2f, 1}, {0.3f, 0.3f, 0.3f, 1}, {0.8f, 0.1f, 0.1f, 1}, kInitialPartColor},
+      {{0.12345f, 0.6941f, 0.5f, 1}, kInitialPartColor, kInitialPartColor, kInitialPartColor}};
+  std::vector<std::int32_t> Part{3, 1, 4, 2};
+  StudioDesign view() const {
+    return {pickerColor, Part, 5, Color{0.9f, 0.9f, 1, 1}, 2, Color{0.8f, 0.2f, 0.9f, 1}};
+  }
+};
+
+// Arg 0: designs stored before the save (6: the store is full, so the save
+// also removes design 0 and moves five records down).
+void BM_SaveDesign(benchmark::State& state) {
+  const int before = static_cast<int>(state.range(0));
+  const auto dir = scratchFolder("save");
+  PreferenceStore store = PreferenceStore::open(dir / "preferences.db");
+  resetCrossSceneState();
+  GlobalValues::diamondClick = true;
+  const Studio studio;
+  auto fill = [&] {
+    for (int n = 0; n < kMaxStoredCount; ++n) {
+      if (n < before)
+        writeStoredDesign(store, n, designFromStudio(studio.view()));
+      else
+        store.deleteKey("PatternNum/" + std::to_string(n));
+    }
+    setStoredDesignCount(store, before);
+    store.commitFrame();
+    store.flush();
+  };
+  fill();
+  std::vector<double> saves;
+  for (auto _ : state) {
+    const auto t = Clock::now();
+    GlobalValues::ModelNumber = storedDesignCount(store);
+    saveStudioDesign(store, studio.view());
+    leaveStudioStore(store, true);
+    store.commitFrame();
+    const double ms = msSince(t);
+    saves.push_back(ms);
+    state.SetIterationTime(ms / 1000.0);
+    state.PauseTiming();
+    store.flush();
+    if (before < kMaxStoredDesigns) fill();  // a full store stays full
+    state.ResumeTiming();
+  }
+  store.close();
+  std::filesystem::remove_all(dir);
+  state.counters["median_ms"] = median(saves);
+  state.counters["slowest_ms"] = saves.empty() ? 0 : *std::max_element(saves.begin(), saves.end());
+}
+BENCHMARK(BM_SaveDesign)->Arg(0)->Arg(6)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(200);
+
+}  // namespace
