@@ -1,0 +1,274 @@
+// The studio on its real scene: menus, part exchange, colors, patterns,
+// diamonds, zoom and the turntable, driven through the scene's own buttons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/camera.h"
+#include "platform/color_picker.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/render_components.h"
+#include "platform/ui.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "scenes/builders.h"
+#include "shell/global_values.h"
+#include "shell/scene_table.h"
+#include "studio3d/game_manager.h"
+#include "studio3d/stored_design.h"
+#include "platform/engine_fixture.h"
+
+namespace vl {
+namespace {
+
+bool near(const Vec3& a, const Vec3& b, float eps = 1e-3f) { return glm::length(a - b) < eps; }
+bool sameColor(const Color& a, const Color& b) {
+  return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f &&
+         std::abs(a.a - b.a) < 1e-4f;
+}
+
+class StudioScene : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    resetCrossSceneState();
+    installInputAndPhysics(engine);
+    ui::install(engine);
+    engine.registerScene({scenes::kStudio, "studio", buildStudioScene});
+    engine.loadScene(scenes::kStudio);
+    frames(2);
+    gm = scene().find("GameManager")->getComponent<GameManager>();
+    ASSERT_NE(gm, nullptr);
+  }
+  void TearDown() override { input().reset(); }
+
+  // Presses a scene button the way a tap does: it becomes the selected object
+  // and its actions run.
+  void press(std::string_view path) {
+    GameObject* b = scene().find(path);
+    ASSERT_NE(b, nullptr) << path;
+    ASSERT_TRUE(b->activeInHierarchy()) << path;
+    ui::setSelected(b);
+    b->getComponent<ui::Button>()->click();
+    frames(1);
+  }
+  void pick(const Color& c) {
+    gm->cColor->setColor(c);
+    frames(1);
+  }
+  GameObject& model(int k) { return *gm->ActivePart.at(k); }
+  MeshRenderer& sub(int k, int j) { return *model(k).child(j)->getComponent<MeshRenderer>(); }
+  GameObject* front() { return gm->frontHolder(); }
+  Vec3 cameraPosition() { return Camera::main()->transform().position(); }
+  Vec3 zoomIn() { return gm->ZoomIn->transform().localPosition(); }
+  Vec3 zoomOut() { return gm->ZoomOut->transform().localPosition(); }
+
+  GameManager* gm = nullptr;
+};
+
+const std::string kMenuItems = "Canvas/Menu/Items/#";
+const std::string kPatternItems = "Canvas/PatternMenu/Items/#";
+const std::string kDiamondItems = "Canvas/diamondsMenu/Items/#";
+const std::string kChooser = "Canvas/SubBaseOverlay/SubBasePanel/Buttons/";
+
+TEST_F(StudioScene, StartsGreyWithTheSceneModelsAndTheInitialDiamond) {
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_EQ(gm->pickerColor[k].size(), 4u);
+    for (const Color& c : gm->pickerColor[k]) EXPECT_TRUE(sameColor(c, kInitialPartColor));
+    EXPECT_EQ(gm->ActivePart[k].get(), gm->showObjPanel->child(k)->child(0));
+  }
+  ASSERT_NE(front(), nullptr);
+  EXPECT_EQ(front()->child(1), gm->diamondF.get());
+  EXPECT_TRUE(sameColor(gm->diamondColor, Color::white()));
+  EXPECT_TRUE(sameColor(gm->PatternColor, Color::clear()));
+  EXPECT_FALSE(input().multiTouchEnabled());
+}
+
+TEST_F(StudioScene, AFourSubMeshModelOffersButtonsZeroToTwoAndItsFourthKeepsGrey) {
+  ASSERT_EQ(model(0).childCount(), 4);  // shell, lining, binding, stitching
+  press("Canvas/MainMenu/Buttons/Back");
+  press("Canvas/ColorButton");
+  EXPECT_TRUE(gm->SubBasePanel->activeInHierarchy());
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(scene().find(kChooser + "Sub" + std::to_string(i))->activeSelf(), i < 3) << i;
+  press(kChooser + "Sub2");
+  EXPECT_FALSE(gm->SubBasePanel->activeSelf());
+  EXPECT_TRUE(gm->ColorPallete->activeInHierarchy());
+  EXPECT_TRUE(GlobalValues::PanelCheck);
+  pick({1, 0, 0, 1});
+  EXPECT_TRUE(sameColor(sub(0, 2).material().color, {1, 0, 0, 1}));
+  EXPECT_TRUE(sameColor(gm->pickerColor[0][2], {1, 0, 0, 1}));
+  EXPECT_TRUE(sameColor(gm->pickerColor[0][3], kInitialPartColor));
+  EXPECT_FALSE(GlobalValues::markerClicked);
+}
+
+TEST_F(StudioScene, MenusRememberTheLastItemOfEachCategory) {
+  auto scaleOf = [&](int i) { return scene().find(kMenuItems + std::to_string(i))->transform().localScale().x; };
+  press("Canvas/MainMenu/Buttons/Heel");
+  frames(30);
+  EXPECT_FLOAT_EQ(scaleOf(0), 1.1f);
+  EXPECT_FLOAT_EQ(scaleOf(4), 0.9f);
+  press(kMenuItems + "4");
+  press("Canvas/MainMenu/Buttons/Back");
+  frames(30);
+  EXPECT_FLOAT_EQ(scaleOf(0), 1.1f) << "a category never visited enlarges item 0";
+  press("Canvas/MainMenu/Buttons/Pattern");
+  press("Canvas/MainMenu/Buttons/Heel");
+  frames(30);
+  EXPECT_FLOAT_EQ(scaleOf(4), 1.1f);
+  EXPECT_FLOAT_EQ(scaleOf(0), 0.9f);
+  EXPECT_EQ(gm->selectedIndexRecord[1], 4);
+  EXPECT_EQ(gm->Part[1], 4);
+}
+
+TEST_F(StudioScene, ExchangingAPartKeepsItsColorsAndBouncesBackToRest) {
+  const float rest = gm->showObjPanel->transform().position().y;
+  press("Canvas/MainMenu/Buttons/Sole");
+  press("Canvas/ColorButton");
+  press(kChooser + "Sub1");
+  pick({0, 0.5f, 1, 1});
+  press(kMenuItems + "2");
+  EXPECT_GT(gm->showObjPanel->transform().position().y, rest);
+  press(kMenuItems + "3");  // a second choice mid-bounce
+  EXPECT_TRUE(sameColor(sub(3, 1).material().color, {0, 0.5f, 1, 1}));
+  EXPECT_TRUE(sameColor(sub(3, 0).material().color, kInitialPartColor));
+  EXPECT_EQ(gm->Part[3], 3);
+  frames(40);
+  EXPECT_NEAR(gm->showObjPanel->transform().position().y, rest, 1e-4f);
+  EXPECT_EQ(gm->showObjPanel->child(3)->childCount(), 1) << "the old models are gone";
+}
+
+TEST_F(StudioScene, ExchangingTheFrontKeepsTheDiamondWithItsColorAtTheNewMarker) {
+  press("Canvas/MainMenu/Buttons/Gem");
+  press("Canvas/ColorButton");
+  pick({1, 0, 0, 1});  // red before the diamond is chosen
+  press(kDiamondItems + "3");
+  ASSERT_TRUE(gm->diamondF);
+  EXPECT_TRUE(GlobalValues::diamondClick);
+  GameObject* gem = gm->diamondF.get();
+  EXPECT_TRUE(sameColor(gem->getComponentInChildren<MeshRenderer>()->material().color, {1, 0, 0, 1}));
+
+  press("Canvas/MainMenu/Buttons/Toe");
+  press(kMenuItems + "5");
+  frames(1);
+  GameObject* holder = front();
+  ASSERT_NE(holder, nullptr);
+  ASSERT_EQ(holder->childCount(), 2);
+  EXPECT_EQ(holder->child(1), gem);
+  EXPECT_EQ(gm->diamondF.get(), gem);
+  EXPECT_TRUE(near(gem->transform().position(), holder->child(0)->transform().position()));
+  EXPECT_TRUE(sameColor(gem->getComponentInChildren<MeshRenderer>()->material().color, {1, 0, 0, 1}));
+}
+
+TEST_F(StudioScene, PatternLayers) {
+  auto materialCounts = [&](int k) {
+    std::vector<std::size_t> n;
+    for (int j = 0; j < model(k).childCount(); ++j) n.push_back(sub(k, j).materials.size());
+    return n;
+  };
+  // A tint before any pattern changes nothing and is not kept.
+  press("Canvas/MainMenu/Buttons/Pattern");
+  press("Canvas/ColorButton");
+  pick({0, 1, 0, 1});
+  EXPECT_FALSE(gm->patternColorOn);
+  EXPECT_TRUE(sameColor(gm->PatternColor, Color::clear()));
+  for (int k = 0; k < 4; ++k)
+    for (std::size_t n : materialCounts(k)) EXPECT_EQ(n, 1u);
+
+  // Pattern 2 before any tint: white on parts 0 to 2, the sole keeps one material.
+  press(kPatternItems + "2");
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < model(k).childCount(); ++j) {
+      ASSERT_EQ(sub(k, j).materials.size(), 2u) << k << "/" << j;
+      EXPECT_TRUE(sameColor(sub(k, j).materials[1].color, Color::white()));
+    }
+  for (std::size_t n : materialCounts(3)) EXPECT_EQ(n, 1u);
+
+  // Then pattern 5: still two materials, the second showing pattern 5.
+  press(kPatternItems + "5");
+  const PictureRef five = loadPicture("3D/Meshes/4/5");
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < model(k).childCount(); ++j) {
+      ASSERT_EQ(sub(k, j).materials.size(), 2u);
+      EXPECT_EQ(sub(k, j).materials[1].mainTexture, five);
+    }
+  EXPECT_EQ(gm->patternNum, 5);
+
+  // A tint now goes on every layer, and a later pattern takes it.
+  press("Canvas/ColorButton");
+  pick({0.2f, 0.4f, 1, 1});
+  EXPECT_TRUE(sameColor(sub(1, 0).materials[1].color, {0.2f, 0.4f, 1, 1}));
+  press(kPatternItems + "1");
+  EXPECT_TRUE(sameColor(sub(2, 0).materials[1].color, {0.2f, 0.4f, 1, 1}));
+  // An exchanged model gets the layer with that tint; the sole never does.
+  press("Canvas/MainMenu/Buttons/Back");
+  press(kMenuItems + "3");
+  for (int j = 0; j < model(0).childCount(); ++j) EXPECT_TRUE(sameColor(sub(0, j).materials.at(1).color, {0.2f, 0.4f, 1, 1}));
+  press("Canvas/MainMenu/Buttons/Sole");
+  press(kMenuItems + "1");
+  for (std::size_t n : materialCounts(3)) EXPECT_EQ(n, 1u);
+}
+
+TEST_F(StudioScene, TheDiamondMenuZoomsInAndTheNextMenuZoomsOut) {
+  EXPECT_TRUE(near(cameraPosition(), zoomOut()));
+  press("Canvas/MainMenu/Buttons/Gem");
+  frames(45);
+  EXPECT_TRUE(near(cameraPosition(), zoomIn()));
+  EXPECT_TRUE(GlobalValues::DiamondToOther);
+  EXPECT_NEAR(Camera::main()->transform().eulerAngles().x, 11.2f, 0.05f);
+  press("Canvas/MainMenu/Buttons/Gem");
+  frames(45);
+  EXPECT_TRUE(near(cameraPosition(), zoomIn())) << "twice in a row stays close";
+  press("Canvas/MainMenu/Buttons/Heel");
+  frames(45);
+  EXPECT_TRUE(near(cameraPosition(), zoomOut()));
+  EXPECT_NEAR(Camera::main()->transform().eulerAngles().x, 14.5f, 0.05f);
+  EXPECT_FALSE(GlobalValues::DiamondToOther);
+  // The pattern menu zooms out too.
+  press("Canvas/MainMenu/Buttons/Gem");
+  frames(45);
+  press("Canvas/MainMenu/Buttons/Pattern");
+  frames(45);
+  EXPECT_TRUE(near(cameraPosition(), zoomOut()));
+}
+
+TEST_F(StudioScene, APickWithNoItemMenuShowingChangesNothing) {
+  gm->OpenColorPallete();
+  frames(1);
+  pick({1, 0, 0, 1});
+  EXPECT_FALSE(GlobalValues::markerClicked);
+  for (int k = 0; k < 4; ++k)
+    for (int j = 0; j < model(k).childCount(); ++j) EXPECT_TRUE(sameColor(sub(k, j).material().color, kInitialPartColor));
+  EXPECT_TRUE(sameColor(gm->diamondF->getComponentInChildren<MeshRenderer>()->material().color, Color::white()));
+}
+
+TEST_F(StudioScene, TheTurntableIgnoresTheFingerWhileThePaletteIsOpen) {
+  GameObject& shoe = *gm->showObjPanel;
+  auto yaw = [&] { return shoe.transform().localEulerAngles().y; };
+  auto dragAcross = [&] {
+    input().injectPointerDown({640, 420});
+    frames(1);
+    for (int i = 1; i <= 10; ++i) {
+      input().injectPointerMove({640.0f + 10 * i, 420});
+      frames(1);
+    }
+    input().injectPointerUp({740, 420});
+    frames(2);
+  };
+  ui::setSelected(nullptr);
+  const float before = yaw();
+  dragAcross();
+  EXPECT_GT(std::abs(yaw() - before), 5.0f) << "with the palette closed the finger turns the shoe";
+
+  press("Canvas/MainMenu/Buttons/Gem");
+  press("Canvas/ColorButton");
+  ASSERT_TRUE(GlobalValues::PanelCheck);
+  ui::setSelected(nullptr);
+  const float open = yaw();
+  dragAcross();
+  EXPECT_NEAR(yaw(), open, 1e-3f);
+}
+
+}  // namespace
+}  // namespace vl
