@@ -47,7 +47,7 @@ PictureRef shadowPicture() {
       const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
       uint8_t* p = &img.rgba[(y * n + x) * 4];
       p[0] = 120, p[1] = 60, p[2] = 120;
-      p[3] = static_cast<uint8_t>(std::pow(a, 1.6f) * 150);
+      p[3] = static_cast<uint8_t>(std::pow(a, 1.6f) * 200);
     }
   return std::make_shared<Picture>(std::move(img), "HomeShadow");
 }
@@ -114,7 +114,7 @@ GameObject& buildStage(Scene& scene) {
   shadow.transform().setLocalPosition({0, 0.002f, 0});
   auto& shadowSprite = shadow.addComponent<SpriteRenderer>();
   shadowSprite.sprite = shadowPicture();
-  shadowSprite.pixelsPerUnit = 128 / 0.36f;
+  shadowSprite.pixelsPerUnit = 128 / 0.44f;
   shadowSprite.sortingOrder = -10;
 
   GameObject& sparkles = carousel.createChild("Sparkles");
@@ -141,7 +141,7 @@ GameObject& buildStage(Scene& scene) {
 
   // The first shoe; the carousel changes it from its start.
   instantiateModel("3D/HomeShoe/0", carousel);
-  carousel.addComponent<HomeShoeChange>();
+  carousel.addComponent<HomeShoeChange>().maxShoeHeight = cfg::kCarouselMaxShoeHeight;
   carousel.addComponent<RotateObject>();
   content.setActive(false);
   return content;

@@ -1,13 +1,16 @@
 #include "shell/home_links.h"
 
-#include "platform/log.h"
+#include "platform/app_info.h"
+#include "platform/settings.h"
+#include "platform/url_opener.h"
 
 namespace vl::links {
 
-std::string storeListingUrl() { return std::string(kStoreListingPrefix) + std::string(kAppIdentifier); }
+std::string storeListingUrl() { return vl::storeListingUrl(); }
+const std::string& makerPageWeb() { return settings().makerPageUrl; }
+const std::string& makerPageAppLink() { return settings().makerPageAppLink; }
+const std::string& socialAppPackage() { return settings().socialAppPackage; }
 
-void openUrl(std::string_view url) { log::info("Links", "open URL " + std::string(url)); }
-
-std::vector<std::string> installedPackages() { return {}; }
+void openUrl(std::string_view url) { vl::openUrl(url); }
 
 }  // namespace vl::links

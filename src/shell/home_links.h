@@ -1,31 +1,25 @@
 #pragma once
 // Outside pages the home screen and the 2D hub open: the game's store
 // listing (rate buttons) and the maker's page on a social network (page
-// buttons), plus the phone's list of installed apps that decides how the
-// maker's page opens.
+// buttons), with the answer that decides how the maker's page opens.
 //
-// Opening goes through one function so the whole shell opens pages the same
-// way; each opening writes "[Links] open URL ..." to the debug log, which is
-// what a desktop run without a browser shows.
+// The addresses are configuration (platform/settings.h: built-in defaults,
+// overridden by the data folder's settings.ini); pages open through the
+// platform's URL opener (platform/url_opener.h), which records every address
+// and opens nothing in headless runs.
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vl::links {
 
+// The store listing: the configured prefix followed by the game's identifier.
+std::string storeListingUrl();
 // The maker's page: its web address, the social app's own link to it, and
 // that app's package identifier.
-inline constexpr std::string_view kMakerPageWeb = "https://www.facebook.com/vorlanto.games";
-inline constexpr std::string_view kMakerPageAppLink = "fb://page/vorlanto.games";
-inline constexpr std::string_view kSocialAppPackage = "com.facebook.katana";
-// The store listing page: a prefix followed by the game's identifier.
-inline constexpr std::string_view kStoreListingPrefix = "market://details?id=";
-inline constexpr std::string_view kAppIdentifier = "com.vorlanto.shoedesigner";
+const std::string& makerPageWeb();
+const std::string& makerPageAppLink();
+const std::string& socialAppPackage();
 
-std::string storeListingUrl();
 void openUrl(std::string_view url);
-// Package identifiers of the installed apps, in the package manager's order
-// (empty on the desktop).
-std::vector<std::string> installedPackages();
 
 }  // namespace vl::links

@@ -70,7 +70,7 @@ void HomeManager::SoundOnOff() {
 
 void HomeManager::like() {
   click();
-  links::openUrl(links::kMakerPageWeb);
+  links::openUrl(links::makerPageWeb());
 }
 
 void HomeManager::Rate() {

@@ -1,6 +1,7 @@
 #include "shell/home_scene.h"
 
 #include "platform/engine.h"
+#include "platform/app_info.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/tween.h"
@@ -206,14 +207,15 @@ void HomeScene::SoundOnOff() {
 
 void HomeScene::OnLikeClick() {
   click();
-  if (checkPackageAppIsPresent(links::kSocialAppPackage))
-    links::openUrl(links::kMakerPageAppLink);
+  if (checkPackageAppIsPresent(links::socialAppPackage()))
+    links::openUrl(links::makerPageAppLink());
   else
-    links::openUrl(links::kMakerPageWeb);
+    links::openUrl(links::makerPageWeb());
 }
 
 bool HomeScene::checkPackageAppIsPresent(std::string_view package) {
-  for (const std::string& installed : links::installedPackages())
+  // The package manager's list, in its order; the first exact match answers.
+  for (const std::string& installed : installedPackages())
     if (installed == package) return true;
   return false;
 }

@@ -6,10 +6,20 @@
 #include "platform/log.h"
 #include "platform/model_instance.h"
 #include "platform/random.h"
+#include "platform/render_components.h"
 
 namespace vl {
 
 void HomeShoeChange::start() { startRoutine(changeShoes()); }
+
+void HomeShoeChange::fitHeight(GameObject& shoe) const {
+  if (maxShoeHeight <= 0) return;
+  gfx::Bounds world;
+  for (MeshRenderer* m : shoe.getComponentsInChildren<MeshRenderer>(true)) world.add(m->worldBounds());
+  const float unit = transform().lossyScale().y;
+  const float height = world.size().y / (unit > 0 ? unit : 1);
+  if (height > maxShoeHeight) shoe.transform().setLocalScale(shoe.transform().localScale() * (maxShoeHeight / height));
+}
 
 Routine HomeShoeChange::changeShoes() {
   for (;;) {
@@ -18,7 +28,7 @@ Routine HomeShoeChange::changeShoes() {
     log::debug("HomeShoeChange", std::to_string(n));
     // Placed last; it becomes child 2 once the old shoe is taken apart at
     // the end of this frame.
-    instantiateModel("3D/HomeShoe/" + std::to_string(n), gameObject());
+    fitHeight(instantiateModel("3D/HomeShoe/" + std::to_string(n), gameObject()));
     co_await waitSeconds(static_cast<float>(random().range(kMinWaitSeconds, kMaxWaitSeconds + 1)));
   }
 }

@@ -8,6 +8,8 @@
 // "3D/HomeShoe/3" takes its place (the same one may come twice in a row),
 // and the next change follows after a whole number of seconds drawn from 3
 // to 5. The draws use the game's random numbers, so `--seed` replays them.
+// A shoe taller than `maxShoeHeight` (in the carousel's own units; 0: any)
+// is scaled down to it, so a boot stands in the same space as a pump.
 //
 // Depends on model resources (platform/model_instance.h) and platform/random.h.
 #include "platform/component.h"
@@ -20,10 +22,13 @@ class HomeShoeChange : public Component {
   static constexpr int kMinWaitSeconds = 3;
   static constexpr int kMaxWaitSeconds = 5;
 
+  float maxShoeHeight = 0;
+
   void start() override;
 
  private:
   Routine changeShoes();
+  void fitHeight(GameObject& shoe) const;
 };
 
 }  // namespace vl

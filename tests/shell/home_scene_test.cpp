@@ -2,13 +2,15 @@
 // scene builders on a running engine.
 #include <gtest/gtest.h>
 
+#include "platform/app_info.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/scene.h"
 #include "platform/services.h"
+#include "platform/settings.h"
 #include "platform/ui.h"
+#include "platform/url_opener.h"
 #include "shell/global_values.h"
 #include "shell/home_scene.h"
 #include "shell/music_script.h"
@@ -188,12 +190,15 @@ TEST_F(HomeTest, OneMusicPlayerPlaysOnAcrossVisitsAndFallsSilentInTheStore) {
 
 TEST_F(HomeTest, RateAndPageButtonsOpenTheirPages) {
   openHome();
-  log::clearRecent();
+  clearOpenedUrls();
   press("Rate");
   EXPECT_EQ(store.getInt(keys::Rated), 1);
-  EXPECT_TRUE(log::contains("open URL market://details?id=")) << "the store listing";
+  press("OnLikeClick");  // the social app is absent on the desktop
+  overrideInstalledPackages(std::vector<std::string>{"org.other.app", settings().socialAppPackage});
   press("OnLikeClick");
-  EXPECT_TRUE(log::contains("open URL https://")) << "without the social app: the web address";
+  overrideInstalledPackages(std::nullopt);
+  EXPECT_EQ(openedUrls(), (std::vector<std::string>{storeListingUrl(), settings().makerPageUrl,
+                                                      settings().makerPageAppLink}));
 }
 
 TEST_F(HomeTest, CarouselShowsOneShoeAtATime) {
