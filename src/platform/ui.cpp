@@ -219,6 +219,7 @@ void ScrollRect::clampContent() {
 void ScrollRect::onBeginDrag(const PointerEvent&) {
   dragging_ = true;
   velocity_ = {0, 0};
+  if (GameObject* c = content.get()) lastDragPosition_ = c->transform().anchoredPosition();
 }
 
 void ScrollRect::onDrag(const PointerEvent& e) {
@@ -228,8 +229,6 @@ void ScrollRect::onDrag(const PointerEvent& e) {
   if (!horizontal) d.x = 0;
   if (!vertical) d.y = 0;
   c->transform().setAnchoredPosition(c->transform().anchoredPosition() + d);
-  const float dt = std::max(time().deltaTime, 1e-4f);
-  velocity_ = glm::mix(velocity_, d / dt, 0.5f);
   clampContent();
 }
 
@@ -237,7 +236,16 @@ void ScrollRect::onEndDrag(const PointerEvent&) { dragging_ = false; }
 
 void ScrollRect::lateUpdate() {
   GameObject* c = content.get();
-  if (!c || dragging_) return;
+  if (!c) return;
+  if (dragging_) {
+    // The speed the content really moved at lately (clamping included), so
+    // a finger that stops before letting go leaves nothing to coast on.
+    const float dt = std::max(time().deltaTime, 1e-4f);
+    const Vec2 now = c->transform().anchoredPosition();
+    velocity_ = glm::mix(velocity_, (now - lastDragPosition_) / dt, 1.0f - std::pow(0.5f, dt * 60.0f));
+    lastDragPosition_ = now;
+    return;
+  }
   if (!inertia) {
     velocity_ = {0, 0};
     return;

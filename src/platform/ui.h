@@ -160,6 +160,7 @@ class ScrollRect : public Component, public DragHandler {
   void limits(Vec2& min, Vec2& max) const;
   void clampContent();
   Vec2 velocity_{0, 0};
+  Vec2 lastDragPosition_{0, 0};
   bool dragging_ = false;
 };
 

@@ -118,6 +118,52 @@ TEST_F(UiTest, ScrollViewDragsClampsAndReportsNormalizedPosition) {
   EXPECT_NEAR(scroll.horizontalNormalizedPosition(), 1.0f, 1e-4);
 }
 
+TEST_F(UiTest, ScrollViewCoastsAfterAFlingButNotAfterAHold) {
+  GameObject& canvas = ui::createCanvas(scene(), "canvas");
+  GameObject& view = ui::createElement(canvas, "view", {0, 0}, {400, 200});
+  view.addComponent<ui::Image>();
+  auto& scroll = view.addComponent<ui::ScrollRect>();
+  scroll.vertical = false;
+  GameObject& content = ui::createElement(view, "content", {0, 0}, {6000, 200});
+  auto& r = *content.transform().rect();
+  r.anchorMin = r.anchorMax = {0, 0.5f};
+  r.pivot = {0, 0.5f};
+  scroll.content = &content;
+  auto x = [&] { return content.transform().anchoredPosition().x; };
+  // A drag of 20 canvas units a frame; `holdFrames` still frames before letting go.
+  auto drag = [&](int holdFrames) {
+    scroll.setHorizontalNormalizedPosition(0);
+    input().injectPointerDown(px({150, 0}));
+    frames(1);
+    for (int i = 1; i <= 10; ++i) {
+      input().injectPointerMove(px({150.0f - 20.0f * i, 0}));
+      frames(1);
+    }
+    for (int i = 0; i < holdFrames; ++i) frames(1);
+    input().injectPointerUp(px({-50, 0}));
+    frames(1);
+  };
+
+  drag(0);
+  const float atRelease = x();
+  frames(10);
+  const float after10 = x();
+  EXPECT_LT(after10, atRelease - 50) << "a fling keeps the content going";
+  frames(10);
+  EXPECT_GT(after10 - x(), 0);
+  EXPECT_LT(after10 - x(), atRelease - after10) << "and slowing down";
+  frames(600);
+  EXPECT_EQ(scroll.velocity(), Vec2(0, 0)) << "it comes to rest";
+  const float rest = x();
+  frames(10);
+  EXPECT_EQ(x(), rest);
+
+  drag(20);
+  const float held = x();
+  frames(30);
+  EXPECT_NEAR(x(), held, 1.0f) << "a finger that stopped before letting go leaves the content where it is";
+}
+
 TEST_F(UiTest, UiInFrontBlocksCollidersBehind) {
   struct Shoe : Component, PointerListener3D {
     int downs = 0;
@@ -139,4 +185,61 @@ TEST_F(UiTest, UiInFrontBlocksCollidersBehind) {
   panel.transform().setAnchoredPosition({0, 0});
   tapAt(px({0, 0}));
   EXPECT_EQ(listener.downs, 1) << "the panel covers the shoe";
+
+  // A button over the shoe takes the press and clicks; the shoe hears nothing.
+  Counter& target = canvas.addComponent<Counter>();
+  panel.addComponent<ui::Button>().addOnClick(target.action("Play", 7));
+  tapAt(px({0, 0}));
+  EXPECT_EQ(target.calls, std::vector<std::string>{"Play 7"});
+  EXPECT_EQ(listener.downs, 1);
+}
+
+TEST_F(UiTest, HigherCanvasIsOnTopWhateverItsTreeOrder) {
+  // The overlay canvas is made first but sorts above the page.
+  GameObject& overlay = ui::createCanvas(scene(), "overlay", 5);
+  GameObject& page = ui::createCanvas(scene(), "page", 0);
+  Counter& target = page.addComponent<Counter>();
+  GameObject& pageButton = ui::createElement(page, "pageButton", {0, 0}, {300, 300});
+  pageButton.addComponent<ui::Image>();
+  pageButton.addComponent<ui::Button>().addOnClick(target.action("Play", std::string("page")));
+  GameObject& dialog = ui::createElement(overlay, "dialog", {100, 0}, {200, 200});
+  dialog.addComponent<ui::Image>();
+  dialog.addComponent<ui::Button>().addOnClick(target.action("Play", std::string("dialog")));
+  // A label over the dialog does not take presses: texts are no raycast targets.
+  GameObject& label = ui::createElement(overlay, "label", {100, 0}, {200, 200});
+  label.addComponent<ui::Text>().text = "OK";
+
+  EXPECT_EQ(ui::hitTest(px({100, 0})), &dialog);
+  tapAt(px({100, 0}));
+  tapAt(px({-100, 0}));
+  EXPECT_EQ(target.calls, (std::vector<std::string>{"Play dialog", "Play page"}));
+  EXPECT_EQ(ui::canvasesInOrder().back(), overlay.getComponent<ui::Canvas>()) << "drawn last, so on top";
+}
+
+TEST_F(UiTest, PressedButtonDarkensUntilReleased) {
+  GameObject& canvas = ui::createCanvas(scene(), "canvas");
+  Counter& target = canvas.addComponent<Counter>();
+  GameObject& b = ui::createElement(canvas, "b", {0, 0}, {200, 100});
+  auto& image = b.addComponent<ui::Image>();
+  auto& button = b.addComponent<ui::Button>();
+  button.addOnClick(target.action("Play", 1));
+
+  input().injectPointerDown(px({0, 0}));
+  frames(1);
+  EXPECT_TRUE(button.pressed());
+  EXPECT_LT(image.pressTint, 0.95f) << "a held button shows it is pressed";
+  input().injectPointerMove(px({500, 300}));  // slides off and lets go elsewhere
+  frames(1);
+  input().injectPointerUp(px({500, 300}));
+  frames(1);
+  EXPECT_FALSE(button.pressed());
+  EXPECT_EQ(image.pressTint, 1.0f);
+  EXPECT_TRUE(target.calls.empty()) << "released away: no click";
+
+  button.interactable = false;
+  input().injectPointerDown(px({0, 0}));
+  frames(1);
+  EXPECT_EQ(image.pressTint, 1.0f) << "a button that is off gives no feedback";
+  input().injectPointerUp(px({0, 0}));
+  frames(1);
 }
