@@ -136,7 +136,9 @@ Model figure(const Style& st) {
     mesh::transform(torsoMesh, glm::scale(mat4(1.0f), vec3(1.0f, 1.0f, 0.72f)));
     spine.add(m.makeNode("Torso", torsoMesh, top));
     if (st.dress) {
-        const vec2 skirt[] = {{0.14f, 0.02f}, {0.17f, -0.08f}, {0.24f, -0.3f}, {0.26f, -0.36f}, {0.0f, -0.34f}};
+        // Bottom to top, as lathe() wants it, so the skirt faces out; the
+        // point on the axis closes the hem from below.
+        const vec2 skirt[] = {{0.0f, -0.34f}, {0.26f, -0.36f}, {0.24f, -0.3f}, {0.17f, -0.08f}, {0.14f, 0.02f}};
         Mesh sk = mesh::lathe(skirt, 22);
         mesh::transform(sk, glm::scale(mat4(1.0f), vec3(1.0f, 1.0f, 0.8f)));
         hips.add(m.makeNode("Skirt", sk, bottom));
@@ -168,7 +170,7 @@ Model figure(const Style& st) {
         float ph = glm::mix(kPi * 0.5f, lowest, v);
         float r = kHeadRadius * (1.06f + 0.03f * std::sin(th * 7.0f) * v);
         return hc + vec3(r * std::cos(ph) * std::cos(th), r * std::sin(ph), r * std::cos(ph) * std::sin(th));
-    }, mesh::GridOptions{.wrapU = true, .flip = true});
+    }, mesh::GridOptions{.wrapU = true});  // du x dv points away from the head
     if (st.longHair) {
         for (float s : {1.0f, -1.0f}) {
             std::vector<vec3> lock{hc + vec3(s * 0.13f, 0.02f, -0.02f), hc + vec3(s * 0.15f, -0.12f, -0.03f),

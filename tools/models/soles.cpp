@@ -208,7 +208,7 @@ Model scallop() {
     for (int i = 0; i < 18; ++i) {
         float p = (i + 0.5f) / 18.0f;
         vec3 c = profilePoint(s, p, {0.0034f, true, -0.004f});
-        mesh::append(b.metal, mesh::transformed(mesh::ellipsoid(vec3(0.0016f), 6, 4), glm::translate(glm::mat4(1.0f), c)));
+        mesh::append(b.metal, mesh::transformed(mesh::ellipsoid(vec3(0.0016f), 5, 3), glm::translate(glm::mat4(1.0f), c)));
     }
     return finish(s, std::move(b), "Piping", "Studs");
 }
