@@ -2,7 +2,9 @@
 // diamonds, zoom and the turntable, driven through the scene's own buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <string>
 
 #include "platform/camera.h"
@@ -268,6 +270,45 @@ TEST_F(StudioScene, TheTurntableIgnoresTheFingerWhileThePaletteIsOpen) {
   const float open = yaw();
   dragAcross();
   EXPECT_NEAR(yaw(), open, 1e-3f);
+}
+
+TEST_F(StudioScene, DoneAndEditMoveTheButtonsAndConfettiHopsBetweenItsPlaces) {
+  press("Canvas/MainMenu/Buttons/Heel");
+  frames(40);
+  const Vec3 colorAtMenu = gm->ColorButton->transform().localPosition();
+  press("Canvas/inGameButtons/Done");
+  frames(45);
+  EXPECT_TRUE(near(gm->ColorButton->transform().localPosition(), colorAtMenu - Vec3(90, 0, 0)));
+  EXPECT_TRUE(near(gm->MainButton->transform().position(), gm->colorPosB));
+  EXPECT_NEAR(gm->mainMenuAnimationButton->transform().localScale().x, 0, 1e-4f);
+  EXPECT_NEAR(gm->MainMenu->transform().localScale().x, 0, 1e-4f);
+  EXPECT_TRUE(near(Camera::main()->transform().position(), zoomIn()));
+
+  GameObject& confetti = *gm->ConfettiParent;
+  std::vector<Vec3> places;
+  for (int i = 1; i < confetti.childCount(); ++i) places.push_back(confetti.child(i)->transform().position());
+  int hops = 0;
+  Vec3 last = confetti.child(0)->transform().position();
+  for (int step = 0; step < 12; ++step) {
+    const Vec3 at = confetti.child(0)->transform().position();
+    EXPECT_TRUE(std::any_of(places.begin(), places.end(), [&](const Vec3& p) { return near(p, at); }));
+    if (!near(at, last)) ++hops;
+    last = at;
+    frames(180);  // three seconds
+  }
+  EXPECT_GT(hops, 0);
+
+  press("Canvas/inGameButtons/Edit");
+  frames(45);
+  EXPECT_NEAR(gm->MainMenu->transform().localScale().x, 1, 1e-3f);
+  EXPECT_NEAR(gm->mainMenuAnimationButton->transform().localScale().x, 1, 1e-4f);
+  EXPECT_TRUE(near(gm->ColorButton->transform().localPosition(), colorAtMenu - Vec3(90, 0, 0)))
+      << "the color button waits for the next menu";
+  EXPECT_TRUE(near(Camera::main()->transform().position(), zoomOut()));
+  press("Canvas/MainMenu/Buttons/Back");
+  frames(40);
+  EXPECT_TRUE(near(gm->ColorButton->transform().localPosition(), colorAtMenu));
+  EXPECT_TRUE(near(gm->MainButton->transform().position(), gm->MainButtonPos));
 }
 
 }  // namespace
