@@ -35,7 +35,7 @@ void buildHub2DScene(Scene& scene) {
   ui::createElement(canvas, "Background", {0, 0}, {kCanvasWidth, kCanvasHeight})
       .addComponent<ui::Image>()
       .setSprite("UI/Hub/Background");
-  home_ui::heading(canvas, "Heading", cfg::kHubHeadingPos, {1000, 120}, "2D Shoe Studio", 80, {0.50f, 0.22f, 0.62f, 1},
+  home_ui::heading(canvas, "Heading", cfg::kHubHeadingPos, {1000, 120}, "2D Shoe Studio", 74, {0.50f, 0.22f, 0.62f, 1},
                    Color::white());
   home_ui::text(canvas, "Hint", {0, cfg::kHubHeadingPos.y - 85}, {900, 50}, "Design a shoe, then sell it in your store",
                 30, {0.45f, 0.22f, 0.62f, 1}, "fonts/Quicksand-Bold");

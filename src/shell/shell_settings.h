@@ -45,10 +45,10 @@ inline constexpr Vec2 kSoundButtonPos{568, 288};
 // Where the mode buttons rest off the choice (fixed by the game's flow) and
 // where they slide to.
 inline constexpr float kModeButtonRestX = 700;
-inline constexpr Vec2 kModeButton3DEnd{-225, -10};
-inline constexpr Vec2 kModeButton2DEnd{225, -10};
+inline constexpr Vec2 kModeButton3DEnd{-245, 10};
+inline constexpr Vec2 kModeButton2DEnd{245, 10};
 inline constexpr Vec2 kModeButtonSize{400, 300};
-inline constexpr Vec2 kModeHeadingPos{0, 230};
+inline constexpr Vec2 kModeHeadingPos{0, 238};
 inline constexpr Vec2 kBackButtonPos{-568, 288};
 
 // --- Home screen: the shoe on the stage --------------------------------------------
@@ -64,9 +64,9 @@ inline constexpr float kCarouselMaxShoeHeight = 0.15f;
 inline constexpr float kCarouselStartYaw = 70;  // the first shoe shows its side
 
 // --- 2D hub ----------------------------------------------------------------------------
-inline constexpr Vec2 kHubDesignButtonPos{-225, -75};
-inline constexpr Vec2 kHubStoreButtonPos{225, -75};
-inline constexpr Vec2 kHubHeadingPos{0, 225};
+inline constexpr Vec2 kHubDesignButtonPos{-225, -95};
+inline constexpr Vec2 kHubStoreButtonPos{225, -95};
+inline constexpr Vec2 kHubHeadingPos{0, 205};
 inline constexpr float kHubSideButtonsX = 568;  // rate and page buttons down the right edge
 
 // --- Toasts ------------------------------------------------------------------------------
