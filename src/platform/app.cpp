@@ -104,8 +104,8 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
                                  (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
                                  !SDL_getenv("SDL_VIDEODRIVER");
   if (!context.isValid() || offscreenFallback) {
-    std::fprintf(stderr, "vorlanto: cannot open a display (%s); run with --headless to play without one\n",
-                 offscreenFallback ? "no window system answered" : context.error().c_str());
+    const std::string why = offscreenFallback ? "cannot open a display: no window system answered" : context.error();
+    std::fprintf(stderr, "vorlanto: %s; run with --headless to play without one\n", why.c_str());
     return 1;
   }
   DataFolder folder(opt.dataDir.empty() ? DataFolder::defaultRoot() : std::filesystem::path(opt.dataDir));

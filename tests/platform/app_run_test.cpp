@@ -43,12 +43,16 @@ std::vector<std::string> messages(const std::string& err) {
 
 class AppRun : public ::testing::Test {
  protected:
-  Outcome run(const std::string& args) {
+  Outcome run(const std::string& args, const std::string& prefix = "") {
     const auto out = folder / "out.txt", err = folder / "err.txt";
-    const std::string cmd = std::string("\"") + VORLANTO_EXECUTABLE + "\" " + args + " >\"" + out.string() +
+    const std::string cmd = prefix + "\"" + VORLANTO_EXECUTABLE + "\" " + args + " >\"" + out.string() +
                             "\" 2>\"" + err.string() + "\"";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+  }
+  // The same with one variable of the environment removed.
+  Outcome runWithout(const char* variable, const std::string& args, const std::string& settings = "") {
+    return run(args, std::string("env -u ") + variable + " " + settings);
   }
   std::string dataDir() { return "--data-dir \"" + (folder / "data").string() + "\""; }
   ScratchFolder folder;
@@ -73,6 +77,18 @@ TEST_F(AppRun, BadCommandLinesGetOneLineAndStatusTwo) {
     ASSERT_EQ(lines.size(), 1u) << args << ":\n" << r.err;
     EXPECT_EQ(lines[0].rfind("vorlanto: ", 0), 0u) << lines[0];
   }
+}
+
+TEST_F(AppRun, WindowedWithoutADisplaySaysSoAndExitsOne) {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is present";
+  // A runtime folder keeps the window system's own probing quiet.
+  std::filesystem::create_directories(folder / "run");
+  const Outcome windowed =
+      runWithout("SDL_VIDEODRIVER", "--frames 1 " + dataDir(), "XDG_RUNTIME_DIR=\"" + (folder / "run").string() + "\" ");
+  EXPECT_EQ(windowed.status, 1);
+  const auto lines = messages(windowed.err);
+  ASSERT_EQ(lines.size(), 1u) << windowed.err;
+  EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
 }
 
 TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {

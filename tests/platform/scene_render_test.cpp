@@ -177,3 +177,38 @@ TEST_F(SceneRenderTest, OtherWindowShapesLetterboxTheGame) {
   }
   screen() = {gfxtest::gpu().context.drawableSize().x, gfxtest::gpu().context.drawableSize().y};
 }
+
+// Texts in the world: glyphs land where the text stands, read left to right
+// as the camera sees them, and hide behind what stands in front.
+TEST_F(SceneRenderTest, WorldTextsDrawInPlaceAndHideBehindMeshes) {
+  GameObject& cam = scene().createObject("Main Camera");
+  auto& camera = cam.addComponent<Camera>();
+  camera.clearColor = {0, 0, 0, 1};
+  cam.transform().setPosition({0, 0, -5});
+  GameObject& sign = scene().createObject("sign");
+  auto& text = sign.addComponent<TextMesh>();
+  text.text = "SALE";
+  text.fontSize = 1.2f;
+  text.color = Color::white();
+  text.hAlign = gfx::HAlign::left;  // starts at the sign and runs right
+
+  auto whiteLeftRight = [&](const gfx::Image& img) {
+    std::pair<int, int> counts{0, 0};
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (img.pixel(x, y).g > 200) (x < img.width / 2 ? counts.first : counts.second)++;
+    return counts;
+  };
+  const auto shown = whiteLeftRight(shoot("vorlanto-world-text.png"));
+  EXPECT_LT(shown.first, 10) << "nothing left of where the text starts";
+  EXPECT_GT(shown.second, 150) << "the glyphs run right of it";
+
+  GameObject& wall = scene().createObject("wall");
+  wall.transform().setPosition({1, 0, -2});
+  auto& mr = wall.addComponent<MeshRenderer>();
+  mr.mesh = std::make_shared<const MeshAsset>(gfx::makeBox({4, 3, 0.2f}), "wall");
+  mr.material().color = {1, 0, 0, 1};
+  mr.material().lit = false;
+  const auto hidden = whiteLeftRight(shoot("vorlanto-world-text-hidden.png"));
+  EXPECT_EQ(hidden.second, 0) << "the wall in front hides the text";
+}
