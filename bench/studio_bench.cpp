@@ -1,9 +1,9 @@
 // The studio's costs on the frame thread.
 //
-// StudioSceneStart: from the moment the shop's last frame has drawn to the
-// end of the studio's first frame, drawn: the old scene ends,
-// the studio's builder lays out the set, the shoe, the menus and panels, every
-// component awakes and starts, and the first frame renders. "cold" is the
+// StudioSceneStart: from the load of the studio to the end of its first
+// frame, drawn: the old scene (the shop) ends, the studio's builder lays out
+// the set, the shoe, the menus and panels, every component awakes and
+// starts, and the first frame renders. "cold" is the
 // very first visit of the run (models, pictures and fonts loaded from disk,
 // shader variants made); the timed iterations are later visits with warm
 // resource caches. Target: under 50 ms.
@@ -79,7 +79,7 @@ void BM_StudioSceneStart(benchmark::State& state) {
   installPreferences(&store);
   resetCrossSceneState();
 
-  std::vector<double> visits, ours;
+  std::vector<double> visits, ours, builds, starts;
   double cold = 0, coldOurs = 0;
   {
     Engine engine(FrameClock::fixed(1.0 / 60));
@@ -89,31 +89,22 @@ void BM_StudioSceneStart(benchmark::State& state) {
     // No present: each frame waits for GL, so "drawn" means drawn.
     installSceneRenderer(engine, renderer);
     engine.addHook(Phase::commit, [&] { store.commitFrame(); });
-    // Runs right after the shop's last frame has drawn: the studio's start
-    // is what follows (the end of that frame, the load, the first frame).
-    bool leaving = false;
-    Clock::time_point shopDrawn;
-    double shopGlWait = 0;
-    engine.addHook(Phase::render, [&] {
-      if (leaving) shopDrawn = Clock::now(), shopGlWait = renderTimings().glWait, leaving = false;
-    });
     registerGameScenes(engine);
     engine.loadScene(scenes::kShop);
     for (int i = 0; i < 3; ++i) engine.runFrame();
 
-    // One visit: the frame that leaves the shop (the studio is built at its
-    // end) and the studio's first frame.
+    // Between frames a load takes effect at once: the shop ends, the studio
+    // is built and begins; then its first frame runs and is drawn.
     auto visit = [&] {
+      const auto t = Clock::now();
       engine.loadScene(scenes::kStudio);
-      leaving = true;
-      engine.runFrame();
-      double glWait = renderTimings().glWait - shopGlWait;  // GL work after the shop's picture was done
+      builds.push_back(msSince(t));
       renderTimings() = {};
       engine.runFrame();
-      glWait += renderTimings().glWait;
-      const double ms = msSince(shopDrawn);
+      const double ms = msSince(t);
+      starts.push_back(engine.lastTimings().update);
       if (engine.activeScene().buildIndex() != scenes::kStudio) state.SkipWithError("the studio did not load");
-      ours.push_back(ms - glWait);
+      ours.push_back(ms - renderTimings().glWait);
       return ms;
     };
     auto backToShop = [&] {
@@ -123,7 +114,7 @@ void BM_StudioSceneStart(benchmark::State& state) {
     renderTimings() = {};
     cold = visit();
     coldOurs = ours.back();
-    ours.clear();
+    ours.clear(), builds.clear(), starts.clear();
     backToShop();
     for (auto _ : state) {
       renderTimings() = {};
@@ -150,6 +141,10 @@ void BM_StudioSceneStart(benchmark::State& state) {
   // The frame thread's own share, without the time GL (here llvmpipe, a
   // software rasteriser) takes to draw the first picture.
   state.counters["warm_ours_median_ms"] = median(ours);
+  // Of that: ending the shop, building the studio and waking it; then the
+  // first frame's start and update steps (GameManager's start among them).
+  state.counters["warm_build_median_ms"] = median(builds);
+  state.counters["warm_start_update_median_ms"] = median(starts);
 }
 BENCHMARK(BM_StudioSceneStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
