@@ -243,8 +243,10 @@ Model giftBox(int design) {
 Node lamp(Model& m, const std::string& name, float drop, unsigned shade) {
     Node n = mesh::emptyNode(name);
     Mesh cord = mesh::cylinder(0.004f, -drop, 0.0f, 6, false);
-    const vec2 prof[] = {{0.0f, 0.0f}, {0.02f, 0.0f}, {0.03f, -0.02f}, {0.09f, -0.1f}, {0.12f, -0.15f}, {0.118f, -0.155f},
-                         {0.08f, -0.12f}, {0.0f, -0.1f}};
+    // Bottom to top (inner cavity, rim, then the outside up to the cord), so
+    // the shade faces out and its hollow faces the bulb.
+    const vec2 prof[] = {{0.0f, -0.1f}, {0.08f, -0.12f}, {0.118f, -0.155f}, {0.12f, -0.15f}, {0.09f, -0.1f},
+                         {0.03f, -0.02f}, {0.02f, 0.0f}, {0.0f, 0.0f}};
     Mesh shadeMesh = mesh::lathe(prof, 20);
     mesh::transform(shadeMesh, at({0, -drop, 0}));
     Mesh bulb = mesh::transformed(mesh::ellipsoid({0.04f, 0.045f, 0.04f}, 12, 8), at({0, -drop - 0.13f, 0}));
