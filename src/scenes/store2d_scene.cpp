@@ -25,7 +25,7 @@ void buildStore2DScene(Scene& scene) {
   ui::createElement(canvas, "Background", {0, 0}, {kCanvasWidth, kCanvasHeight})
       .addComponent<ui::Image>()
       .setSprite("UI/Hub/Background");
-  home_ui::heading(canvas, "Heading", shell_settings::kHubHeadingPos, {1000, 120}, "Shoe Store", 80, {0.50f, 0.22f, 0.62f, 1},
+  home_ui::heading(canvas, "Heading", {0, 30}, {1000, 120}, "Shoe Store", 68, {0.50f, 0.22f, 0.62f, 1},
                    Color::white());
   home_ui::button(canvas, "BtnBack", shell_settings::kBackButtonPos, shell_settings::kRoundButtonSize,
                   "UI/Buttons/Back", back.action("Back"));
