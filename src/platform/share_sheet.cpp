@@ -75,7 +75,7 @@ class ShareSheetDialog : public Component {
     GameObject& body = ui::createElement(sheet, "Body", {225, -10}, {390, 180});
     auto& bt = body.addComponent<ui::Text>();
     bt.font = "fonts/Quicksand-Bold";
-    bt.fontSize = 22;
+    bt.fontSize = 21;
     bt.hAlign = gfx::HAlign::left;
     bt.vAlign = gfx::VAlign::top;
     bt.color = {0.35f, 0.27f, 0.42f, 1};
@@ -120,11 +120,10 @@ class ShareSheetDialog : public Component {
     waiting_.pop_front();
     built();
     gfx::Image img = gfx::loadImage(shown_.file);
-    if (img.isValid())
-      picture_->sprite = std::make_shared<const Picture>(std::move(img), shown_.file);
-    else
-      picture_->sprite = nullptr;
-    picture_->color = img.isValid() ? Color::white() : Color{0, 0, 0, 0};
+    const bool isPicture = img.isValid();
+    picture_->sprite = isPicture ? std::make_shared<const Picture>(std::move(img), shown_.file) : nullptr;
+    // A file that is no picture leaves the frame empty.
+    picture_->color = isPicture ? Color::white() : Color{0, 0, 0, 0};
     subject_->text = shown_.subject;
     body_->text = shown_.body;
     status_->text.clear();
