@@ -235,6 +235,25 @@ int pictureSheets(Gpu& gpu, const std::string& res, const std::string& out) {
   return written;
 }
 
+// The rack shoe as the shop shows it after a tap: the grey starting shoe in
+// its holders (scale 6, as the rack fills them) and the price tag shown.
+int rackShoeSheet(Gpu& gpu, const std::string& res, const std::string& file) {
+  Sheet sheet(kCell * int(kAround.size()), kCell + 2 * kLabel, {236, 236, 242, 255});
+  Model empty = loadModel(res + "/3D/Prefabs/Shop_Prefab/0.glb");
+  Model rack = loadModel(res + "/3D/Prefabs/Shop_Prefab/0.glb", true);
+  for (int k = 0; k < 4; ++k) {
+    Model part = loadModel(meshFile(res, k, 0));
+    for (Piece& p : part.pieces) {
+      p.world = glm::scale(glm::mat4(1), glm::vec3(6)) * p.world;
+      rack.pieces.push_back(std::move(p));
+    }
+  }
+  row(gpu, sheet, 0, "3D/Prefabs/Shop_Prefab/0 with the grey shoe in its holders and the price tag shown", rack, kAround);
+  sheet.label(gpu, "3D/Prefabs/Shop_Prefab/0 as written: " + std::to_string(empty.triangles()) +
+                       " triangles, all in the price tag (scale 0 until a tap)", 0, kCell + kLabel, sheet.image.width);
+  return sheet.save(file) ? 1 : 0;
+}
+
 std::vector<std::string> numbered(const std::string& res, const std::string& folder) {
   std::vector<std::string> out;
   for (int i = 0; fs::exists(res + "/" + folder + "/" + std::to_string(i) + ".glb"); ++i)
@@ -252,7 +271,7 @@ int writeContactSheets(Gpu& gpu, const std::string& res, const std::string& out)
   int n = partSheets(gpu, res, out);
   n += modelSheet(gpu, res, numbered(res, "3D/Meshes/5"), out + "/diamonds.png", {{20, 38}, {0, 0}, {0, 89}});
   n += modelSheet(gpu, res, numbered(res, "3D/HomeShoe"), out + "/homeshoes.png", kAround);
-  n += modelSheet(gpu, res, {"3D/Prefabs/Shop_Prefab/0"}, out + "/rackshoe.png", kAround);
+  n += rackShoeSheet(gpu, res, out + "/rackshoe.png");
   std::vector<std::string> sets;
   for (const auto& e : fs::recursive_directory_iterator(res + "/3D/Sets"))
     if (e.path().extension() == ".glb") sets.push_back(fs::relative(e.path(), res).replace_extension().string());

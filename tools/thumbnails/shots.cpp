@@ -38,7 +38,7 @@ int Model::triangles() const {
   return t;
 }
 
-Model loadModel(const std::string& file) {
+Model loadModel(const std::string& file, bool unhide) {
   Model out;
   gfx::ModelData data = gfx::loadModel(file);
   if (!data.isValid()) {
@@ -47,8 +47,9 @@ Model loadModel(const std::string& file) {
   }
   std::function<void(const gfx::ModelNode&, const glm::mat4&, int, int)> walk =
       [&](const gfx::ModelNode& n, const glm::mat4& parent, int depth, int top) {
+        const glm::vec3 scale = unhide && n.scale == glm::vec3(0) ? glm::vec3(1) : n.scale;
         glm::mat4 w = parent * glm::translate(glm::mat4(1), n.translation) * glm::mat4_cast(n.rotation) *
-                      glm::scale(glm::mat4(1), n.scale);
+                      glm::scale(glm::mat4(1), scale);
         for (const gfx::Primitive& p : n.primitives) {
           Piece piece;
           piece.mesh = gfx::Mesh::load(p.mesh);

@@ -48,8 +48,10 @@ struct Model {
   int triangles() const;
 };
 
-// Empty Model (and a line on stderr) when the file does not load.
-Model loadModel(const std::string& file);
+// Empty Model (and a line on stderr) when the file does not load. With
+// `unhide`, nodes scaled to zero (shown by the game later, such as the rack
+// shoe's price tag) are drawn at scale 1.
+Model loadModel(const std::string& file, bool unhide = false);
 
 struct View {
   float yaw = 0;    // degrees about +Y; 0 looks at the model's front (its +Z in the file)
