@@ -157,9 +157,11 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
         if (e.type == SDL_QUIT) quit = true;
         if (e.type == SDL_WINDOWEVENT) {
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            if (!paused) pauseAudio(true);
             paused = true;
             store.checkpoint();
           } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+            if (paused) pauseAudio(false);
             paused = false;
           } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             syncScreen();

@@ -89,6 +89,8 @@ void initAudio(bool headless) {
   }
 }
 
+void pauseAudio(bool paused) { audio::state().device->pauseAll(paused); }
+
 void shutdownAudio() {
   auto& s = audio::state();
   s.device->stopAll();

@@ -106,6 +106,9 @@ void initAudio(bool headless);
 // Stops everything, closes the device, forgets clips and the record, and
 // returns to the headless backend.
 void shutdownAudio();
+// Holds every sound (music included) while the game is paused, for example
+// minimised, and lets them go on from where they were.
+void pauseAudio(bool paused);
 
 class AudioSource : public Component {
  public:

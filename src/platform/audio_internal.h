@@ -52,6 +52,8 @@ class Backend {
   virtual void setVolume(VoiceId voice, float volume) = 0;
   virtual bool playing(VoiceId voice) const = 0;
   virtual void stopAll() = 0;
+  // Holds every playing sound where it is, or lets them all go on.
+  virtual void pauseAll(bool paused) { (void)paused; }
   virtual bool headless() const = 0;
 };
 

@@ -75,6 +75,7 @@ class MixerBackend final : public Backend {
   }
   bool playing(VoiceId v) const override { return owns(v) && Mix_Playing(v.slot); }
   void stopAll() override { Mix_HaltChannel(-1); }
+  void pauseAll(bool paused) override { paused ? Mix_Pause(-1) : Mix_Resume(-1); }
   bool headless() const override { return false; }
 
  private:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_mixer.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -306,6 +308,14 @@ TEST(AudioDevice, MixerBackendPlaysOnADevice) {
     EXPECT_TRUE(s.isPlaying());
     EXPECT_TRUE(Music::isPlaying());
     EXPECT_EQ(audio::played().size(), 3u);
+    // A minimised game holds its sounds; they carry on afterwards.
+    pauseAudio(true);
+    EXPECT_GT(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1)) << "every playing channel is held";
+    EXPECT_TRUE(s.isPlaying()) << "held, not stopped";
+    pauseAudio(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_TRUE(Music::isPlaying());
     s.setEnabled(false);
     EXPECT_FALSE(s.isPlaying());
     EXPECT_EQ(s.oneShotsPlaying(), 0);
