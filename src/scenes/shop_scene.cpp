@@ -10,7 +10,6 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/model_instance.h"
-#include "platform/render_components.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/ui.h"
@@ -111,15 +110,11 @@ void buildShopScene(Scene& scene) {
   auto& cam = camera.addComponent<Camera>();
   cam.fieldOfView = 50;
   cam.clearColor = {0.99f, 0.90f, 0.93f, 1};
-  camera.transform().setPosition({0, 1.45f, 2.6f});
-  camera.transform().setEulerAngles({12, 180, 0});
+  camera.transform().setPosition({0, 1.45f, -2.6f});
+  camera.transform().setEulerAngles({12, 0, 0});
   camera.addComponent<DeleteModel>();
 
-  // The room's floor and walls are single sheets; drawn from both sides they
-  // show whichever way the camera meets them.
-  GameObject& room = instantiateModel("3D/Sets/ShopRoom", scene);
-  for (MeshRenderer* r : room.getComponentsInChildren<MeshRenderer>(true))
-    for (Material& m : r->materials) m.doubleSided = true;
+  instantiateModel("3D/Sets/ShopRoom", scene);
 
   GameObject& lobbyObject = scene.createObject("ShopLobby");
   ShopLobby& lobby = lobbyObject.addComponent<ShopLobby>();
