@@ -27,6 +27,17 @@
 // source of the loaded scenes for clicks (the music player's, so the sound
 // button silences music and clicks together) and starts the intro.
 //
+// Moves that could fight each other are settled: opening the choice stops
+// the title's moves before putting its pieces at their start positions, and
+// going back stops a mode slide still running before the buttons rest at the
+// sides, then starts the intro from the start positions (so it is seen also
+// after an arrival on the mode choice, whose hidden intro already ran). A
+// new intro restarts the lower row's pulse rather than adding a second one.
+//
+// `loadingScreenSplash` fades the loading picture with the splash toast and
+// runs `homeSceneActive` 5 s later; the home scene does not invoke it, since
+// its start step already hides the overlay.
+//
 // Operations (bound by these names): homeSceneActive, loadingScreenSplash,
 // homeAnimation, ScaleIn, ScaleOut, LowerButtonsAnimation, sizeOut, play,
 // exit, D3, D2, SoundOnOff, OnLikeClick, Rate.
