@@ -4,6 +4,7 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/physics.h"
+#include "platform/screen.h"
 
 namespace vl {
 namespace {
@@ -19,6 +20,10 @@ const Touch* touchWithId(std::int64_t id) {
 Selectable* selectableAt(Vec2 pixels) {
   Camera* cam = Camera::main();
   if (!cam) return nullptr;
+  // Nothing shows on the letterbox bars, so nothing there can be picked up.
+  const Vec4 area = screen().gameArea();
+  if (pixels.x < area.x || pixels.y < area.y || pixels.x > area.x + area.z || pixels.y > area.y + area.w)
+    return nullptr;
   Collider2D* top = physics2d::raycast(cam->screenPointToRay(pixels));
   if (!top) return nullptr;
   // A shape on a child belongs to the nearest object up the chain that is
