@@ -171,10 +171,10 @@ void buildMainMenu(GameObject& canvas, GameManager& gm) {
     GameObject& b = makeButton(buttons, kCategoryNames[c], {0, 232 - 92.0f * c}, {88, 88}, "UI/Designer/ItemSlot", gm,
                                op, arg);
     b.getComponent<ui::Image>()->preserveAspect = false;
-    GameObject& icon = ui::createElement(b, "Icon", {0, 8}, {62, 62});
+    GameObject& icon = ui::createElement(b, "Icon", {0, 11}, {56, 56});
     addImage(icon, "").raycastTarget = false;
-    GameObject& label = ui::createElement(b, "Label", {0, -30}, {88, 24});
-    addText(label, kCategoryNames[c], 19, {0.42f, 0.22f, 0.58f, 1});
+    GameObject& label = ui::createElement(b, "Label", {0, -31}, {88, 22});
+    addText(label, kCategoryNames[c], 17, {0.42f, 0.22f, 0.58f, 1});
   }
   gm.MainMenu = &menu;
 
@@ -215,10 +215,11 @@ void buildSideButtons(GameObject& canvas, GameManager& gm) {
 void buildPalette(GameObject& canvas, GameManager& gm) {
   // The palette's overlay: a soft band on the left that keeps taps off the
   // side buttons beneath while the palette is open.
-  GameObject& overlay = ui::createElement(canvas, "PalleteOverlay", {-420, 0}, {440, 720});
-  addImage(overlay, "", {0.98f, 0.90f, 1.0f, 0.35f});
-  GameObject& open = marker(overlay, "colorPalletePos", {50, 10});
-  GameObject& closed = marker(overlay, "colorPalletePosS", {-560, 10});
+  // It ends above the item strip and the exit, which stay in reach.
+  GameObject& overlay = ui::createElement(canvas, "PalleteOverlay", {-420, 90}, {440, 540});
+  addImage(overlay, "", {0.45f, 0.25f, 0.60f, 0.12f});
+  GameObject& open = marker(overlay, "colorPalletePos", {50, -70});
+  GameObject& closed = marker(overlay, "colorPalletePosS", {-560, -70});
   GameObject& palette = ui::createElement(overlay, "ColorPallete", closed.transform().anchoredPosition(), {320, 420});
   ColorPicker& picker = createColorPicker(palette, "cColor", {0, -12}, 300);
   picker.onColorTouched = [] { GlobalValues::markerClicked = true; };
@@ -232,9 +233,9 @@ void buildPalette(GameObject& canvas, GameManager& gm) {
   gm.colorPalletePosS = &closed;
   gm.cColor = &picker;
 
-  GameObject& chooserOverlay = ui::createElement(canvas, "SubBaseOverlay", {-420, 0}, {440, 720});
-  addImage(chooserOverlay, "", {0.98f, 0.90f, 1.0f, 0.35f});
-  GameObject& chooser = ui::createElement(chooserOverlay, "SubBasePanel", {50, 20}, {330, 250});
+  GameObject& chooserOverlay = ui::createElement(canvas, "SubBaseOverlay", {-420, 90}, {440, 540});
+  addImage(chooserOverlay, "", {0.45f, 0.25f, 0.60f, 0.12f});
+  GameObject& chooser = ui::createElement(chooserOverlay, "SubBasePanel", {50, -70}, {330, 250});
   addImage(chooser, "UI/Panels/Panel");
   GameObject& title = ui::createElement(chooser, "Title", {0, 62}, {300, 50});
   addText(title, "Which piece?", 30, {0.42f, 0.22f, 0.58f, 1});
