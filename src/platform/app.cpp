@@ -153,16 +153,26 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
     bool quit = false, paused = false;
     for (int frame = 0; exitCode == 0 && !quit && (frameLimit < 0 || frame < frameLimit); ++frame) {
       SDL_Event e;
+      // Minimised (or, on a phone, sent to the background): hold the game
+      // and its sounds, and put the store on disk in case we never return.
+      auto pause = [&] {
+        if (!paused) pauseAudio(true);
+        paused = true;
+        store.checkpoint();
+      };
+      auto resume = [&] {
+        if (paused) pauseAudio(false);
+        paused = false;
+      };
       while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) quit = true;
+        if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) quit = true;
+        if (e.type == SDL_APP_WILLENTERBACKGROUND) pause();
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) resume();
         if (e.type == SDL_WINDOWEVENT) {
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-            if (!paused) pauseAudio(true);
-            paused = true;
-            store.checkpoint();
+            pause();
           } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
-            if (paused) pauseAudio(false);
-            paused = false;
+            resume();
           } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             syncScreen();
           }

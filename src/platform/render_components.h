@@ -110,7 +110,7 @@ class ParticleEmitter : public Component {
  public:
   explicit ParticleEmitter(gfx::ParticleSettings settings = {}) : system(std::move(settings)) {}
   gfx::ParticleSystem system;
-  PictureRef texture;  // none: soft squares in the particles' colors
+  PictureRef texture;  // none: plain quads in the particles' colors (confetti)
   bool playOnAwake = false;
   bool billboard = true;
   bool additive = false;
