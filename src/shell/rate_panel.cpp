@@ -10,7 +10,7 @@ constexpr Vec2 kStarRowPos{0, -58};  // on the panel picture's star track
 constexpr int kStarCount = 5;
 constexpr float kStarSpacing = 86;
 constexpr Vec2 kStarSize{76, 76};
-constexpr float kAnswerY = -152;
+constexpr float kAnswerY = -147;
 constexpr Color kBackdrop{0.10f, 0.04f, 0.16f, 0.55f};
 
 GameObject& answer(GameObject& row, Component& controller, const char* name, const char* picture,
@@ -40,7 +40,7 @@ void buildAnswers(GameObject& panel, Component& controller, RatePromptVariant va
     }
     case RatePromptVariant::rack3D:
       answer(row, controller, "RateNow", "UI/Buttons/LabelRateNow", t.yesOperation, {0, kAnswerY}, {184, 69});
-      answer(row, controller, "Close", "UI/Buttons/Close", "CloseRateUsPanel", {250, 162}, {76, 76});
+      answer(row, controller, "Close", "UI/Buttons/Close", "CloseRateUsPanel", {298, 198}, {72, 72});
       break;
   }
 }

@@ -188,27 +188,39 @@ TEST_F(RatePromptTest, TheAnswerButtonsReachTheController) {
   EXPECT_EQ(ops, (std::vector<std::string>{"RateYes", "RateLater", "RateNever"}));
 }
 
-TEST_F(RatePromptTest, ScreenshotOfTheOpenPrompt) {
+TEST_F(RatePromptTest, ScreenshotsOfTheOpenPrompts) {
   test::ShotRenderer renderer(engine);
   if (!renderer.ok()) GTEST_SKIP() << "no headless GL context";
-  GameObject& backdrop = ui::createElement(ui::createCanvas(scene(), "scene"), "Backdrop", {0, 0}, {1280, 720});
-  backdrop.addComponent<ui::Image>().setSprite("UI/Designer/Background");
-  PromptCarrier& c = carrier(RatePromptVariant::designer2D);
-  prefs.setInt(keys::RatePanelShown, 2);
-  c.call("RateUsPanel");
-  seconds(2);
-  const std::string file = test::shotPath("rate_prompt.png").string();
-  requestScreenshot(file);
-  frames(1);
-  const gfx::Image img = gfx::loadImage(file);
-  ASSERT_TRUE(img.isValid());
-  // The star track holds golden stars, not only the empty lilac ones.
-  const float k = img.height / 720.0f;
-  int golden = 0;
-  for (int y = int((360 + 58 - 30) * k); y < int((360 + 58 + 30) * k); ++y)
-    for (int x = int((640 - 215) * k); x < int((640 + 215) * k); ++x) {
-      const gfx::Rgba8 p = img.pixel(x, y);
-      golden += p.r > 200 && p.g > 130 && p.b < 100;
-    }
-  EXPECT_GT(golden, int(3000 * k * k));
+  const struct {
+    RatePromptVariant variant;
+    const char* file;
+    const char* backdrop;
+  } shots[] = {{RatePromptVariant::designer2D, "rate_prompt.png", "UI/Designer/Background"},
+               {RatePromptVariant::store2D, "rate_prompt_store.png", "UI/Store/Background"},
+               {RatePromptVariant::rack3D, "rate_prompt_rack.png", "UI/Home/Background"}};
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.file);
+    for (const auto& root : scene().roots()) root->destroy();
+    frames(1);
+    GameObject& backdrop = ui::createElement(ui::createCanvas(scene(), "scene"), "Backdrop", {0, 0}, {1280, 720});
+    backdrop.addComponent<ui::Image>().setSprite(shot.backdrop);
+    PromptCarrier& c = carrier(shot.variant);
+    prefs.setInt(c.rate.table().counterKey, 2);
+    c.call("RateUsPanel");
+    seconds(2);
+    const std::string file = test::shotPath(shot.file).string();
+    requestScreenshot(file);
+    frames(1);
+    const gfx::Image img = gfx::loadImage(file);
+    ASSERT_TRUE(img.isValid());
+    // The star track holds golden stars, not only the empty lilac ones.
+    const float k = img.height / 720.0f;
+    int golden = 0;
+    for (int y = int((360 + 58 - 30) * k); y < int((360 + 58 + 30) * k); ++y)
+      for (int x = int((640 - 215) * k); x < int((640 + 215) * k); ++x) {
+        const gfx::Rgba8 p = img.pixel(x, y);
+        golden += p.r > 200 && p.g > 130 && p.b < 100;
+      }
+    EXPECT_GT(golden, int(3000 * k * k));
+  }
 }
