@@ -213,3 +213,43 @@ TEST_F(HomeTest, CarouselShowsOneShoeAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The home screen's splash on its real loading picture, at a steady 30
+// frames a second.
+TEST(HomeSplash, LoadingPictureHoldsClearsAndReturnsAfterFiveSecondsAtThirtyFps) {
+  resetCrossSceneState();
+  PreferenceStore store = PreferenceStore::inMemory();
+  installPreferences(&store);
+  {
+    Engine engine(FrameClock::fixed(1.0 / 30.0));
+    registerGameScenes(engine);
+    engine.loadScene(scenes::kHome);
+    engine.runFrame();
+    HomeScene* home = engine.activeScene().find("HomeScene")->getComponent<HomeScene>();
+    ui::Image& panel = *home->LoadingPanel;
+    GameObject& overlay = *panel.gameObject().parent();
+    EXPECT_FALSE(overlay.activeSelf()) << "the start step hid the overlay";
+
+    auto runFor = [&](double seconds) {
+      const double until = engine.time().time + seconds - 1e-9;
+      while (engine.time().time < until) engine.runFrame();
+    };
+    home->loadingScreenSplash();
+    EXPECT_NEAR(panel.color.a, 0.967f, 1e-3);
+    runFor(2.0);
+    EXPECT_NEAR(panel.color.a, 0.967f, 1e-3) << "held after the first step";
+    runFor(1.0);
+    EXPECT_NEAR(panel.color.a, 0.0f, 1e-3) << "clear about 3 s after the start";
+    runFor(1.9);
+    EXPECT_NEAR(panel.color.a, 0.0f, 1e-3);
+    overlay.setActive(true);  // shows that homeSceneActive hides it again at 5 s
+    runFor(0.2);
+    EXPECT_FLOAT_EQ(panel.color.a, 1.0f) << "opaque again about 5 s after the start";
+    EXPECT_FALSE(overlay.activeSelf());
+  }
+  installPreferences(nullptr);
+}
+
+}  // namespace
