@@ -72,7 +72,12 @@ Routine AppShare::GetScreenshot() {
 
 const std::vector<std::byte>& AppShare::pngOf(const gfx::Image& picture) {
   if (encodedFor_ != &picture || encoded_.empty()) {
-    const std::vector<uint8_t> png = gfx::encodePng(picture);
+    // The press waits for the encoding: the fastest level keeps that to a
+    // frame or two (about 25 ms for 1280 x 720, against 140 ms at the
+    // default) for files a third larger.
+    gfx::PngOptions options;
+    options.compressionLevel = 1;
+    const std::vector<uint8_t> png = gfx::encodePng(picture, options);
     encoded_.resize(png.size());
     std::memcpy(encoded_.data(), png.data(), png.size());
     encodedFor_ = &picture;
