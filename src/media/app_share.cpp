@@ -41,7 +41,11 @@ int AppShare::height() const { return screen().height; }
 std::string AppShare::timeStamp(std::chrono::system_clock::time_point time) {
   const std::time_t t = std::chrono::system_clock::to_time_t(time);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &t);
+#else
   localtime_r(&t, &local);
+#endif
   char text[32];
   std::strftime(text, sizeof text, "%d-%m-%Y_%H:%M:%S", &local);
   return text;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine_fixture.h"
+#include "platform/automation.h"
 #include "platform/clipboard.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -111,4 +112,39 @@ TEST(UrlOpener, RecordsWellFormedAddressesAndRefusesOthers) {
     EXPECT_FALSE(openUrl(bad)) << bad;
   EXPECT_EQ(openedUrls(), (std::vector<std::string>{"https://play.google.com/store/apps/details?id=org.vorlanto.shoestudio",
                                                     "fb://page/vorlanto.example"}));
+}
+
+// The driver's expect-shared and expect-opened: each line matches the first
+// fitting record after the one the previous line matched, so lines in a row
+// check the order.
+TEST_F(ShareSheetTest, DriverChecksSharesAndAddressesInOrder) {
+  clearOpenedUrls();
+  share({"/data/screenshot.png", "Vorlanto", "quote"});
+  share({"/data/01-02-2026_03:04:05_screenshot.png", "Vorlanto", "Create"});
+  openUrl("https://a.example/1");
+  openUrl("https://a.example/2");
+  const struct {
+    const char* script;
+    int failures;
+  } cases[] = {
+      {"expect-shared \"Vorlanto\" \"screenshot.png\"\n"
+       "expect-shared \"Vorlanto\" \"??-??-????_??:??:??_screenshot.png\"\n"
+       "expect-opened \"https://a.example/1\"\nexpect-opened \"https://a.example/2\"\n",
+       0},
+      {"expect-shared \"Vorlanto\" \"*_screenshot.png\"\nexpect-shared \"Vorlanto\" \"screenshot.png\"\n", 1},
+      {"expect-shared \"Vorlanto\"\nexpect-shared \"Vorlanto\"\nexpect-shared \"Vorlanto\"\n", 1},
+      {"expect-shared \"Someone else\"\nexpect-opened \"https://a.example/2\"\nexpect-opened \"https://a.example/1\"\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::string error;
+    auto driver = AutomationDriver::parse(c.script, "case.vls", error);
+    ASSERT_TRUE(driver) << error;
+    driver->beforeFrame();
+    EXPECT_TRUE(driver->finished());
+    EXPECT_EQ(static_cast<int>(driver->failures().size()), c.failures);
+  }
+  std::string error;
+  EXPECT_FALSE(AutomationDriver::parse("expect-shared\n", "bad.vls", error));
+  EXPECT_FALSE(AutomationDriver::parse("expect-opened a b\n", "bad.vls", error));
 }
