@@ -7,8 +7,8 @@
 namespace vl {
 namespace {
 
-// The two round buttons sit in the bottom corners, clear of the title
-// view's lower row and of the mode choice's buttons.
+// On the home screen the two round buttons sit in the bottom corners, clear
+// of the title view's lower row and of the mode choice's buttons.
 constexpr Vec2 kMoreGamesButtonPos{-568, -288};
 constexpr Vec2 kShareButtonPos{568, -288};
 constexpr Vec2 kCornerButtonSize{104, 104};
@@ -22,21 +22,23 @@ GameObject& roundButton(GameObject& canvas, std::string name, Vec2 pos, const ch
 
 }  // namespace
 
-void addHomeShellPanels(Scene&, GameObject& canvas) {
-  // The sharer lives on its own object: hiding the buttons while a share
-  // starts must not stop its waiting routines.
+AppShare& addShareButton(GameObject& canvas, Vec2 position) {
   GameObject& sharer = ui::createElement(canvas, "AppShare", {0, 0}, {0, 0});
   auto& share = sharer.addComponent<AppShare>();
-  GameObject& shareButton = roundButton(canvas, "ShareButton", kShareButtonPos, "UI/Buttons/Share",
-                                        share.action("Screenshot"));
+  GameObject& button = roundButton(canvas, "ShareButton", position, "UI/Buttons/Share", share.action("Screenshot"));
+  share.DeactiveObject = {&button};
+  return share;
+}
+
+void addHomeShellPanels(Scene&, GameObject& canvas) {
+  AppShare& share = addShareButton(canvas, kShareButtonPos);
   GameObject& moreGamesButton =
       roundButton(canvas, "MoreGamesButton", kMoreGamesButtonPos, "UI/Buttons/MoreGames", Action{});
 
   // Last, so its overlay draws over the whole canvas and takes every tap.
   GameObject& moreGames = buildPromotionPanel(canvas);
   moreGamesButton.getComponent<ui::Button>()->onClick = {moreGames.getComponent<MoreGamesPanel>()->action("OpenMoreGames")};
-
-  share.DeactiveObject = {&shareButton, &moreGamesButton};
+  share.DeactiveObject.push_back(&moreGamesButton);
 }
 
 }  // namespace vl
