@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
 #include <cstdlib>
@@ -308,7 +309,10 @@ TEST(AudioDevice, MixerBackendPlaysOnADevice) {
     EXPECT_TRUE(s.isPlaying());
     EXPECT_TRUE(Music::isPlaying());
     EXPECT_EQ(audio::played().size(), 3u);
-    // A minimised game holds its sounds; they carry on afterwards.
+    // A minimised game holds its sounds; they carry on afterwards. (The
+    // mixer marks a held channel with the tick its mixing last ran at, so a
+    // hold before the device has mixed once would not show.)
+    SDL_Delay(30);
     pauseAudio(true);
     EXPECT_GT(Mix_Playing(-1), 0);
     EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1)) << "every playing channel is held";
