@@ -11,7 +11,8 @@ namespace {
 // One channel as "d.ddd". to_chars ignores the locale, so the separator is a
 // point even under a language that writes decimal commas.
 void appendChannel(std::string& out, float value) {
-  double v = std::isnan(value) ? 0.0 : std::clamp(static_cast<double>(value), 0.0, 1.0);
+  // "+ 0.0" turns a negative zero into zero, so no "-0.000" is written.
+  const double v = (std::isnan(value) ? 0.0 : std::clamp(static_cast<double>(value), 0.0, 1.0)) + 0.0;
   char buf[16];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
   out.append(buf, ec == std::errc{} ? end : buf);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <locale>
 
 #include "shell/preference_keys.h"
@@ -32,6 +33,7 @@ TEST(ColorText, ThreeDecimalsWithAPoint) {
       {Color::clear(), "RGBA(0.000, 0.000, 0.000, 0.000)"},
       // Colors are 0..1: anything else is clamped so the text always reads back.
       {{-0.2f, 3.0f, 0.25f, 1}, "RGBA(0.000, 1.000, 0.250, 1.000)"},
+      {{-0.0f, -0.0001f, std::nanf(""), 1}, "RGBA(0.000, 0.000, 0.000, 1.000)"},
   };
   for (const auto& c : cases) EXPECT_EQ(colorText(c.color), c.text);
 }
