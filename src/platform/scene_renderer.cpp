@@ -151,10 +151,19 @@ gfx::MaskInteraction maskOf(SpriteMaskInteraction m) {
   }
 }
 
-void drawMeshes(gfx::Renderer& r) {
+void drawMeshes(gfx::Renderer& r, const Vec3& eye) {
   State& s = st();
   auto blended = [](MeshRenderer* m) { return !m->materials.empty() && m->materials[0].transparent; };
-  std::stable_partition(s.meshes.begin(), s.meshes.end(), [&](MeshRenderer* m) { return !blended(m); });
+  const auto firstBlended =
+      std::stable_partition(s.meshes.begin(), s.meshes.end(), [&](MeshRenderer* m) { return !blended(m); });
+  // See-through meshes go far to near, so nearer ones blend over what lies behind.
+  auto distance = [&](MeshRenderer* m) {
+    const Vec3 centre = m->mesh ? m->mesh->bounds.center() : Vec3(0);
+    const Vec3 world = Vec3(m->transform().localToWorld() * Vec4(centre, 1));
+    return glm::dot(world - eye, world - eye);
+  };
+  std::stable_sort(firstBlended, s.meshes.end(),
+                   [&](MeshRenderer* a, MeshRenderer* b) { return distance(a) > distance(b); });
   for (MeshRenderer* m : s.meshes) {
     if (!m->mesh) continue;
     static const std::vector<float> kNoWeights;
@@ -266,7 +275,7 @@ void drawCamera(gfx::Renderer& r, Camera& cam) {
         if (!root->getComponent<ui::Canvas>()) collect(*root, cam);
   }
   r.beginCamera(g);
-  drawMeshes(r);
+  drawMeshes(r, cam.transform().position());
   drawLayered(r);
   r.endCamera();
 }

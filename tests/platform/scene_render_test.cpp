@@ -212,3 +212,26 @@ TEST_F(SceneRenderTest, WorldTextsDrawInPlaceAndHideBehindMeshes) {
   const auto hidden = whiteLeftRight(shoot("vorlanto-world-text-hidden.png"));
   EXPECT_EQ(hidden.second, 0) << "the wall in front hides the text";
 }
+
+// See-through meshes blend far to near whatever their order in the tree.
+TEST_F(SceneRenderTest, SeeThroughMeshesBlendFarToNear) {
+  GameObject& cam = scene().createObject("Main Camera");
+  cam.addComponent<Camera>().clearColor = {0, 0, 0, 1};
+  cam.transform().setPosition({0, 0, -5});
+  auto box = std::make_shared<const MeshAsset>(gfx::makeBox({1, 1, 0.1f}), "pane");
+  auto pane = [&](const char* name, float z, Color c) {
+    GameObject& o = scene().createObject(name);
+    o.transform().setPosition({0, 0, z});
+    auto& mr = o.addComponent<MeshRenderer>();
+    mr.mesh = box;
+    mr.material().color = c;
+    mr.material().lit = false;
+    mr.material().transparent = true;
+  };
+  pane("near", 0, {1, 0, 0, 0.5f});  // first in the tree
+  pane("far", 2, {0, 0, 1, 0.5f});
+  const gfx::Image img = shoot("vorlanto-see-through.png");
+  const gfx::Rgba8 c = img.pixel(img.width / 2, img.height / 2);
+  EXPECT_NEAR(c.r, 128, 6) << "the near red pane lies over the far blue one: " << gfxtest::describe(c);
+  EXPECT_NEAR(c.b, 64, 6);
+}
