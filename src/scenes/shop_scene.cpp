@@ -42,19 +42,20 @@ class ShopLobby : public Component {
     // More than six designs only when a save's removal did not happen: the
     // shop drops the oldest, as its rack would. Counted by the records that
     // are there, so a damaged count alone never costs a design.
-    if (loadStoredDesigns(preferences()).size() > static_cast<std::size_t>(kMaxStoredDesigns)) {
+    std::size_t count = loadStoredDesigns(preferences()).size();
+    if (count > static_cast<std::size_t>(kMaxStoredDesigns)) {
       log::info("ShopLobby", "more than six designs stored; discarding design 0");
       GlobalValues::destroyShoe = 0;
       if (DeleteModel* remover = findDeleteModel()) {
         remover->call("delete");
         remover->call("Arrange");
       }
+      count = loadStoredDesigns(preferences()).size();
     }
     const bool fromStudio = GlobalValues::DesignToShop;
     const bool discarded = GlobalValues::Discard;
     if (fromStudio && discarded) GlobalValues::Discard = false;
 
-    const std::size_t count = loadStoredDesigns(preferences()).size();
     setText(storedCount, "Stored designs: " + std::to_string(count));
     if (count == 0)
       setText(message, "Let's Start Making a new Shoe!");
