@@ -3,7 +3,8 @@
 // draws a 3D scene with a UI on top (two cameras). Beside the whole frame it
 // reports our own share (culling, batching, building vertices, recording),
 // which is what must stay under 2 ms; the rest is llvmpipe rasterising,
-// which a phone's GPU does instead.
+// which a phone's GPU does instead. scene_frame_bench.cpp runs the same
+// frame through the engine and the scene renderer, built from components.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
