@@ -62,14 +62,14 @@ PictureRef paint(int w, int h, const char* name, F f) {
   return std::make_shared<const Picture>(std::move(img), name);
 }
 
-// One picture per maker, shared while any picker holds it, so no GPU texture
-// outlives the scenes that show it.
+// One picture per maker, drawn once for the run: a scene that builds a picker
+// on every visit (the 3D studio) would otherwise redraw the art each time, a
+// hitch of tens of milliseconds. Kept as an editable copy, so
+// releasePictures() still takes its GPU texture along with the context.
 template <class Make>
-PictureRef shared(std::weak_ptr<const Picture>& slot, Make make) {
-  if (auto p = slot.lock()) return p;
-  PictureRef p = make();
-  slot = p;
-  return p;
+PictureRef shared(PictureRef& slot, Make make) {
+  if (!slot) slot = copyPicture(make());
+  return slot;
 }
 
 const Rgbaf kInk = rgb(0.24f, 0.14f, 0.34f);
@@ -78,7 +78,7 @@ const Rgbaf kWhite = rgb(1, 1, 1);
 }  // namespace
 
 PictureRef panelPicture() {
-  static std::weak_ptr<const Picture> slot;
+  static PictureRef slot;
   return shared(slot, [] {
     constexpr float P = 320;  // pixels per picker width
     const int w = int(std::lround((1 + 2 * kMargin) * P));
@@ -117,7 +117,7 @@ PictureRef panelPicture() {
 }
 
 PictureRef ringPicture() {
-  static std::weak_ptr<const Picture> slot;
+  static PictureRef slot;
   return shared(slot, [] {
     constexpr int N = 512;
     const float outer = N * 0.5f / kRingPad, inner = outer * kRingInner / kRingOuter;
@@ -132,7 +132,7 @@ PictureRef ringPicture() {
 }
 
 PictureRef squarePicture() {
-  static std::weak_ptr<const Picture> slot;
+  static PictureRef slot;
   return shared(slot, [] {
     constexpr int N = 128;
     const float radius = N * kSquareCorner / (2 * kSquareHalf);
@@ -158,17 +158,17 @@ PictureRef fade(const char* name, Rgbaf color, Vec2 axis) {
 }  // namespace
 
 PictureRef whiteFadePicture() {
-  static std::weak_ptr<const Picture> slot;
+  static PictureRef slot;
   return shared(slot, [] { return fade("picker/white-fade", kWhite, {1, 0}); });
 }
 
 PictureRef blackFadePicture() {
-  static std::weak_ptr<const Picture> slot;
+  static PictureRef slot;
   return shared(slot, [] { return fade("picker/black-fade", rgb(0, 0, 0), {0, 1}); });
 }
 
 PictureRef pillPicture() {
-  static std::weak_ptr<const Picture> slot;
+  static PictureRef slot;
   return shared(slot, [] {
     constexpr int H = 48;
     const int w = int(std::lround(H * kPreviewHalfW / kPreviewHalfH));
@@ -179,7 +179,7 @@ PictureRef pillPicture() {
 }
 
 PictureRef knobPicture() {
-  static std::weak_ptr<const Picture> slot;
+  static PictureRef slot;
   return shared(slot, [] {
     constexpr int N = 96;
     const float outer = N * 0.5f / kKnobPad, inner = outer * 0.68f;
@@ -196,7 +196,7 @@ PictureRef knobPicture() {
 }
 
 PictureRef starPicture() {
-  static std::weak_ptr<const Picture> slot;
+  static PictureRef slot;
   return shared(slot, [] {
     constexpr int N = 48;
     return paint(N, N, "picker/star", [&](Vec2 p) {
