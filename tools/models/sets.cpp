@@ -303,7 +303,15 @@ Model spinHeel() {
     const unsigned colors[3] = {0xEF476F, 0xF2C94C, 0xF2C94C};
     for (size_t j = 0; j < heel.root.children.size(); ++j) {
         const Node& c = heel.root.children[j];
-        holder.add(m.makeNode("Sign" + c.name, heel.parts[c.part].mesh, paint(rgb(colors[std::min<size_t>(j, 2)]), 0.3f)));
+        Mesh shell = heel.parts[c.part].mesh;
+        if (j == 0) {
+            // A shoe's heel is open where it meets the sole; the sign shows
+            // its top, so the shell gets an inside.
+            Mesh inside = shell;
+            mesh::flipWinding(inside);
+            mesh::append(shell, inside);
+        }
+        holder.add(m.makeNode("Sign" + c.name, shell, paint(rgb(colors[std::min<size_t>(j, 2)]), 0.3f)));
     }
     m.root.add(holder);
     return m;

@@ -228,7 +228,7 @@ int pictureSheets(Gpu& gpu, const std::string& res, const std::string& out) {
       sheet.label(gpu, files[i].stem().string() + " " + std::to_string(pic.width) + "x" + std::to_string(pic.height), x,
                   y + kPic, kPic);
     }
-    std::string name = folder;
+    std::string name = folder == "." ? "top" : folder;  // pictures directly in resources/, such as "Pattern"
     std::replace(name.begin(), name.end(), '/', '_');
     written += sheet.save(out + "/pictures_" + name + ".png");
   }
