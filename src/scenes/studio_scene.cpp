@@ -29,7 +29,7 @@ namespace {
 // Where the camera looks from: far for editing, close for diamonds and the
 // finished shoe. Both aim at the shoe on its stand.
 constexpr Vec3 kZoomOutPosition{-0.034f, 0.64f, -1.50f};
-constexpr Vec3 kZoomInPosition{-0.027f, 0.50f, -1.18f};
+constexpr Vec3 kZoomInPosition{-0.028f, 0.52f, -1.23f};
 constexpr Vec3 kShoeSpot{0, 0.15f, 0};
 constexpr float kShoeScale = 2.0f;
 constexpr float kShoeYaw = 120;  // toe to the right and a little towards the player
