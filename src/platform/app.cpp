@@ -187,6 +187,8 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
         --frame;
         continue;
       }
+      // A surface can settle on its new size a frame after the event.
+      syncScreen();
       if (script) {
         script->beforeFrame();
         if (script->finished()) break;

@@ -52,6 +52,9 @@ Context Context::create(const ContextOptions& options) {
   if (options.headless && !std::getenv("SDL_VIDEODRIVER")) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
   }
+  // GLES through EGL on X11 too, as on Wayland, phones and off-screen: one
+  // path, and EGL can tell the surface's real size (drawableSize()).
+  SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     ctx.error_ = sdlError("cannot open a display");
     log::warn(kTag, ctx.error_);
@@ -126,17 +129,16 @@ glm::ivec2 Context::windowSize() const {
 
 glm::ivec2 Context::drawableSize() const {
   if (!isValid()) return {0, 0};
-  if (state_->headless) {
-    // The off-screen driver's EGL surface keeps the size it was made with,
-    // whatever SDL's window says later; viewports and read-backs must use
-    // what is really there.
-    EGLDisplay display = eglGetCurrentDisplay();
-    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
-    EGLint w = 0, h = 0;
-    if (display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
-        eglQuerySurface(display, surface, EGL_WIDTH, &w) && eglQuerySurface(display, surface, EGL_HEIGHT, &h))
-      return {w, h};
-  }
+  // What GL really draws into, when EGL can say: SDL's figure is what it
+  // asked for, which the off-screen driver's surface never follows after it
+  // was made, and a window manager may refuse (a fullscreen switch).
+  // Viewports and read-backs must use what is really there.
+  EGLDisplay display = eglGetCurrentDisplay();
+  EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+  EGLint ew = 0, eh = 0;
+  if (display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE && eglQuerySurface(display, surface, EGL_WIDTH, &ew) &&
+      eglQuerySurface(display, surface, EGL_HEIGHT, &eh) && ew > 0 && eh > 0)
+    return {ew, eh};
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(state_->window, &w, &h);
   return {w, h};

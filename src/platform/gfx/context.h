@@ -20,8 +20,10 @@
 //
 // Sizes
 //   `windowSize()` is in screen points (what SDL's mouse events use);
-//   `drawableSize()` is in pixels and is what viewports and read-backs use.
-//   They differ on high-DPI screens only.
+//   `drawableSize()` is in pixels and is what viewports and read-backs use:
+//   the GL surface's own size as EGL reports it (SDL's figure otherwise).
+//   They differ on high-DPI screens, and for a moment while a window changes
+//   size, so the app reads drawableSize() every frame.
 //
 // Lifetime
 //   Move-only; the destructor deletes the context, closes the window and
