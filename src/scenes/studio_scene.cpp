@@ -38,9 +38,6 @@ constexpr int kPartMenuItems = 8;  // the part with the most models has eight
 
 const char* const kCategoryNames[GameManager::kCategoryCount] = {"Back", "Heel", "Toe", "Sole", "Pattern", "Gem"};
 
-std::string meshPath(int category, int item) {
-  return "3D/Meshes/" + std::to_string(category) + "/" + std::to_string(item);
-}
 
 ui::Image& addImage(GameObject& o, std::string_view picture, Color color = Color::white()) {
   auto& img = o.addComponent<ui::Image>();
@@ -89,13 +86,13 @@ void buildShoe(Scene& scene, GameManager& gm) {
   shoe.transform().setLocalScale(Vec3(kShoeScale));
   shoe.addComponent<RotateObject>();
   const char* const slots[4] = {"BackSlot", "HeelSlot", "FrontSlot", "SoleSlot"};
-  for (int k = 0; k < 4; ++k) instantiateModel(meshPath(k, 0), shoe.createChild(slots[k]));
+  for (int k = 0; k < 4; ++k) instantiateModel(studioMeshPath(k, 0), shoe.createChild(slots[k]));
   gm.showObjPanel = &shoe;
 
   // The initial front model carries the first diamond next to its marker.
   GameObject* front = shoe.child(2)->child(0);
   if (GameObject* holder = front ? front->child(0) : nullptr) {
-    GameObject& gem = instantiateModel(meshPath(5, 0), *holder);
+    GameObject& gem = instantiateModel(studioMeshPath(5, 0), *holder);
     if (GameObject* mark = holder->child(0)) gem.transform().setPosition(mark->transform().position());
     gm.diamondF = &gem;
   }

@@ -34,9 +34,6 @@ constexpr float kMainButtonSeconds = 0.33f;
 constexpr float kBounceHeight = 0.1f;
 constexpr float kBounceSeconds = 0.5f;
 
-std::string meshPath(int category, int item) {
-  return "3D/Meshes/" + std::to_string(category) + "/" + std::to_string(item);
-}
 
 // A missing picture would draw as a plain rectangle: it hides instead, and the
 // item's number (child 1), when it has one, stands in.
@@ -52,12 +49,16 @@ void showPicture(GameObject& holder, GameObject* pictureObject, PictureRef pictu
 
 }  // namespace
 
+std::string studioMeshPath(int category, int item) {
+  return "3D/Meshes/" + std::to_string(category) + "/" + std::to_string(item);
+}
+
 PictureRef studioMenuPicture(int category, int item) {
   const std::string path = "3D/Menu/" + std::to_string(category) + "/" + std::to_string(item);
   if (Resources::locate(path, ResourceKind::picture)) return loadPicture(path);
   // Without drawn menu pictures a pattern still shows itself; the other items
   // keep their numbered slot.
-  if (category == GameManager::kPatternCategory) return loadPicture(meshPath(category, item));
+  if (category == GameManager::kPatternCategory) return loadPicture(studioMeshPath(category, item));
   return loadPicture(path);
 }
 
@@ -243,7 +244,7 @@ void GameManager::BackMenu() {
   }
   ActivePart[c] = nullptr;
 
-  GameObject& model = instantiateModel(meshPath(c, i), *slot);
+  GameObject& model = instantiateModel(studioMeshPath(c, i), *slot);
   selectedIndexRecord[c] = i;
   if (Menu) highlightItem(*Menu, i);
 

@@ -30,7 +30,11 @@
 // ClosesubBasePanel, ZoomIN, ZoomOUT, changeColor, Patternpanel, Pattern,
 // DiamondsMenu, Diamonds, Done, Edit, MainMenuAnimation,
 // InGameButtonAnimation, OpenSavePanel, closeSavePanel, savePanelOff,
-// SaveModel, exit, ProceedInventory, cancelInventory, showToast, HideToast.
+// SaveModel, exit, ProceedInventory, cancelInventory, OpenInventory (the
+// proceed panel's opener), showToast (text argument), HideToast. Category
+// buttons 0 to 3 run MenuSelection, 4 Patternpanel, 5 DiamondsMenu; items of
+// the three menus run BackMenu, Pattern and Diamonds; sub-mesh button i runs
+// coloredPart with i.
 //
 // Cross-scene state (shell/global_values.h): reads and clears markerClicked
 // and DiamondToOther; writes PanelCheck, ModelNumber, diamondClick, Done,
@@ -200,6 +204,8 @@ class GameManager : public Component {
   RoutineId confetti_ = 0;
 };
 
+// "3D/Meshes/c/i": part model, pattern texture (c 4) or diamond model (c 5).
+std::string studioMeshPath(int category, int item);
 // The picture of item i of category c: "3D/Menu/c/i", or a stand-in while the
 // menu pictures are not there (a pattern shows its own texture).
 PictureRef studioMenuPicture(int category, int item);

@@ -12,9 +12,6 @@ namespace {
 constexpr float kMenuSlideSeconds = 0.707f;
 constexpr int kPatternedParts = 3;  // the sole (part 3) never carries a pattern
 
-std::string meshPath(int category, int item) {
-  return "3D/Meshes/" + std::to_string(category) + "/" + std::to_string(item);
-}
 }  // namespace
 
 Material GameManager::patternLayer(const Color& tint) const {
@@ -54,7 +51,7 @@ void GameManager::Pattern() {
   playClip(kClipClick);
   const int i = pressedIndex();
   patternNum = i;
-  texture = loadPicture(meshPath(kPatternCategory, i));
+  texture = loadPicture(studioMeshPath(kPatternCategory, i));
   const Color tint = patternTintInForce();
   for (int k = 0; k < kPatternedParts && k < static_cast<int>(ActivePart.size()); ++k) {
     GameObject* model = ActivePart[k].get();
@@ -118,7 +115,7 @@ void GameManager::Diamonds() {
     }
     // The old diamond stays a child until the frame ends, so the new one is
     // found by reference, never by its index.
-    GameObject& gem = instantiateModel(meshPath(kDiamondCategory, i), *holder);
+    GameObject& gem = instantiateModel(studioMeshPath(kDiamondCategory, i), *holder);
     diamondF = &gem;
     applyDiamondColor(diamondColor);
     placeDiamondAtMarker(*ActivePart[2]);
