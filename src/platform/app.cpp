@@ -169,7 +169,7 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
         if (e.type == SDL_APP_WILLENTERBACKGROUND) pause();
         if (e.type == SDL_APP_DIDENTERFOREGROUND) resume();
         if (e.type == SDL_WINDOWEVENT) {
-          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
             pause();
           } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
             resume();
