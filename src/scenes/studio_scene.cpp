@@ -111,7 +111,8 @@ void buildConfetti(Scene& scene, GameManager& gm) {
   GameObject& parent = scene.createObject("ConfettiParent");
   GameObject& effect = parent.createChild("Confetti");
   gfx::ParticleSettings s;
-  s.rate = 45;
+  s.burstCount = 40;
+  s.rate = 32;
   s.duration = 1;
   s.loop = true;
   s.maxParticles = 400;
@@ -129,7 +130,8 @@ void buildConfetti(Scene& scene, GameManager& gm) {
                    {0.62f, 0.47f, 0.95f, 1}, {0.40f, 0.68f, 1.0f, 1}};
   s.colorOverLife = {{0, {1, 1, 1, 1}}, {0.8f, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}};
   effect.addComponent<ParticleEmitter>(s);
-  const Vec3 places[] = {{-0.28f, 0.85f, 0.15f}, {0.28f, 0.88f, 0.10f}, {0.0f, 0.92f, 0.35f}, {0.05f, 0.82f, 0.0f}};
+    // Just under the top edge of the close view, so the pieces rain through it.
+  const Vec3 places[] = {{-0.30f, 0.62f, 0.15f}, {0.30f, 0.63f, 0.10f}, {0.0f, 0.66f, 0.35f}, {0.05f, 0.61f, 0.22f}};
   for (int i = 0; i < 4; ++i) parent.createChild("Place" + std::to_string(i + 1)).transform().setPosition(places[i]);
   effect.transform().setPosition(places[0]);
   parent.setActive(false);
