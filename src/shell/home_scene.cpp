@@ -176,14 +176,16 @@ void HomeScene::exit() {
   GlobalValues::Done = true;
 }
 
+// The click comes first: a load asked for outside a frame ends this scene,
+// and this component with it, at once.
 void HomeScene::D3() {
-  engine().loadScene(scenes::kShop);
   click();
+  engine().loadScene(scenes::kShop);
 }
 
 void HomeScene::D2() {
-  engine().loadScene(scenes::kHub2D);
   click();
+  engine().loadScene(scenes::kHub2D);
 }
 
 // --- Buttons of both views ------------------------------------------------------------
