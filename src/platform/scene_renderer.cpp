@@ -43,7 +43,10 @@ struct State {
   std::vector<MeshRenderer*> meshes;
   std::vector<Component*> layered;  // sprites, particles, texts
   std::vector<SpriteMask*> masks;
-  std::vector<GameObject*> elements;  // UI objects of one canvas
+  // UI objects of one canvas in drawing order, with the places where a
+  // scroll view's clipping begins and ends.
+  enum class Step : std::uint8_t { draw, clipBegin, clipEnd };
+  std::vector<std::pair<GameObject*, Step>> elements;
   std::vector<gfx::Material> materials;
   // Laid-out texts by the component that shows them, redone only when the
   // text, font or box changes; dropped when a frame no longer draws them.
@@ -293,16 +296,45 @@ void drawUi(gfx::Renderer& r) {
   g.clear = gfx::ClearMode::nothing;
   g.viewport = inGameArea({0, 0, 1, 1});
   r.beginCamera(g);
-  std::vector<GameObject*>& elements = s.elements;
+  using Step = State::Step;
+  auto& elements = s.elements;
+  // What lies below a scroll view shows only inside the view's rectangle: a
+  // stencil mask of the rectangle, one bit per nesting level.
+  int clipDepth = 0;
+  gfx::SpriteState clipped;
   for (ui::Canvas* canvas : canvases) {
     elements.clear();
     auto walk = [&](auto& self, GameObject& o) -> void {
       if (!o.activeSelf() || o.destroyPending()) return;
-      elements.push_back(&o);
+      elements.emplace_back(&o, Step::draw);
+      const auto* view = o.getComponent<ui::ScrollRect>();
+      const bool clips = view && view->enabled() && o.transform().rect() && !o.children().empty();
+      if (clips) elements.emplace_back(&o, Step::clipBegin);
       for (const auto& ch : o.children()) self(self, *ch);
+      if (clips) elements.emplace_back(&o, Step::clipEnd);
     };
     walk(walk, canvas->gameObject());
-    for (GameObject* o : elements) {
+    for (const auto& [o, step] : elements) {
+      if (step == Step::clipBegin) {
+        // The UI pass clears nothing, so the outermost view starts afresh.
+        if (clipDepth == 0) r.clearMasks();
+        gfx::SpriteMask m;
+        m.transform = o->transform().localToWorld();
+        const Vec2 size = o->transform().rectSize(), pivot = o->transform().rect()->pivot;
+        m.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+        m.maskBit = std::min(clipDepth, 7);
+        r.drawSpriteMask(m);
+        ++clipDepth;
+        clipped.mask = gfx::MaskInteraction::visibleInside;
+        clipped.maskBit = std::min(clipDepth - 1, 7);
+        continue;
+      }
+      if (step == Step::clipEnd) {
+        --clipDepth;
+        clipped.mask = clipDepth > 0 ? gfx::MaskInteraction::visibleInside : gfx::MaskInteraction::none;
+        clipped.maskBit = std::max(0, std::min(clipDepth - 1, 7));
+        continue;
+      }
       auto* gph = o->getComponent<ui::Graphic>();
       if (!gph || !gph->enabled() || !o->transform().rect()) continue;
       const Transform& t = o->transform();
@@ -327,6 +359,7 @@ void drawUi(gfx::Renderer& r) {
         const Vec2 centre = (Vec2(0.5f) - pivot) * size;
         sp.rect = {centre.x - drawSize.x * 0.5f, centre.y - drawSize.y * 0.5f, drawSize.x, drawSize.y};
         sp.color = toVec(c);
+        sp.state = clipped;
         r.drawSprite(sp);
       } else if (auto* raw = dynamic_cast<ui::RawImage*>(gph)) {
         gfx::Sprite sp;
@@ -340,6 +373,7 @@ void drawUi(gfx::Renderer& r) {
         sp.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
         sp.uvRect = raw->uvRect;
         sp.color = toVec(c);
+        sp.state = clipped;
         r.drawSprite(sp);
       } else if (auto* txt = dynamic_cast<ui::Text*>(gph)) {
         if (txt->text.empty()) continue;
@@ -359,6 +393,7 @@ void drawUi(gfx::Renderer& r) {
         const Vec2 centre = (Vec2(0.5f) - pivot) * size;
         td.transform = world * glm::translate(Mat4(1), Vec3(centre, 0));
         td.color = toVec(c);
+        td.state = clipped;
         r.drawText(td);
       }
     }

@@ -70,6 +70,15 @@ PointerEvent makeEvent(Vec2 pos, Vec2 delta) {
   return {pos, delta, state().pressPosition, screen().pixelsToCanvas(pos), s > 0 ? delta / s : delta};
 }
 
+// A scroll view shows what lies below it only inside its rectangle, so
+// only there can it be pressed.
+bool insideScrollViews(const GameObject& target, Vec2 canvasPoint) {
+  for (const GameObject* o = target.parent(); o; o = o->parent())
+    if (const auto* view = o->getComponent<ScrollRect>(); view && view->enabled() && o->transform().rect())
+      if (!containsCanvasPoint(*o, canvasPoint)) return false;
+  return true;
+}
+
 void collectTargets(GameObject& o, std::vector<GameObject*>& out) {
   if (!o.activeSelf() || o.destroyPending()) return;
   if (auto* g = o.getComponent<Graphic>(); g && g->enabled() && g->raycastTarget) out.push_back(&o);
@@ -307,7 +316,7 @@ GameObject* hitTest(Vec2 pixels) {
     std::vector<GameObject*> targets;
     collectTargets((*it)->gameObject(), targets);
     for (auto t = targets.rbegin(); t != targets.rend(); ++t)
-      if (containsCanvasPoint(**t, p)) return *t;
+      if (containsCanvasPoint(**t, p) && insideScrollViews(**t, p)) return *t;
   }
   return nullptr;
 }

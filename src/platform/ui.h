@@ -131,8 +131,9 @@ class Button : public Component {
 };
 
 // A scroll view: dragging moves `content` inside this object's rectangle,
-// with inertia after release. Normalised position 0 is the left (bottom)
-// end, 1 the right (top) end.
+// with inertia after release; what lies below the view shows, and takes
+// presses, only inside that rectangle. Normalised position 0 is the left
+// (bottom) end, 1 the right (top) end.
 class ScrollRect : public Component, public DragHandler {
  public:
   Ref<GameObject> content;

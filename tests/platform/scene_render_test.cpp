@@ -235,3 +235,43 @@ TEST_F(SceneRenderTest, SeeThroughMeshesBlendFarToNear) {
   EXPECT_NEAR(c.r, 128, 6) << "the near red pane lies over the far blue one: " << gfxtest::describe(c);
   EXPECT_NEAR(c.b, 64, 6);
 }
+
+// A scroll view shows its content only inside its own rectangle, and only
+// there can the content be pressed.
+TEST_F(SceneRenderTest, ScrollViewsClipTheirContent) {
+  GameObject& cam = scene().createObject("Main Camera");
+  cam.addComponent<Camera>().clearColor = {0, 0, 0, 1};
+  GameObject& canvas = ui::createCanvas(scene(), "canvas");
+  GameObject& view = ui::createElement(canvas, "view", {0, 0}, {400, 200});
+  view.addComponent<ui::Image>().color = {0.2f, 0.2f, 0.2f, 1};
+  view.addComponent<ui::ScrollRect>().vertical = false;
+  GameObject& content = ui::createElement(view, "content", {0, 0}, {1200, 200});
+  auto& r = *content.transform().rect();
+  r.anchorMin = r.anchorMax = {0, 0.5f};
+  r.pivot = {0, 0.5f};
+  view.getComponent<ui::ScrollRect>()->content = &content;
+  const Color colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& tile = ui::createElement(content, "tile" + std::to_string(i), {0, 0}, {400, 200});
+    auto& tr = *tile.transform().rect();
+    tr.anchorMin = tr.anchorMax = {0, 0.5f};
+    tr.pivot = {0, 0.5f};
+    tile.transform().setAnchoredPosition({400.0f * float(i), 0});
+    tile.addComponent<ui::Image>().color = colours[i];
+  }
+  // A label after the view draws unclipped again.
+  GameObject& label = ui::createElement(canvas, "after", {500, 0}, {100, 100});
+  label.addComponent<ui::Image>().color = {1, 1, 1, 1};
+
+  const gfx::Image img = shoot("vorlanto-scroll-clip.png");
+  auto at = [&](Vec2 canvasPoint) {
+    const Vec2 p = screen().canvasToPixels(canvasPoint);
+    return img.pixel(int(p.x), img.height - 1 - int(p.y));
+  };
+  EXPECT_PIXEL(img, int(screen().canvasToPixels({0, 0}).x), img.height / 2, (gfx::Rgba8{255, 0, 0, 255}));
+  EXPECT_TRUE(gfxtest::near(at({300, 0}), {0, 0, 0, 255})) << "the green tile beyond the view is cut off: "
+                                                          << gfxtest::describe(at({300, 0}));
+  EXPECT_TRUE(gfxtest::near(at({500, 0}), {255, 255, 255, 255})) << "what follows the view is not clipped";
+  EXPECT_EQ(ui::hitTest(screen().canvasToPixels({0, 0})), content.child(0));
+  EXPECT_EQ(ui::hitTest(screen().canvasToPixels({300, 0})), nullptr) << "a hidden tile takes no press";
+}
