@@ -108,7 +108,7 @@ void BM_BusySceneFrame(benchmark::State& state) {
     installInputAndPhysics(engine);
     ui::install(engine);
     installAnimation(engine);
-    installSceneRenderer(engine, g.renderer);
+    installSceneRenderer(engine, g.renderer, &g.context);  // frames end with a swap, as in the game
     build(engine.activeScene());
     for (int i = 0; i < 3; ++i) engine.runFrame();  // starts, font atlases, shader variants
     for (auto _ : state) {
