@@ -37,34 +37,38 @@ Canvas iconPillButton(Icon icon, const std::string& label, Color base, int w = 2
 }
 
 // A big card button: an icon in a white disc, a headline and a caption.
+// The card is drawn with a margin and scaled back to the picture's size, so
+// its soft shadow fades out inside the picture instead of ending in a hard
+// rectangle at the picture's edge.
 Canvas modeCard(const std::string& big, const std::string& caption, Color base, Icon icon) {
   const int W = 320, H = 240;
-  Canvas c(W, H);
-  candyRect(c, 6, 4, W - 12.0f, H - 14.0f, 36, base, 10);
+  const float m = 18;  // room for the shadow on every side
+  Canvas c(W + 2 * int(m), H + 2 * int(m));
+  candyRect(c, m + 6, m + 4, W - 12.0f, H - 14.0f, 36, base, 10);
   Path deco;
-  deco.circle(270, 36, 48);
-  deco.circle(34, 196, 32);
+  deco.circle(m + 270, m + 36, 48);
+  deco.circle(m + 34, m + 196, 32);
   Path card;
-  card.roundRect(6, 4, W - 12.0f, H - 24.0f, 36);
+  card.roundRect(m + 6, m + 4, W - 12.0f, H - 24.0f, 36);
   c.fill(intersect(c.mask(deco), c.mask(card)), Paint::solid({1, 1, 1, 0.12f}));
   Path disc;
-  disc.circle(82, 84, 50);
+  disc.circle(m + 82, m + 84, 50);
   Mask dm = c.mask(disc);
   c.shadow(dm, {0.1f, 0, 0.2f, 0.3f}, 0, 4, 6);
-  c.fill(dm, vgrad(34, 134, pal::white, hex(0xf3e9f7)));
-  drawIcon(c, icon, 82, 84, 64, base, {0, 0, 0, 0.15f});
+  c.fill(dm, vgrad(m + 34, m + 134, pal::white, hex(0xf3e9f7)));
+  drawIcon(c, icon, m + 82, m + 84, 64, base, {0, 0, 0, 0.15f});
   LabelStyle st;
   st.size = 84;
-  st.fill = vgrad(40, 130, pal::white, hex(0xfff0fa));
+  st.fill = vgrad(m + 40, m + 130, pal::white, hex(0xfff0fa));
   st.outline = darken(base, 0.45f);
   st.outlineWidth = 6;
   st.shadow = {0.1f, 0, 0.2f, 0.35f};
   st.shadowDy = 5;
   st.shadowBlur = 5;
-  st.maxWidth = 160;
-  drawLabel(c, big, 222, 84, st);
-  buttonLabel(c, caption, W / 2.0f, 176, 40, W - 50.0f, darken(base, 0.5f));
-  return c;
+  st.maxWidth = 150;  // long words keep clear of the card's right edge
+  drawLabel(c, big, m + 216, m + 84, st);
+  buttonLabel(c, caption, m + W / 2.0f, m + 176, 40, W - 50.0f, darken(base, 0.5f));
+  return resized(c, W, H);
 }
 
 // ---------------------------------------------------------------- title
