@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include "platform/gfx/image.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -103,6 +104,26 @@ TEST_F(AppRun, QuitMidRunKeepsWhatWasSaved) {
   EXPECT_EQ(slurp(folder / "status.txt"), "1\n") << "ended before its script did, and said so, but did not crash";
   const Outcome reread = run("--headless " + dataDir() + " --script \"" + (folder / "read.vls").string() + "\"");
   EXPECT_EQ(reread.status, 0) << reread.out;
+}
+
+// A square window shows the game letterboxed: the picture keeps the
+// window's size, with black bars above and below the 16:9 game area.
+TEST_F(AppRun, ScreenshotOfASquareWindowIsLetterboxed) {
+  const auto file = folder / "square.png";
+  const Outcome r = run("--headless --frames 5 --size 600x600 " + dataDir() + " --screenshot \"" + file.string() + "\"");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const vl::gfx::Image shot = vl::gfx::loadImage(file.string());
+  ASSERT_EQ(shot.width, 600);
+  ASSERT_EQ(shot.height, 600);
+  const int barHeight = (600 - 338) / 2;  // 600 x 337.5 is the game's area
+  int lit = 0;
+  for (int x = 0; x < 600; x += 7) {
+    EXPECT_EQ(shot.pixel(x, barHeight / 2), (vl::gfx::Rgba8{0, 0, 0, 255})) << "top bar at " << x;
+    EXPECT_EQ(shot.pixel(x, 600 - barHeight / 2), (vl::gfx::Rgba8{0, 0, 0, 255})) << "bottom bar at " << x;
+    const vl::gfx::Rgba8 c = shot.pixel(x, 300);
+    lit += c.r + c.g + c.b > 0;
+  }
+  EXPECT_GT(lit, 0) << "the game shows in the middle";
 }
 
 TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {
