@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/share_sheet.h"
 
 namespace vl {
 
@@ -10,7 +11,9 @@ void HomeBackKey::awake() {
 }
 
 void HomeBackKey::update() {
-  if (input().keyPressed("back")) engine().loadScene(sceneIndex);
+  // While the share dialog is up, the back key belongs to it: it closes the
+  // dialog and the player stays in the room.
+  if (input().keyPressed("back") && !shareSheetShowing()) engine().loadScene(sceneIndex);
 }
 
 }  // namespace vl
