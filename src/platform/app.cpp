@@ -124,6 +124,9 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
 
   auto syncScreen = [&] {
     const auto px = context.drawableSize();
+    // A window on its way to being minimised can report no pixels at all;
+    // the last real size stays until it has some again.
+    if (px.x <= 0 || px.y <= 0) return;
     screen().width = px.x;
     screen().height = px.y;
   };
