@@ -192,7 +192,7 @@ void buildSideButtons(GameObject& canvas, GameManager& gm) {
   makeButton(group, "Exit", {0, -232}, {80, 80}, "UI/Buttons/Exit", gm, "exit");
   makeButton(group, "Edit", {0, 80}, {88, 88}, "UI/Buttons/Edit", gm, "Edit").setActive(false);
   makeButton(group, "Shop", {0, 80}, {88, 88}, "UI/Buttons/Store", gm, "OpenInventory");
-  makeButton(group, "Help", {0, -18}, {88, 88}, "UI/Buttons/Like", gm, "showToast",
+  makeButton(group, "Help", {0, -18}, {88, 88}, "UI/Buttons/Design", gm, "showToast",
              std::string("Pick a part, then tap the palette to color it"));
   gm.inGameButtons = &group;
 
