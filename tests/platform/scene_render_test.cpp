@@ -275,3 +275,39 @@ TEST_F(SceneRenderTest, ScrollViewsClipTheirContent) {
   EXPECT_EQ(ui::hitTest(screen().canvasToPixels({0, 0})), content.child(0));
   EXPECT_EQ(ui::hitTest(screen().canvasToPixels({300, 0})), nullptr) << "a hidden tile takes no press";
 }
+
+// Sprites in the world stack by sorting order, not by tree order, and a
+// sprite mask shows the sprites set to be clipped only where it is opaque.
+TEST_F(SceneRenderTest, SpritesStackBySortingOrderAndMasksClip) {
+  GameObject& cam = scene().createObject("Main Camera");
+  auto& camera = cam.addComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthoSize = 1;  // 90 pixels a unit on the 320 x 180 surface
+  camera.clearColor = {0, 0, 0, 1};
+  cam.transform().setPosition({0, 0, -5});
+  auto sprite = [&](const char* name, float x, gfx::Rgba8 c, int order) -> SpriteRenderer& {
+    GameObject& o = scene().createObject(name);
+    o.transform().setPosition({x, 0, 0});
+    auto& sr = o.addComponent<SpriteRenderer>();
+    sr.sprite = std::make_shared<const Picture>(solid(100, 100, c));
+    sr.sortingOrder = order;
+    return sr;
+  };
+  sprite("top", 0, {255, 0, 0, 255}, 1);  // made first, drawn last
+  sprite("below", 0.5f, {0, 0, 255, 255}, 0);
+  SpriteRenderer& clipped = sprite("clipped", -1.2f, {0, 255, 0, 255}, 0);
+  clipped.maskInteraction = SpriteMaskInteraction::visibleInsideMask;
+  gfx::Image half = gfx::makeImage(100, 100, {255, 255, 255, 0});
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 50; ++x) half.setPixel(x, y, {255, 255, 255, 255});
+  GameObject& maskObj = scene().createObject("mask");
+  maskObj.transform().setPosition({-1.2f, 0, 0});
+  maskObj.addComponent<SpriteMask>().sprite = std::make_shared<const Picture>(Picture(std::move(half), "half"));
+
+  const gfx::Image img = shoot("vorlanto-sprites.png");
+  const int row = img.height / 2;
+  EXPECT_PIXEL(img, 185, row, (gfx::Rgba8{255, 0, 0, 255}));  // the overlap: higher order on top
+  EXPECT_PIXEL(img, 230, row, (gfx::Rgba8{0, 0, 255, 255}));
+  EXPECT_PIXEL(img, 30, row, (gfx::Rgba8{0, 255, 0, 255}));  // inside the mask's opaque half
+  EXPECT_PIXEL(img, 75, row, (gfx::Rgba8{0, 0, 0, 255}));    // its clear half hides the sprite
+}
