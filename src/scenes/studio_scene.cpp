@@ -212,11 +212,12 @@ void buildSideButtons(GameObject& canvas, GameManager& gm) {
 }
 
 void buildPalette(GameObject& canvas, GameManager& gm) {
-  // The palette's overlay: a soft band on the left that keeps taps off the
-  // side buttons beneath while the palette is open.
+  // The palette's overlay: an invisible band on the left that keeps taps off
+  // the side buttons beneath while the palette is open (a tinted band showed
+  // its hard edges across the shoe's stand).
   // It ends above the item strip and the exit, which stay in reach.
   GameObject& overlay = ui::createElement(canvas, "PalleteOverlay", {-420, 90}, {440, 540});
-  addImage(overlay, "", {0.45f, 0.25f, 0.60f, 0.12f});
+  addImage(overlay, "", {0.45f, 0.25f, 0.60f, 0.0f});
   GameObject& open = marker(overlay, "colorPalletePos", {50, -70});
   GameObject& closed = marker(overlay, "colorPalletePosS", {-560, -70});
   GameObject& palette = ui::createElement(overlay, "ColorPallete", closed.transform().anchoredPosition(), {320, 420});
@@ -233,7 +234,7 @@ void buildPalette(GameObject& canvas, GameManager& gm) {
   gm.cColor = &picker;
 
   GameObject& chooserOverlay = ui::createElement(canvas, "SubBaseOverlay", {-420, 90}, {440, 540});
-  addImage(chooserOverlay, "", {0.45f, 0.25f, 0.60f, 0.12f});
+  addImage(chooserOverlay, "", {0.45f, 0.25f, 0.60f, 0.0f});
   GameObject& chooser = ui::createElement(chooserOverlay, "SubBasePanel", {50, -70}, {330, 250});
   addImage(chooser, "UI/Panels/Panel");
   GameObject& title = ui::createElement(chooser, "Title", {0, 62}, {300, 50});
