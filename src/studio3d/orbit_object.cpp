@@ -45,7 +45,10 @@ void OrbitObject::HandleTouch() {
     disarm();
     return;
   }
-  height = screen().height - kTopBand;
+  // The band hangs from the top of the picture the player sees: in a
+  // letterboxed window that is the game area's top, not the window's.
+  const Vec4 area = screen().gameArea();
+  height = static_cast<int>(area.y + area.w) - kTopBand;
   if (in.touch(0).position.y < static_cast<float>(height))
     rotateCharacter();
   else

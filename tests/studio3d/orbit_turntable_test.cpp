@@ -116,6 +116,16 @@ TEST_F(Orbit, TheTopBandAndSecondFingersDisarm) {
   EXPECT_EQ(orbit.a, 0);
 }
 
+TEST_F(Orbit, TheTopBandHangsFromThePictureInALetterboxedWindow) {
+  // A square 1000 x 1000 window shows the game in a 1000 x 563 band with bars
+  // above and below; the picture's top edge is at 781 pixels from the bottom.
+  screen() = Screen{1000, 1000};
+  drag({500, 700}, {10, 0}, 10);  // inside the picture's top 200 pixels
+  EXPECT_LT(degreesBetween(shoe.transform().rotation(), Quat(1, 0, 0, 0)), 1e-4f);
+  drag({500, 500}, {10, 0}, 10);  // below the band
+  EXPECT_GT(degreesBetween(shoe.transform().rotation(), Quat(1, 0, 0, 0)), 1.0f);
+}
+
 class Turntable : public TouchTest {
  protected:
   Turntable() : shoe(object("shoe")) { shoe.addComponent<RotateObject>(); }
