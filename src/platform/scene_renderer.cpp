@@ -431,7 +431,13 @@ void renderFrame() {
   if (!s.captures.empty()) {
     auto captures = std::move(s.captures);
     s.captures.clear();
-    const gfx::Image shot = r->readScreen();
+    // A shared picture shows the game, not the bars of a letterboxed window.
+    gfx::Image shot = r->readScreen();
+    if (screen().letterboxed() && shot.width == screen().width && shot.height == screen().height) {
+      const Vec4 a = screen().gameArea();
+      const int top = screen().height - static_cast<int>(a.y + a.w);
+      shot = gfx::cropImage(shot, static_cast<int>(a.x), top, static_cast<int>(a.z), static_cast<int>(a.w));
+    }
     for (auto& done : captures) done(shot);
   }
   if (!s.shots.empty()) {

@@ -12,7 +12,8 @@ namespace vl {
 void requestScreenshot(std::string file, std::function<void(bool ok)> done = {});
 bool screenshotPending();
 
-// The screen as a picture instead of a file (rows top-down), handed to `done`
+// The game's picture instead of a file (rows top-down; in a letterboxed
+// window only the game area, without the bars), handed to `done`
 // once the current frame has been drawn, in the same frame. Without a
 // renderer (unit tests without a GL context) no frame is drawn and `done`
 // never runs.

@@ -174,6 +174,17 @@ TEST_F(SceneRenderTest, OtherWindowShapesLetterboxTheGame) {
     const auto hit = physics::raycast(camera.screenPointToRay({cx, cy}));
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(&hit->collider->gameObject(), &box);
+
+    // A capture for sharing holds the game area only, without the bars.
+    gfx::Image captured;
+    requestScreenCapture([&](gfx::Image i) { captured = std::move(i); });
+    frames(1);
+    EXPECT_EQ(captured.width, int(a.z));
+    EXPECT_EQ(captured.height, int(a.w));
+    if (captured.width > 6 && captured.height > 6) {
+      EXPECT_PIXEL(captured, captured.width / 2, captured.height / 2, red);
+      EXPECT_PIXEL(captured, 2, 2, blue);
+    }
   }
   screen() = {gfxtest::gpu().context.drawableSize().x, gfxtest::gpu().context.drawableSize().y};
 }
