@@ -13,8 +13,9 @@ constexpr Vec2 kMoreGamesButtonPos{-568, -288};
 constexpr Vec2 kShareButtonPos{568, -288};
 constexpr Vec2 kCornerButtonSize{104, 104};
 
-GameObject& roundButton(GameObject& canvas, std::string name, Vec2 pos, const char* picture, Action action) {
-  GameObject& b = ui::createElement(canvas, std::move(name), pos, kCornerButtonSize);
+GameObject& roundButton(GameObject& canvas, std::string name, Vec2 pos, const char* picture, Action action,
+                        Vec2 size = kCornerButtonSize) {
+  GameObject& b = ui::createElement(canvas, std::move(name), pos, size);
   b.addComponent<ui::Image>().setSprite(picture);
   b.addComponent<ui::Button>().addOnClick(std::move(action));
   return b;
@@ -22,10 +23,10 @@ GameObject& roundButton(GameObject& canvas, std::string name, Vec2 pos, const ch
 
 }  // namespace
 
-AppShare& addShareButton(GameObject& canvas, Vec2 position) {
+AppShare& addShareButton(GameObject& canvas, Vec2 position, Vec2 size) {
   GameObject& sharer = ui::createElement(canvas, "AppShare", {0, 0}, {0, 0});
   auto& share = sharer.addComponent<AppShare>();
-  GameObject& button = roundButton(canvas, "ShareButton", position, "UI/Buttons/Share", share.action("Screenshot"));
+  GameObject& button = roundButton(canvas, "ShareButton", position, "UI/Buttons/Share", share.action("Screenshot"), size);
   share.DeactiveObject = {&button};
   return share;
 }

@@ -16,7 +16,8 @@ class Scene;
 //   ShareButton  bound to Screenshot; in the sharer's DeactiveObject, so it
 //                hides for 0.5 s while a share starts
 // Returns the sharer; add more objects to hide to its DeactiveObject.
-AppShare& addShareButton(GameObject& canvas, Vec2 position);
+// `size` lets a scene match its own row of round buttons.
+AppShare& addShareButton(GameObject& canvas, Vec2 position, Vec2 size = {104, 104});
 
 // The home screen's extras, appended to `canvas` after its own children:
 //   AppShare, ShareButton  bottom right (addShareButton)

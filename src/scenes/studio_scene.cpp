@@ -15,6 +15,7 @@
 #include "platform/services.h"
 #include "platform/ui.h"
 #include "scenes/builders.h"
+#include "scenes/shell_panels.h"
 #include "scenes/empty_room.h"
 #include "shell/global_values.h"
 #include "shell/preference_keys.h"
@@ -316,6 +317,9 @@ void buildStudioScene(Scene& scene) {
   gm.PanelPosS = &marker(canvas, "PanelPosS", {0, -470});
   gm.PanelPosF = &marker(canvas, "PanelPosF", {-30, -288});
   buildSideButtons(canvas, gm);
+  // Sharing the shoe from the top row, beside the menu toggle and clear of the
+  // category column; under the palette and the panels, which cover it.
+  addShareButton(canvas, {484, 318}, {76, 76});
   buildPalette(canvas, gm);
   buildPanels(canvas, gm);
   for (int c = 0; c < GameManager::kCategoryCount; ++c) gm.setCategoryIcon(c, 0);
