@@ -227,6 +227,10 @@ void buildHomeScene(Scene& scene) {
   home.SoundOff = sound.soundOff;
   home.LoadingPanel = &loadingImage;
   home.MainScene = &content;
+  // The scene's own set-up runs the splash in its first frame: the loading
+  // picture fades behind the overlay the start step has hidden, and the
+  // screen is made active (with its intro) once more 5 s later.
+  home.invoke("loadingScreenSplash", 0);
 
   addHomeShellPanels(scene, canvas);
 }

@@ -35,8 +35,11 @@
 // new intro restarts the lower row's pulse rather than adding a second one.
 //
 // `loadingScreenSplash` fades the loading picture with the splash toast and
-// runs `homeSceneActive` 5 s later; the home scene does not invoke it, since
-// its start step already hides the overlay.
+// runs `homeSceneActive` 5 s later. No operation calls it: the scene's own
+// set-up invokes it for the first frame, after the start step has hidden the
+// overlay, so the fade runs unseen and the intro plays a second time at 5 s
+// (on a title view left alone its pieces have landed by then, so only the
+// lower row's pulse starts again).
 //
 // Operations (bound by these names): homeSceneActive, loadingScreenSplash,
 // homeAnimation, ScaleIn, ScaleOut, LowerButtonsAnimation, sizeOut, play,

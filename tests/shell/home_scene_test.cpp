@@ -217,7 +217,7 @@ TEST_F(HomeTest, CarouselShowsOneShoeAtATime) {
 namespace {
 
 // The home screen's splash on its real loading picture, at a steady 30
-// frames a second.
+// frames a second: the scene runs it by itself in its first frame.
 TEST(HomeSplash, LoadingPictureHoldsClearsAndReturnsAfterFiveSecondsAtThirtyFps) {
   resetCrossSceneState();
   PreferenceStore store = PreferenceStore::inMemory();
@@ -236,8 +236,7 @@ TEST(HomeSplash, LoadingPictureHoldsClearsAndReturnsAfterFiveSecondsAtThirtyFps)
       const double until = engine.time().time + seconds - 1e-9;
       while (engine.time().time < until) engine.runFrame();
     };
-    home->loadingScreenSplash();
-    EXPECT_NEAR(panel.color.a, 0.967f, 1e-3);
+    EXPECT_NEAR(panel.color.a, 0.967f, 1e-3) << "the splash's first step ran in the first frame";
     runFor(2.0);
     EXPECT_NEAR(panel.color.a, 0.967f, 1e-3) << "held after the first step";
     runFor(1.0);
@@ -245,9 +244,14 @@ TEST(HomeSplash, LoadingPictureHoldsClearsAndReturnsAfterFiveSecondsAtThirtyFps)
     runFor(1.9);
     EXPECT_NEAR(panel.color.a, 0.0f, 1e-3);
     overlay.setActive(true);  // shows that homeSceneActive hides it again at 5 s
+    GameObject& logo = *engine.activeScene().find("canvas/Title/Logo");
+    const Vec3 landed = logo.transform().localPosition();
     runFor(0.2);
     EXPECT_FLOAT_EQ(panel.color.a, 1.0f) << "opaque again about 5 s after the start";
     EXPECT_FALSE(overlay.activeSelf());
+    runFor(2.0);
+    EXPECT_EQ(logo.transform().localPosition(), landed) << "the second intro leaves the landed title in place";
+    EXPECT_TRUE(home->isInvoking("sizeOut") || home->isInvoking("LowerButtonsAnimation")) << "the pulse runs on";
   }
   installPreferences(nullptr);
 }
