@@ -1,5 +1,5 @@
 // This room is still bare: its main camera, a backdrop with its name, and a
-// way back to the 2D hub (the back button or the phone's back key).
+// back button to the 2D hub; the phone's back key leads home.
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"

@@ -1,7 +1,10 @@
 #pragma once
-// HomeBackKey: the phone's back key (Escape on the desktop) loads a scene.
-// It also carries the operation "Back" for an on-screen back button. The 2D
-// rooms use it to lead the player back to the 2D hub.
+// HomeBackKey: the ways out of a bare 2D room.
+//   - The phone's back key (Escape on the desktop) leads home, to "home", as
+//     it does in every 2D room; while the share dialog is up the key belongs
+//     to the dialog instead.
+//   - The room's own back button (operation "Back") loads `sceneIndex`, the
+//     2D hub in the 2D rooms, as the 2D store's exit button does.
 #include "platform/component.h"
 
 namespace vl {
