@@ -43,10 +43,14 @@ const gfx::Texture* Picture::texture() const {
 PictureRef loadPicture(std::string_view path) { return cache().get(path); }
 
 EditablePicture copyPicture(const PictureRef& source) {
-  auto copy = source ? std::make_shared<Picture>(source->image, source->name, source->repeat)
-                     : std::make_shared<Picture>();
-  copies().push_back(copy);
-  return copy;
+  return source ? makeEditablePicture(source->image, source->name, source->repeat)
+                : makeEditablePicture({}, {});
+}
+
+EditablePicture makeEditablePicture(gfx::Image image, std::string name, bool repeat) {
+  auto picture = std::make_shared<Picture>(std::move(image), std::move(name), repeat);
+  copies().push_back(picture);
+  return picture;
 }
 
 void releasePictures() {

@@ -53,6 +53,9 @@ using EditablePicture = std::shared_ptr<Picture>;
 PictureRef loadPicture(std::string_view path);
 // A private, editable copy (empty when the source is).
 EditablePicture copyPicture(const PictureRef& source);
+// An editable picture that takes `image` over without copying it, for
+// pictures drawn in code; like a copy, its texture goes in releasePictures().
+EditablePicture makeEditablePicture(gfx::Image image, std::string name, bool repeat = false);
 void releasePictures();
 
 }  // namespace vl
