@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/color_picker.h"
 #include "platform/color_picker_internal.h"
@@ -47,28 +50,53 @@ float annulus(Vec2 p, float inner, float outer) {
 }
 
 gfx::Rgba8 toRgba8(Rgbaf c) {
-  auto ch = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  // Rounds half up, as lround does for these non-negative values, without a
+  // library call per channel (a third of the art's cost).
+  auto ch = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
 // Calls `f(p)` for every pixel centre, p in pixels from the picture's centre
-// with +Y up, and stores what it returns.
+// with +Y up, and stores what it returns. The big pictures (panel, ring) cost
+// tens of milliseconds on one core and land in the first frame of the first
+// scene with a picker, so bands of rows are painted on several threads. Every
+// pixel depends only on its own position, so the picture is the same however
+// it is split; `f` must only read what it captures.
 template <class F>
 PictureRef paint(int w, int h, const char* name, F f) {
   gfx::Image img = gfx::makeImage(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      img.setPixel(x, y, toRgba8(f(Vec2(x + 0.5f - w * 0.5f, h * 0.5f - (y + 0.5f)))));
-  return std::make_shared<const Picture>(std::move(img), name);
+  auto rows = [&](int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < w; ++x)
+        img.setPixel(x, y, toRgba8(f(Vec2(x + 0.5f - w * 0.5f, h * 0.5f - (y + 0.5f)))));
+  };
+  // Small pictures are not worth a thread start (tens of microseconds).
+  constexpr int kPixelsPerBand = 32768;
+  const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const int bands = std::clamp(w * h / kPixelsPerBand, 1, cores);
+  {
+    std::vector<std::jthread> helpers;
+    helpers.reserve(bands - 1);
+    for (int b = 1; b < bands; ++b) {
+      const int y0 = h * b / bands, y1 = h * (b + 1) / bands;
+      try {
+        helpers.emplace_back(rows, y0, y1);
+      } catch (const std::system_error&) {
+        rows(y0, y1);  // no thread to be had: this band on the caller's
+      }
+    }
+    rows(0, h / bands);
+  }  // the helpers join here
+  return makeEditablePicture(std::move(img), name);
 }
 
 // One picture per maker, drawn once for the run: a scene that builds a picker
 // on every visit (the 3D studio) would otherwise redraw the art each time, a
-// hitch of tens of milliseconds. Kept as an editable copy, so
+// hitch of tens of milliseconds. paint() makes it an editable picture, so
 // releasePictures() still takes its GPU texture along with the context.
 template <class Make>
 PictureRef shared(PictureRef& slot, Make make) {
-  if (!slot) slot = copyPicture(make());
+  if (!slot) slot = make();
   return slot;
 }
 
@@ -104,6 +132,10 @@ PictureRef panelPicture() {
       const float squareD = roundRect(r, Vec2(kSquareHalf), kSquareCorner);
       const float frameD = roundRect(q - preview, Vec2(kPreviewHalfW, kPreviewHalfH) + kPreviewFrame,
                                      kPreviewHalfH + kPreviewFrame);
+      // Most of the panel is plain fill: the shadows reach 0.032 beyond these
+      // shapes and the outlines less, and laying nothing on a visible pixel
+      // leaves it exactly as it is, so such pixels are done here.
+      if (c.a > 1e-6f && std::min({ringD, squareD, frameD}) > 0.04f) return c;
       const float shade = std::max({soft(annulus(r + down, kRingInner, kRingOuter) - 0.004f, 0.016f),
                                     soft(roundRect(r + down, Vec2(kSquareHalf), kSquareCorner) - 0.004f, 0.016f),
                                     soft(roundRect(q - preview + down, Vec2(kPreviewHalfW, kPreviewHalfH) + kPreviewFrame,
@@ -122,10 +154,13 @@ PictureRef ringPicture() {
     constexpr int N = 512;
     const float outer = N * 0.5f / kRingPad, inner = outer * kRingInner / kRingOuter;
     return paint(N, N, "picker/ring", [&](Vec2 p) {
+      const float r = glm::length(p);
+      // Clear pixels keep the hue for filtering at the ring's edges; those
+      // three pixels or more away never share a filter footprint with it.
+      if (r > outer + 3 || r < inner - 3) return Rgbaf{};
       float turn = std::atan2(p.y, p.x) / (2 * kPi);
       if (turn < 0) turn += 1;
       const Color hue = colorFromHsv({turn, 1, 1});
-      const float r = glm::length(p);
       return rgb(hue.r, hue.g, hue.b, std::min(cover(r - outer), cover(inner - r)));
     });
   });
