@@ -102,5 +102,65 @@ TEST(GfxImage, BrokenInputGivesEmptyPictureAndTaggedLog) {
   EXPECT_FALSE(savePng(gradient(2, 2), "/nonexistent/dir/out.png"));
 }
 
+// A palette PNG of `w` x `h` indices; `alphas` gives tRNS entries for the
+// first colours (the rest are opaque).
+std::vector<uint8_t> palettePng(int w, int h, const std::vector<uint8_t>& indices,
+                                const std::vector<Rgba8>& colors, size_t alphas) {
+  std::vector<uint8_t> out;
+  spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+  spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+  spng_ihdr ihdr{uint32_t(w), uint32_t(h), 8, SPNG_COLOR_TYPE_INDEXED, 0, 0, 0};
+  spng_set_ihdr(ctx, &ihdr);
+  spng_plte plte{};
+  plte.n_entries = uint32_t(colors.size());
+  spng_trns trns{};
+  for (size_t i = 0; i < colors.size(); ++i) {
+    plte.entries[i] = {colors[i].r, colors[i].g, colors[i].b, 0};
+    if (i < alphas) trns.type3_alpha[i] = colors[i].a;
+  }
+  trns.n_type3_entries = uint32_t(alphas);
+  spng_set_plte(ctx, &plte);
+  if (alphas > 0) spng_set_trns(ctx, &trns);
+  if (spng_encode_image(ctx, indices.data(), indices.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0) {
+    size_t size = 0;
+    int err = 0;
+    void* buf = spng_get_png_buffer(ctx, &size, &err);
+    if (buf && !err) out.assign(static_cast<uint8_t*>(buf), static_cast<uint8_t*>(buf) + size);
+    std::free(buf);
+  }
+  spng_ctx_free(ctx);
+  return out;
+}
+
+TEST(GfxImage, PalettePngsExpandThroughTheirColoursAndTransparency) {
+  const std::vector<Rgba8> colors = {{10, 20, 30, 0}, {200, 100, 50, 128}, {1, 2, 3, 255}, {90, 80, 70, 255}};
+  std::vector<uint8_t> indices(7 * 3);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t((i * 5 + i / 7) % colors.size());
+  for (size_t alphas : {size_t{0}, size_t{2}}) {  // no tRNS at all; tRNS shorter than the palette
+    const std::vector<uint8_t> png = palettePng(7, 3, indices, colors, alphas);
+    ASSERT_FALSE(png.empty());
+    const Image img = decodeImage(png);
+    ASSERT_TRUE(img.isValid());
+    ASSERT_EQ(img.width, 7);
+    ASSERT_EQ(img.height, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 7; ++x) {
+        const size_t k = indices[size_t(y) * 7 + size_t(x)];
+        const Rgba8 want{colors[k].r, colors[k].g, colors[k].b, k < alphas ? colors[k].a : uint8_t(255)};
+        const Rgba8 got = img.pixel(x, y);
+        EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a)
+            << "pixel " << x << "," << y << " alphas " << alphas;
+      }
+  }
+  // An index past the palette's end is a broken picture, not a black pixel.
+  std::vector<uint8_t> stray = indices;
+  stray[9] = 7;
+  const std::vector<uint8_t> png = palettePng(7, 3, stray, colors, 2);
+  ASSERT_FALSE(png.empty());
+  log::clearRecent();
+  EXPECT_FALSE(decodeImage(png, "stray").isValid());
+  EXPECT_TRUE(log::contains("[Image] cannot decode stray"));
+}
+
 }  // namespace
 }  // namespace vl::gfx

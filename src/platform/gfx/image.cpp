@@ -21,6 +21,42 @@ bool isPng(std::span<const uint8_t> bytes) {
   return bytes.size() >= 8 && std::memcmp(bytes.data(), sig, 8) == 0;
 }
 
+// Palette pictures (all of the game's generated art) come out of spng as one
+// index per pixel and go through a 256-entry colour table here: about half
+// the time of spng's own per-pixel expansion to RGBA, with the same result
+// (alpha from tRNS where it has an entry, else opaque).
+int decodeIndexed(spng_ctx* ctx, const spng_ihdr& ihdr, Image& image) {
+  size_t size = 0;
+  int err = spng_decoded_image_size(ctx, SPNG_FMT_PNG, &size);
+  if (err) return err;
+  const size_t pixels = size_t(ihdr.width) * size_t(ihdr.height);
+  if (size != pixels) return SPNG_EINTERNAL;
+  std::vector<uint8_t> indices(size);
+  if ((err = spng_decode_image(ctx, indices.data(), size, SPNG_FMT_PNG, 0))) return err;
+  spng_plte plte{};
+  if ((err = spng_get_plte(ctx, &plte))) return err;
+  spng_trns trns{};
+  const uint32_t alphas = spng_get_trns(ctx, &trns) == 0 ? trns.n_type3_entries : 0;
+  uint8_t table[256][4] = {};
+  bool known[256] = {};
+  for (uint32_t i = 0; i < plte.n_entries && i < 256; ++i) {
+    table[i][0] = plte.entries[i].red;
+    table[i][1] = plte.entries[i].green;
+    table[i][2] = plte.entries[i].blue;
+    table[i][3] = i < alphas ? trns.type3_alpha[i] : 255;
+    known[i] = true;
+  }
+  image.rgba.resize(pixels * 4);
+  uint8_t* out = image.rgba.data();
+  bool bad = false;
+  for (size_t i = 0; i < pixels; ++i, out += 4) {
+    const uint8_t k = indices[i];
+    bad |= !known[k];
+    std::memcpy(out, table[k], 4);
+  }
+  return bad ? SPNG_EPLTE_IDX : 0;
+}
+
 Image decodeWithSpng(std::span<const uint8_t> bytes, std::string_view what) {
   spng_ctx* ctx = spng_ctx_new(0);
   if (!ctx) return {};
@@ -30,11 +66,15 @@ Image decodeWithSpng(std::span<const uint8_t> bytes, std::string_view what) {
   int err = spng_set_png_buffer(ctx, bytes.data(), bytes.size());
   spng_ihdr ihdr{};
   if (!err) err = spng_get_ihdr(ctx, &ihdr);
-  size_t size = 0;
-  if (!err) err = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
-  if (!err) {
-    image.rgba.resize(size);
-    err = spng_decode_image(ctx, image.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+  if (!err && ihdr.color_type == SPNG_COLOR_TYPE_INDEXED && ihdr.bit_depth == 8) {
+    err = decodeIndexed(ctx, ihdr, image);
+  } else if (!err) {
+    size_t size = 0;
+    err = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
+    if (!err) {
+      image.rgba.resize(size);
+      err = spng_decode_image(ctx, image.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    }
   }
   spng_ctx_free(ctx);
   if (err) {
@@ -90,7 +130,8 @@ Image makeImage(int width, int height, Rgba8 fill) {
   Image image;
   image.width = width;
   image.height = height;
-  image.rgba.resize(size_t(width) * size_t(height) * 4);
+  image.rgba.resize(size_t(width) * size_t(height) * 4);  // zeroed: transparent black
+  if (fill.r == 0 && fill.g == 0 && fill.b == 0 && fill.a == 0) return image;
   for (size_t i = 0; i < image.rgba.size(); i += 4) {
     image.rgba[i] = fill.r;
     image.rgba[i + 1] = fill.g;
