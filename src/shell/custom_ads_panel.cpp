@@ -8,7 +8,9 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "shell/custom_ads.h"
+#include "shell/home_sound.h"
 #include "shell/preference_keys.h"
+#include "shell/shell_settings.h"
 
 namespace vl {
 namespace {
@@ -23,23 +25,11 @@ constexpr Color kBackdrop{0.10f, 0.04f, 0.16f, 0.55f};
 constexpr float kPopSeconds = 0.35f;
 constexpr float kPopFrom = 0.8f;
 
-AudioSource* firstSoundSource() {
-  AudioSource* found = nullptr;
-  for (Scene* s : {&engine().activeScene(), &engine().persistentScene()}) {
-    s->forEachObject([&](GameObject& o) {
-      if (!found)
-        if (auto* a = o.getComponent<AudioSource>()) found = a;
-    });
-    if (found) break;
-  }
-  return found;
-}
-
 }  // namespace
 
 void playShellClick() {
   if (!hasEngine() || preferences().getInt(keys::Sound) != 1) return;
-  if (AudioSource* source = firstSoundSource()) source->playOneShot(audio::clip("Sounds/Click"));
+  playClick(firstSoundSource(), audio::clip(shell_settings::kClickClip));
 }
 
 MoreGamesPanel::MoreGamesPanel() {

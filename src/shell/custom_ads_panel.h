@@ -38,7 +38,8 @@ class MoreGamesPanel : public Component {
 GameObject& buildPromotionPanel(GameObject& canvas);
 
 // The click of the shell's own buttons: "Sounds/Click" once on the first
-// sound source of the loaded scenes, only while "Sound" is 1.
+// sound source of the loaded scenes (the music player's once it exists, as
+// for the menus' clicks, shell/home_sound.h), only while "Sound" is 1.
 void playShellClick();
 
 }  // namespace vl
