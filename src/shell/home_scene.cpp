@@ -83,21 +83,18 @@ void HomeScene::loadingScreenSplash() {
 }
 
 void HomeScene::homeAnimation() {
-  // A new intro restarts the pulse loop instead of adding a second one.
-  cancelInvoke("sizeOut");
-  cancelInvoke("LowerButtonsAnimation");
+  // A second intro over one still running (the splash's, 5 s in) adds its
+  // moves beside the first ones: a piece in flight lands as planned, and the
+  // later move, starting where it stands, ends there too. Replacing the
+  // moves would freeze a piece in mid-air for the new delay.
   if (GameObject* ribbon = titleChild(1))
-    tween::moveLocal(*ribbon, markerPosition(AnimationPos, 1), kRibbonSlide)
-        .ease(Ease::easeSpring)
-        .delay(kRibbonDelay)
-        .replaceRunning();
+    tween::moveLocal(*ribbon, markerPosition(AnimationPos, 1), kRibbonSlide).ease(Ease::easeSpring).delay(kRibbonDelay);
   if (GameObject* logo = titleChild(0))
-    tween::moveLocal(*logo, markerPosition(AnimationPos, 0), kLogoSlide).ease(Ease::easeSpring).replaceRunning();
+    tween::moveLocal(*logo, markerPosition(AnimationPos, 0), kLogoSlide).ease(Ease::easeSpring);
   if (GameObject* row = titleChild(2))
     tween::moveLocal(*row, markerPosition(AnimationPos, 2), kLowerRowSlide)
         .ease(Ease::easeSpring)
         .delay(kLowerRowDelay)
-        .replaceRunning()
         .onComplete(*this, "LowerButtonsAnimation");
   ScaleIn();
 }
@@ -114,6 +111,10 @@ void HomeScene::ScaleOut() {
 }
 
 void HomeScene::LowerButtonsAnimation() {
+  // Every intro starts the pulse again when its row lands; it restarts the
+  // one loop rather than adding a second.
+  cancelInvoke("sizeOut");
+  cancelInvoke("LowerButtonsAnimation");
   if (GameObject* row = titleChild(2)) {
     for (int i = 0; i < row->childCount(); ++i)
       tween::scale(*row->child(i), Vec3(1), kPulseIn)

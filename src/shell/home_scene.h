@@ -31,8 +31,10 @@
 // the title's moves before putting its pieces at their start positions, and
 // going back stops a mode slide still running before the buttons rest at the
 // sides, then starts the intro from the start positions (so it is seen also
-// after an arrival on the mode choice, whose hidden intro already ran). A
-// new intro restarts the lower row's pulse rather than adding a second one.
+// after an arrival on the mode choice, whose hidden intro already ran). An
+// intro over one still running adds its moves beside the running ones, and
+// the row's landing restarts the lower row's pulse rather than adding a
+// second loop.
 //
 // `loadingScreenSplash` fades the loading picture with the splash toast and
 // runs `homeSceneActive` 5 s later. No operation calls it: the scene's own

@@ -126,6 +126,18 @@ TEST_F(HomeTest, ModeChoiceSlidesButtonsInAndBackPutsThemAtTheSides) {
   }
 }
 
+TEST_F(HomeTest, AnIntroRunningWhenTheSplashEndsStillLandsOnTime) {
+  openHome();
+  frames(200);
+  press("play");
+  press("exit");  // the intro starts again about 1.5 s before the splash's second one
+  frames(110);    // the row lands 1.75 s after the start
+  EXPECT_EQ(at("canvas/Title/LowerButtons").transform().localPosition(),
+            at("canvas/AnimationPos/#2").transform().localPosition());
+  EXPECT_EQ(at("canvas/Title/Ribbon").transform().localPosition(),
+            at("canvas/AnimationPos/#1").transform().localPosition());
+}
+
 TEST_F(HomeTest, HubBackOpensTheModeChoiceForTheRestOfTheRun) {
   openHome();
   press("play");
