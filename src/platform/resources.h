@@ -64,6 +64,12 @@ class ResourceCache {
     cache_.emplace(key, value);
     return value;
   }
+  bool contains(std::string_view path) const { return cache_.count(std::string(path)) != 0; }
+  // Stores a value loaded elsewhere (for example on worker threads); a path
+  // already held keeps what it has, so every holder shares one value.
+  void insert(std::string_view path, std::shared_ptr<const T> value) {
+    cache_.emplace(std::string(path), std::move(value));
+  }
   void clear() { cache_.clear(); }
   std::size_t size() const { return cache_.size(); }
 
