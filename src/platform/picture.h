@@ -13,6 +13,7 @@
 // it before the GL context goes.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,11 @@ using PictureRef = std::shared_ptr<const Picture>;
 using EditablePicture = std::shared_ptr<Picture>;
 
 PictureRef loadPicture(std::string_view path);
+// Loads the pictures of `paths` that are not loaded yet, decoding them on
+// several threads, for a scene about to show many pictures at once: later
+// loadPicture calls find them ready. A missing one is left to loadPicture,
+// which reports it. Frame thread only, like loadPicture.
+void preloadPictures(std::span<const std::string_view> paths);
 // A private, editable copy (empty when the source is).
 EditablePicture copyPicture(const PictureRef& source);
 // An editable picture that takes `image` over without copying it, for
