@@ -4,12 +4,14 @@
 // the save and proceed panels. Objects that a GameManager field refers to
 // carry that field's name.
 #include <string>
+#include <string_view>
 
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/color_picker.h"
 #include "platform/game_object.h"
 #include "platform/model_instance.h"
+#include "platform/picture.h"
 #include "platform/render_components.h"
 #include "platform/scene.h"
 #include "platform/services.h"
@@ -36,6 +38,17 @@ constexpr float kShoeScale = 2.0f;
 constexpr float kShoeYaw = 120;  // toe to the right and a little towards the player
 
 constexpr int kPartMenuItems = 8;  // the part with the most models has eight
+
+// The pictures the studio lays out, decoded together on several threads before
+// the builders below ask for them one by one. One left out of this list still
+// shows; it is only decoded on its own, on the frame thread.
+constexpr std::string_view kStudioPictures[] = {
+    "UI/Designer/ColorPanel", "UI/Designer/ItemSlot", "UI/Designer/CategoryPanel", "3D/UI_new/Main1_24",
+    "UI/Buttons/Done", "UI/Buttons/Save", "UI/Buttons/Exit", "UI/Buttons/Edit", "UI/Buttons/Store",
+    "UI/Buttons/Design", "UI/Buttons/Palette", "UI/Buttons/Like", "UI/Buttons/Close", "UI/Buttons/Share",
+    "UI/Panels/Panel", "UI/Studio/Part1", "UI/Studio/Part2", "UI/Studio/Part3", "UI/Panels/SaveDesign",
+    "UI/Buttons/LabelYes", "UI/Buttons/LabelNo", "UI/Panels/Proceed", "UI/Buttons/LabelProceed",
+    "UI/Buttons/LabelCancel", "UI/Panels/Toast"};
 
 const char* const kCategoryNames[GameManager::kCategoryCount] = {"Back", "Heel", "Toe", "Sole", "Pattern", "Gem"};
 
@@ -290,6 +303,7 @@ void buildSound(Scene& scene, GameManager& gm) {
 }  // namespace
 
 void buildStudioScene(Scene& scene) {
+  preloadPictures(kStudioPictures);
   GameObject& camera = createMainCamera(scene);
   auto& cam = camera.addComponent<Camera>();
   cam.fieldOfView = 34;
