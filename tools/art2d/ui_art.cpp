@@ -1,6 +1,8 @@
 // Buttons, panels, stars, the title art, backgrounds and the loading picture
 // of every scene.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "style.h"
 
@@ -10,19 +12,38 @@ namespace {
 
 // ---------------------------------------------------------------- buttons
 
+// A soft shadow that runs into the picture's edge would end there in a hard
+// line, drawn as a faint rectangle round the button on a light backdrop.
+// Whatever lies outside the drawn shape (only shadow is that faint) fades
+// out over the last few pixels, so the shadow dies away inside the picture.
+Canvas softEdges(Canvas c, int band = 6) {
+  const int w = c.width(), h = c.height();
+  std::vector<float>& px = c.data();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int d = std::min(std::min(x, y), std::min(w - 1 - x, h - 1 - y));
+      if (d >= band) continue;
+      float* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+      if (p[3] >= 0.35f) continue;
+      const float k = (d + 0.5f) / band;
+      for (int i = 0; i < 4; ++i) p[i] *= k;
+    }
+  return c;
+}
+
 Canvas roundButton(Icon icon, Color base, float iconScale = 0.5f) {
   Canvas c(128, 128);
   Mask body = candyCircle(c, 64, 62, 58, base, 8);
   (void)body;
   drawIcon(c, icon, 64, 58, 116 * iconScale, pal::white, {0.1f, 0, 0.2f, 0.3f});
-  return c;
+  return softEdges(std::move(c));
 }
 
 Canvas pillButton(const std::string& label, Color base, int w = 256, int h = 96) {
   Canvas c(w, h);
   candyRect(c, 4, 2, w - 8.0f, h - 8.0f, (h - 8) / 2.0f, base, 8);
   buttonLabel(c, label, w / 2.0f, (h - 10) / 2.0f, h * 0.42f, w - 40.0f);
-  return c;
+  return softEdges(std::move(c));
 }
 
 Canvas iconPillButton(Icon icon, const std::string& label, Color base, int w = 288, int h = 104) {
@@ -33,7 +54,7 @@ Canvas iconPillButton(Icon icon, const std::string& label, Color base, int w = 2
   c.fill(disc, Color{1, 1, 1, 0.25f});
   drawIcon(c, icon, h / 2.0f + 2, (h - 10) / 2.0f, h * 0.42f);
   buttonLabel(c, label, (w + h * 0.8f) / 2.0f, (h - 10) / 2.0f, h * 0.36f, w - h - 30.0f);
-  return c;
+  return softEdges(std::move(c));
 }
 
 // A big card button: an icon in a white disc, a headline and a caption.
@@ -276,7 +297,7 @@ Canvas loadingPicture() {
 Canvas plainPanel(int W, int H, Color body, Color border) {
   Canvas c(W, H);
   panel(c, 8, 6, W - 16.0f, H - 22.0f, 34, body, border);
-  return c;
+  return softEdges(std::move(c));
 }
 
 Canvas titledPanel(const std::string& title, int W, int H, Color body, Color border, Color header) {
@@ -284,7 +305,7 @@ Canvas titledPanel(const std::string& title, int W, int H, Color body, Color bor
   panel(c, 8, 36, W - 16.0f, H - 52.0f, 34, body, border);
   Canvas rib = ribbon(title, header, static_cast<int>(W * 0.92f), 112);
   c.draw(rib, (W - rib.width()) / 2, 0);
-  return c;
+  return softEdges(std::move(c));
 }
 
 Canvas star(bool full) {
@@ -324,7 +345,7 @@ Canvas ratePanel() {
   Path track;
   track.roundRect(60, 222, W - 120.0f, 92, 46);
   c.fill(track, hex(0xf7e6f3));
-  return c;
+  return softEdges(std::move(c));
 }
 
 Canvas toast() {
