@@ -57,10 +57,10 @@ inline constexpr Vec2 kBackButtonPos{-568, 288};
 inline constexpr float kHomeCameraFov = 60;
 inline constexpr float kHomeCameraPitch = 6;  // degrees down, to see the shoe a little from above
 inline constexpr float kBackdropDistance = 12;
-inline constexpr Vec3 kCarouselPosition{0, -1.22f, 2.7f};
+inline constexpr Vec3 kCarouselPosition{0, -1.16f, 2.7f};
 inline constexpr float kCarouselScale = 6.2f;
 // Taller shoes (a boot) are scaled down to this height, in model units.
-inline constexpr float kCarouselMaxShoeHeight = 0.15f;
+inline constexpr float kCarouselMaxShoeHeight = 0.14f;
 inline constexpr float kCarouselStartYaw = 70;  // the first shoe shows its side
 
 // --- 2D hub ----------------------------------------------------------------------------
