@@ -30,9 +30,11 @@ namespace vl {
 namespace {
 
 // Where the camera looks from: far for editing, close for diamonds and the
-// finished shoe. Both aim at the shoe on its stand.
-constexpr Vec3 kZoomOutPosition{-0.034f, 0.64f, -1.50f};
-constexpr Vec3 kZoomInPosition{-0.028f, 0.52f, -1.23f};
+// finished shoe. Both aim at the shoe on its stand and keep the tallest
+// model (the boot's shaft) whole below the top edge and the shoe above the
+// item strip, however it is turned; the pitches are the zoom presets' own.
+constexpr Vec3 kZoomOutPosition{-0.034f, 0.71f, -1.66f};
+constexpr Vec3 kZoomInPosition{-0.028f, 0.63f, -1.46f};
 constexpr Vec3 kShoeSpot{0, 0.15f, 0};
 constexpr float kShoeScale = 2.0f;
 constexpr float kShoeYaw = 120;  // toe to the right and a little towards the player
@@ -145,7 +147,7 @@ void buildConfetti(Scene& scene, GameManager& gm) {
   s.colorOverLife = {{0, {1, 1, 1, 1}}, {0.8f, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}};
   effect.addComponent<ParticleEmitter>(s);
     // Just under the top edge of the close view, so the pieces rain through it.
-  const Vec3 places[] = {{-0.30f, 0.62f, 0.15f}, {0.30f, 0.63f, 0.10f}, {0.0f, 0.66f, 0.35f}, {0.05f, 0.61f, 0.22f}};
+  const Vec3 places[] = {{-0.30f, 0.75f, 0.15f}, {0.30f, 0.76f, 0.10f}, {0.0f, 0.79f, 0.35f}, {0.05f, 0.74f, 0.22f}};
   for (int i = 0; i < 4; ++i) parent.createChild("Place" + std::to_string(i + 1)).transform().setPosition(places[i]);
   effect.transform().setPosition(places[0]);
   parent.setActive(false);

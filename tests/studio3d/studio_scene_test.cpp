@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/render_components.h"
+#include "platform/screen.h"
 #include "platform/ui.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -309,6 +310,53 @@ TEST_F(StudioScene, DoneAndEditMoveTheButtonsAndConfettiHopsBetweenItsPlaces) {
   frames(40);
   EXPECT_TRUE(near(gm->ColorButton->transform().localPosition(), colorAtMenu));
   EXPECT_TRUE(near(gm->MainButton->transform().position(), gm->MainButtonPos));
+}
+
+// Every part model, the tall boot too, stays whole in the picture and above
+// the item strip from both viewpoints, however the shoe is turned.
+TEST_F(StudioScene, EveryShoeStaysInThePictureFromBothViewpoints) {
+  Camera& cam = *Camera::main();
+  const Vec4 area = screen().gameArea();  // x, y, width, height in screen pixels
+  const float stripTop = area.y + area.w * (720 - 590) / 720.0f;  // the item menus end here
+  struct View {
+    const char* name;
+    Vec3 position;
+    float pitch;
+  };
+  const View views[] = {{"far", zoomOut(), 14.5f}, {"close", zoomIn(), 11.2f}};
+  GameObject& shoe = *gm->showObjPanel;
+  const Quat rest = shoe.transform().localRotation();
+  for (int k = 0; k < 4; ++k) {
+    const std::string category = std::string("Canvas/MainMenu/Buttons/#") + std::to_string(k);
+    press(category);
+    for (int i = 0; i < studioItemCount(k); ++i) {
+      press(kMenuItems + std::to_string(i));
+      frames(40);  // the bounce settles
+      for (float turn : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        shoe.transform().setLocalRotation(angleAxis(turn, Vec3(0, 1, 0)) * rest);
+        for (const View& v : views) {
+          cam.transform().setPosition(v.position);
+          cam.transform().setEulerAngles({v.pitch, 1.3f, 0});
+          float top = area.y, bottom = area.y + area.w, left = area.x + area.z, right = area.x;
+          for (MeshRenderer* r : shoe.getComponentsInChildren<MeshRenderer>()) {
+            const Mat4 m = r->transform().localToWorld();
+            for (const Vec3& p : r->mesh->data.positions) {
+              const Vec3 s = cam.worldToScreenPoint(Vec3(m * Vec4(p, 1)));
+              top = std::max(top, s.y), bottom = std::min(bottom, s.y);
+              left = std::min(left, s.x), right = std::max(right, s.x);
+            }
+          }
+          const std::string where = "part " + std::to_string(k) + " model " + std::to_string(i) + " turned " +
+                                    std::to_string(int(turn)) + " from the " + v.name + " view";
+          EXPECT_LT(top, area.y + area.w) << where;
+          EXPECT_GT(bottom, stripTop) << where;
+          EXPECT_GT(left, area.x) << where;
+          EXPECT_LT(right, area.x + area.z) << where;
+        }
+      }
+      shoe.transform().setLocalRotation(rest);
+    }
+  }
 }
 
 }  // namespace
