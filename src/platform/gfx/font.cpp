@@ -74,9 +74,12 @@ Font Font::loadFromBytes(std::vector<uint8_t> bytes, float pixelSize, std::strin
   const int oversample = pixelSize < 40 ? 2 : 1;
   const int padding = 2;
   std::vector<stbtt_packedchar> packed(wanted.size());
+  std::vector<stbrp_rect> rects(wanted.size());
   int size = 256;
   bool ok = false;
   std::vector<uint8_t> pixels;
+  // The glyphs are placed first and drawn only once they all fit: growing
+  // the atlas after drawing would draw most of them two or three times.
   while (!ok && size <= 4096) {
     pixels.assign(size_t(size) * size_t(size), 0);
     stbtt_pack_context pc;
@@ -87,7 +90,10 @@ Font Font::loadFromBytes(std::vector<uint8_t> bytes, float pixelSize, std::strin
     range.array_of_unicode_codepoints = wanted.data();
     range.num_chars = int(wanted.size());
     range.chardata_for_range = packed.data();
-    ok = stbtt_PackFontRanges(&pc, face->bytes.data(), offset, &range, 1) != 0;
+    const int n = stbtt_PackFontRangesGatherRects(&pc, &face->info, &range, 1, rects.data());
+    stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
+    ok = std::all_of(rects.begin(), rects.begin() + n, [](const stbrp_rect& r) { return r.was_packed != 0; });
+    if (ok) ok = stbtt_PackFontRangesRenderIntoRects(&pc, &face->info, &range, 1, rects.data()) != 0;
     stbtt_PackEnd(&pc);
     if (!ok) size *= 2;
   }
