@@ -80,7 +80,7 @@ void BM_StudioSceneStart(benchmark::State& state) {
   resetCrossSceneState();
 
   std::vector<double> visits, ours, builds, starts;
-  double cold = 0, coldOurs = 0;
+  double cold = 0, coldOurs = 0, coldBuild = 0;
   {
     Engine engine(FrameClock::fixed(1.0 / 60));
     installInputAndPhysics(engine);
@@ -114,6 +114,7 @@ void BM_StudioSceneStart(benchmark::State& state) {
     renderTimings() = {};
     cold = visit();
     coldOurs = ours.back();
+    coldBuild = builds.back();
     ours.clear(), builds.clear(), starts.clear();
     backToShop();
     for (auto _ : state) {
@@ -137,6 +138,8 @@ void BM_StudioSceneStart(benchmark::State& state) {
   std::filesystem::remove_all(dir);
   state.counters["cold_ms"] = cold;
   state.counters["cold_ours_ms"] = coldOurs;
+  // Of that: ending the shop and building the studio, with its first loads.
+  state.counters["cold_build_ms"] = coldBuild;
   state.counters["warm_median_ms"] = median(visits);
   // The frame thread's own share, without the time GL (here llvmpipe, a
   // software rasteriser) takes to draw the first picture.
