@@ -312,6 +312,40 @@ TEST_F(StudioScene, DoneAndEditMoveTheButtonsAndConfettiHopsBetweenItsPlaces) {
   EXPECT_TRUE(near(gm->MainButton->transform().position(), gm->MainButtonPos));
 }
 
+TEST_F(StudioScene, MenuTogglesHideQuicklyShowWithASpringAndKeepTheirStateForTheRun) {
+  auto scaleOf = [](const Ref<GameObject>& o) { return o->transform().localScale().x; };
+  press("Canvas/mainMenuAnimationButton");  // hide: 0.1 s, linear
+  frames(3);
+  EXPECT_GT(scaleOf(gm->MainMenu), 0.05f);
+  frames(3);
+  EXPECT_NEAR(scaleOf(gm->MainMenu), 0, 1e-4f);
+  EXPECT_TRUE(GlobalValues::MainMenuanimation);
+  EXPECT_EQ(gm->rightButtons->sprite, loadPicture("3D/UI_new/Main1_23"));
+  press("Canvas/mainMenuAnimationButton");  // show: 0.5 s, spring
+  frames(6);
+  EXPECT_LT(scaleOf(gm->MainMenu), 0.9f) << "still growing after 0.1 s";
+  frames(30);
+  EXPECT_NEAR(scaleOf(gm->MainMenu), 1, 1e-3f);
+  EXPECT_FALSE(GlobalValues::MainMenuanimation);
+  EXPECT_EQ(gm->rightButtons->sprite, loadPicture("3D/UI_new/Main1_24"));
+
+  // A later visit starts from the side group's state the last one left: its
+  // first press "shows" the group that is already there, the second hides it.
+  press("Canvas/leftButtons");
+  ASSERT_TRUE(GlobalValues::InGameButtonsOn);
+  engine.loadScene(scenes::kStudio);
+  frames(2);
+  gm = scene().find("GameManager")->getComponent<GameManager>();
+  press("Canvas/leftButtons");
+  frames(35);
+  EXPECT_FALSE(GlobalValues::InGameButtonsOn);
+  EXPECT_NEAR(scaleOf(gm->inGameButtons), 1, 1e-3f);
+  press("Canvas/leftButtons");
+  frames(10);
+  EXPECT_TRUE(GlobalValues::InGameButtonsOn);
+  EXPECT_NEAR(scaleOf(gm->inGameButtons), 0, 1e-4f);
+}
+
 // Every part model, the tall boot too, stays whole in the picture and above
 // the item strip from both viewpoints, however the shoe is turned.
 TEST_F(StudioScene, EveryShoeStaysInThePictureFromBothViewpoints) {
