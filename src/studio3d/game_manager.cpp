@@ -272,9 +272,9 @@ void GameManager::BackMenu() {
     if (!rend) continue;
     if (j < static_cast<int>(colors.size())) rend->material().color = colors[j];
     if (c != 3 && patternShow) {
-      // An exchanged model takes the stored tint as it is: before any tint was
-      // picked that is still the clear initial value, as the stored record has it.
-      newMats = {rend->material(), patternLayer(PatternColor)};
+      // An exchanged model wears the pattern like the other parts: white
+      // until a tint is picked (the clear initial value would hide it).
+      newMats = {rend->material(), patternLayer(patternTintInForce())};
       rend->materials = newMats;
     }
   }

@@ -176,6 +176,10 @@ class GameManager : public Component {
 
   // The pattern tint in force: PatternColor once a tint was picked, else white.
   Color patternTintInForce() const { return patternColorOn ? PatternColor : Color::white(); }
+  // The tint a saved design keeps: the one the player sees on the shoe. A
+  // pattern laid before any tint shows white, so the record says white and the
+  // rack shows the pattern too; without a pattern the initial clear value stays.
+  Color savedPatternTint() const { return patternShow ? patternTintInForce() : PatternColor; }
   // The material a pattern layer gets: a copy of Mat1 with `texture` and `tint`.
   Material patternLayer(const Color& tint) const;
   // Shows item `item`'s picture on category button `category`.

@@ -124,7 +124,7 @@ void GameManager::savePanelOff() {
 
 void GameManager::SaveModel() {
   // One frame writes the whole record, so the store commits it as one.
-  const StudioDesign design{pickerColor, Part, patternNum, PatternColor, DiamondIndex, diamondColor};
+  const StudioDesign design{pickerColor, Part, patternNum, savedPatternTint(), DiamondIndex, diamondColor};
   saveStudioDesign(preferences(), design);
   SaveButtonClick = true;
   exit();

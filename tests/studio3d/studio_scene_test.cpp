@@ -213,6 +213,23 @@ TEST_F(StudioScene, PatternLayers) {
   for (std::size_t n : materialCounts(3)) EXPECT_EQ(n, 1u);
 }
 
+// A pattern laid before any tint shows white everywhere, also on a part
+// exchanged afterwards, and the design keeps that white: the clear initial
+// tint would hide the pattern on the new part and on the rack.
+TEST_F(StudioScene, AnUntintedPatternStaysWhiteOnExchangedPartsAndInTheSavedDesign) {
+  press("Canvas/MainMenu/Buttons/Pattern");
+  press(kPatternItems + "3");
+  press("Canvas/MainMenu/Buttons/Heel");
+  press(kMenuItems + "2");
+  for (int j = 0; j < model(1).childCount(); ++j)
+    EXPECT_TRUE(sameColor(sub(1, j).materials.at(1).color, Color::white())) << j;
+  EXPECT_TRUE(sameColor(gm->savedPatternTint(), Color::white()));
+
+  // Without a pattern the record keeps the initial clear tint.
+  gm->patternShow = false;
+  EXPECT_TRUE(sameColor(gm->savedPatternTint(), Color::clear()));
+}
+
 TEST_F(StudioScene, TheDiamondMenuZoomsInAndTheNextMenuZoomsOut) {
   EXPECT_TRUE(near(cameraPosition(), zoomOut()));
   press("Canvas/MainMenu/Buttons/Gem");
