@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 #include "scenes/builders.h"
 #include "scenes/empty_room.h"
+#include "shell/fade_in_out.h"
 #include "shell/global_values.h"
 #include "shell/scene_table.h"
 #include "studio3d/delete_model.h"
@@ -114,6 +115,7 @@ void buildShopScene(Scene& scene) {
   camera.transform().setPosition({0, 1.45f, -2.6f});
   camera.transform().setEulerAngles({12, 0, 0});
   camera.addComponent<DeleteModel>();
+  camera.addComponent<FadeInOut>();  // every scene's main camera carries the fades
 
   instantiateModel("3D/Sets/ShopRoom", scene);
 

@@ -19,6 +19,7 @@
 #include "scenes/builders.h"
 #include "scenes/shell_panels.h"
 #include "scenes/empty_room.h"
+#include "shell/fade_in_out.h"
 #include "shell/global_values.h"
 #include "shell/preference_keys.h"
 #include "studio3d/delete_model.h"
@@ -315,6 +316,7 @@ void buildStudioScene(Scene& scene) {
   camera.transform().setPosition(kZoomOutPosition);
   camera.transform().setEulerAngles({14.5f, 1.3f, 0});
   camera.addComponent<DeleteModel>();
+  camera.addComponent<FadeInOut>();  // every scene's main camera carries the fades
 
   GameObject& managerObject = scene.createObject("GameManager");
   GameManager& gm = managerObject.addComponent<GameManager>();

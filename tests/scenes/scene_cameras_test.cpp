@@ -1,0 +1,39 @@
+// Every scene of the game stands on a main camera that carries the fades, so
+// a toast or a fade asked for in any scene finds its FadeInOut.
+#include <gtest/gtest.h>
+
+#include "platform/camera.h"
+#include "platform/engine_fixture.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "shell/fade_in_out.h"
+#include "shell/global_values.h"
+#include "shell/scene_table.h"
+
+namespace vl {
+namespace {
+
+class SceneCameras : public test::EngineTest {};
+
+TEST_F(SceneCameras, EverySceneHasAMainCameraWithTheFades) {
+  resetCrossSceneState();
+  installInputAndPhysics(engine);
+  ui::install(engine);
+  registerGameScenes(engine);
+  for (int index : {scenes::kHome, scenes::kShop, scenes::kStudio, scenes::kHub2D, scenes::kDesigner2D,
+                    scenes::kStore2D}) {
+    SCOPED_TRACE(index);
+    engine.loadScene(index);
+    frames(2);
+    GameObject* camera = scene().findWithTag("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera->getComponent<FadeInOut>(), nullptr);
+    EXPECT_EQ(fadeOnMainCamera(), camera->getComponent<FadeInOut>());
+  }
+  input().reset();
+}
+
+}  // namespace
+}  // namespace vl
