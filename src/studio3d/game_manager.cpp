@@ -190,7 +190,7 @@ void GameManager::setCategoryIcon(int category, int item) {
 
 // --- The part menu ---------------------------------------------------------------------
 
-void GameManager::MenuSelection() {
+void GameManager::beginMenuAwayFromDiamond() {
   moveMenuButtons();
   if (GlobalValues::DiamondToOther) {
     ZoomOUT();
@@ -198,6 +198,10 @@ void GameManager::MenuSelection() {
   }
   closeColorPallete();
   playClip(kClipMenuOpen);
+}
+
+void GameManager::MenuSelection() {
+  beginMenuAwayFromDiamond();
   if (!Menu) return;
   Menu->setActive(true);
   if (PatternMenu) PatternMenu->setActive(false);

@@ -194,6 +194,9 @@ class GameManager : public Component {
   // The shared opening of the three item menus: color button, MainButton,
   // palette, clip 4.
   void moveMenuButtons();
+  // What the part and pattern menus do first: the menu buttons move, the
+  // close view of the diamond is left, the palette closes, the menu sound plays.
+  void beginMenuAwayFromDiamond();
   void showMenuPictures(GameObject& menu, int category);
   void highlightItem(GameObject& menu, int chosen);
   void applyPatternTint(const Color& tint);

@@ -22,13 +22,7 @@ Material GameManager::patternLayer(const Color& tint) const {
 }
 
 void GameManager::Patternpanel() {
-  moveMenuButtons();
-  if (GlobalValues::DiamondToOther) {
-    ZoomOUT();
-    GlobalValues::DiamondToOther = false;
-  }
-  closeColorPallete();
-  playClip(kClipMenuOpen);
+  beginMenuAwayFromDiamond();
   if (PatternMenu) {
     PatternMenu->setActive(true);
     // It slides from wherever it rests; the other menus park it at PanelPosS.
