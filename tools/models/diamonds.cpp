@@ -59,6 +59,59 @@ void quad(Mesh& m, vec3 a, vec3 b, vec3 c, vec3 d) {
     tri(m, a, c, d);
 }
 
+// Small deterministic scramble for picking a facet's look from its place.
+uint32_t facetHash(int a, int b) {
+    uint32_t h = static_cast<uint32_t>(a) * 0x9E3779B1u ^ static_cast<uint32_t>(b) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    return h ^ (h >> 12);
+}
+
+// A clear stone shows its facets by what they mirror, not by their own
+// colour: some catch the light, some show the dark room behind the viewer.
+// The game's lighting sees none of that, so a white stone lit by its true
+// normals washes out into one flat white stud (a tinted one survives only
+// because its colour holds the shading down). The table and crown facets
+// therefore carry normals that lean each facet one of three ways: as cut
+// (bright), half turned over (a soft grey-blue where sky and rim light
+// meet) or turned down and away (a darker mirror). Lit by sky from above
+// and ground below, the pattern reads from every side the shoe is turned,
+// and since it is light rather than colour it tints with the stone.
+void mirrorFacets(Mesh& flat) {
+    for (size_t t = 0; t + 2 < flat.indices.size(); t += 3) {
+        uint32_t i0 = flat.indices[t], i1 = flat.indices[t + 1], i2 = flat.indices[t + 2];
+        vec3 n = flat.normals[i0];
+        vec3 centre = (flat.positions[i0] + flat.positions[i1] + flat.positions[i2]) / 3.0f;
+        // The girdle and the pavilion sink into the toe: they keep their cut.
+        if (centre.y <= 0.0f || n.y < 0.15f) continue;
+        const bool table = n.y > 0.999f;
+        float azimuth = std::atan2(-centre.z, centre.x);
+        int sector = static_cast<int>(std::floor((azimuth + kPi) / (2.0f * kPi) * 16.0f)) & 15;
+        int ring = static_cast<int>(glm::length(vec2(centre.x, centre.z)) / kGirdle * 6.0f);
+        int tone;  // 0 as cut, 1 half over, 2 turned down
+        if (table) {
+            // Arrows on the table: alternate pairs of sectors light and dark.
+            tone = ((sector / 2) % 2) ? 2 : 0;
+            if (tone == 0 && facetHash(sector, 7) % 3 == 0) tone = 1;
+        } else {
+            uint32_t h = facetHash(sector, ring) % 10;
+            tone = h < 5 ? 0 : (h < 8 ? 1 : 2);
+        }
+        if (tone == 0 && !table) continue;
+        vec2 out(n.x, n.z);
+        if (glm::length(out) < 1e-4f) out = vec2(centre.x, centre.z);
+        if (glm::length(out) < 1e-6f) out = vec2(1, 0);
+        out = glm::normalize(out);
+        // Neighbours lean at different headings so the key light picks some.
+        float turn = (static_cast<float>(facetHash(ring, sector) % 100) / 99.0f - 0.5f) * 1.4f;
+        out = vec2(out.x * std::cos(turn) - out.y * std::sin(turn), out.x * std::sin(turn) + out.y * std::cos(turn));
+        const float tilt[] = {0.45f, 1.2f, 1.8f};  // radians from straight up
+        float a = tilt[tone];
+        vec3 mirrored = glm::normalize(vec3(out.x * std::sin(a), std::cos(a), out.y * std::sin(a)));
+        flat.normals[i0] = flat.normals[i1] = flat.normals[i2] = mirrored;
+    }
+}
+
 Mesh cutGem(const Cut& c) {
     Mesh m;
     const auto& o = c.outline;
@@ -113,6 +166,7 @@ Mesh cutGem(const Cut& c) {
     }
     mesh::dropDegenerate(m, 1e-13f);
     Mesh flat = mesh::flatShaded(m);
+    mirrorFacets(flat);
     mesh::planarUv(flat, {1, 0, 0}, {0, 0, 1}, 0.02f);
     return flat;
 }
