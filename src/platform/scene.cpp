@@ -67,21 +67,7 @@ void Scene::begin() {
   running_ = true;
   std::vector<Component*> all;
   snapshotActiveComponents(all);
-  for (Component* c : all) {
-    auto& s = c->lifeState();
-    if (!s.awoken) {
-      s.awoken = true;
-      c->awake();
-    }
-  }
-  for (Component* c : all) {
-    auto& s = c->lifeState();
-    // An awake may have deactivated or disabled others.
-    if (!s.enabledCalled && c->isActiveAndEnabled()) {
-      s.enabledCalled = true;
-      c->onEnable();
-    }
-  }
+  lifecycle::awakeThenEnable(all);
 }
 
 void Scene::end() {
@@ -135,23 +121,33 @@ void collectActive(GameObject& o, std::vector<Component*>& out) {
   for (const auto& c : o.components()) out.push_back(c.get());
   for (const auto& ch : o.children()) collectActive(*ch, out);
 }
+// onDisable for every component that was enabled.
+void disableEnabled(std::span<Component* const> components) {
+  for (Component* c : components) {
+    auto& s = c->lifeState();
+    if (s.enabledCalled) {
+      s.enabledCalled = false;
+      c->onDisable();
+    }
+  }
+}
 void collectAll(GameObject& o, std::vector<Component*>& out) {
   for (const auto& c : o.components()) out.push_back(c.get());
   for (const auto& ch : o.children()) collectAll(*ch, out);
 }
 }  // namespace
 
-void activate(GameObject& object) {
-  std::vector<Component*> list;
-  collectActive(object, list);
-  for (Component* c : list) {
+void awakeThenEnable(std::span<Component* const> components) {
+  // Every awake runs before any enable; an awake may deactivate or disable
+  // others, and those wait until they are active again.
+  for (Component* c : components) {
     auto& s = c->lifeState();
     if (!s.awoken && c->gameObject().activeInHierarchy()) {
       s.awoken = true;
       c->awake();
     }
   }
-  for (Component* c : list) {
+  for (Component* c : components) {
     auto& s = c->lifeState();
     if (!s.enabledCalled && c->isActiveAndEnabled()) {
       s.enabledCalled = true;
@@ -160,41 +156,30 @@ void activate(GameObject& object) {
   }
 }
 
+void activate(GameObject& object) {
+  std::vector<Component*> list;
+  collectActive(object, list);
+  awakeThenEnable(list);
+}
+
 void deactivate(GameObject& object) {
   std::vector<Component*> list;
   collectAll(object, list);
-  for (Component* c : list) {
-    auto& s = c->lifeState();
-    if (s.enabledCalled) {
-      s.enabledCalled = false;
-      c->onDisable();
-    }
-  }
+  disableEnabled(list);
   if (hasEngine()) engine().routines().stopAllBelow(object);
 }
 
 void componentAdded(Component& c) {
   GameObject& o = c.gameObject();
   if (!o.scene().running() || !o.activeInHierarchy()) return;
-  auto& s = c.lifeState();
-  s.awoken = true;
-  c.awake();
-  if (c.isActiveAndEnabled() && !s.enabledCalled) {
-    s.enabledCalled = true;
-    c.onEnable();
-  }
+  Component* const one[] = {&c};
+  awakeThenEnable(one);
 }
 
 void destroyTree(GameObject& object) {
   std::vector<Component*> list;
   collectAll(object, list);
-  for (Component* c : list) {
-    auto& s = c->lifeState();
-    if (s.enabledCalled) {
-      s.enabledCalled = false;
-      c->onDisable();
-    }
-  }
+  disableEnabled(list);
   for (Component* c : list) {
     auto& s = c->lifeState();
     if (s.awoken && !s.destroyed) {

@@ -8,6 +8,7 @@
 // with them.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,10 @@ class Scene {
 
 // --- Lifecycle plumbing shared by the tree --------------------------------------
 namespace lifecycle {
+// Awakes the components not yet awake whose objects are active, then enables
+// the active and enabled ones not yet enabled: a scene's start and a
+// subtree turned on share this order.
+void awakeThenEnable(std::span<Component* const> components);
 // Brings a freshly active subtree up: awakes first, then enables.
 void activate(GameObject& object);
 // Takes an object that was active out: onDisable for enabled components and
