@@ -122,9 +122,7 @@ void BM_BusySceneFrame(benchmark::State& state) {
       update.push_back(engine.lastTimings().update + engine.lastTimings().routinesTweens);
     }
   }
-  releaseSceneRenderer();
-  releasePictures();
-  releaseMeshes();
+  releaseGpuCopies();
   state.counters["frame_median_ms"] = median(frame);
   state.counters["frame_slowest_ms"] = percentile(frame, 100);
   state.counters["ours_median_ms"] = median(ours);

@@ -127,10 +127,7 @@ void BM_StudioSceneStart(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  releaseSceneRenderer();
-  releasePictures();
-  releaseMeshes();
-  releaseModels();
+  releaseGpuCopies();
   renderer.unload();
   shutdownAudio();
   store.close();

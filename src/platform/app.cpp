@@ -219,10 +219,7 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
     }
   }
   // GPU copies go before their context.
-  releaseSceneRenderer();
-  releasePictures();
-  releaseMeshes();
-  releaseModels();
+  releaseGpuCopies();
   renderer.unload();
   shutdownAudio();
   store.close();

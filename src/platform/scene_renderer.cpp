@@ -13,6 +13,8 @@
 #include "platform/frame_stats.h"
 #include "platform/gfx/renderer.h"
 #include "platform/log.h"
+#include "platform/model_instance.h"
+#include "platform/picture.h"
 #include "platform/render_components.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
@@ -486,6 +488,13 @@ void releaseSceneRenderer() {
   s.fonts.clear();
   s.renderer = nullptr;
   s.present = nullptr;
+}
+
+void releaseGpuCopies() {
+  releaseSceneRenderer();
+  releasePictures();
+  releaseMeshes();
+  releaseModels();
 }
 
 gfx::Image renderCameraToImage(Camera& cam) {

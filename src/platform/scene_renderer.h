@@ -33,6 +33,10 @@ class Context;
 void installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Context* present = nullptr);
 // Forgets render targets and fonts (before the GL context goes).
 void releaseSceneRenderer();
+// Everything the run copied to the GPU: the scene renderer's targets and
+// fonts, the pictures' textures, the meshes and the models. Called once the
+// scenes are gone and before the renderer and its context go.
+void releaseGpuCopies();
 
 // Draws `camera` now into its target (made at its target size, or the screen
 // size when it has none) and returns the picture, rows top-down.
