@@ -145,6 +145,7 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
     // the UI and colliders see this frame's rolled input state.
     installInputAndPhysics(engine);
     ui::install(engine);
+    installShareSheet(engine);
     installAnimation(engine);
     installSceneRenderer(engine, renderer, &context);
     engine.addHook(Phase::commit, [&] { store.commitFrame(); });

@@ -58,6 +58,12 @@ bool Input::keyPressed(std::string_view name) const {
   auto it = keys_.find(keyName(name));
   return it != keys_.end() && it->second.pressed;
 }
+bool Input::takeKeyPress(std::string_view name) {
+  auto it = keys_.find(keyName(name));
+  if (it == keys_.end() || !it->second.pressed) return false;
+  it->second.pressed = false;
+  return true;
+}
 bool Input::keyReleased(std::string_view name) const {
   auto it = keys_.find(keyName(name));
   return it != keys_.end() && it->second.released;

@@ -81,6 +81,10 @@ class Input {
   bool keyHeld(std::string_view name) const;
   bool keyPressed(std::string_view name) const;
   bool keyReleased(std::string_view name) const;
+  // For a piece that handles a key press for itself (an open dialog and the
+  // back key): true when the key was pressed this frame, and from then on
+  // keyPressed reads false for the rest of the frame, so nothing else acts on it.
+  bool takeKeyPress(std::string_view name);
 
   bool multiTouchEnabled() const { return multiTouch_; }
   void setMultiTouchEnabled(bool on) { multiTouch_ = on; }

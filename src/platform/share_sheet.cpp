@@ -36,10 +36,6 @@ class ShareSheetDialog : public Component {
   }
   bool showing() const { return showing_; }
 
-  void update() override {
-    if (showing_ && input().keyPressed("back")) closeShown();
-  }
-
  private:
   GameObject& built() {
     if (sheet_) return *sheet_;
@@ -144,10 +140,13 @@ class ShareSheetDialog : public Component {
     status_->text = saved.empty() ? "The picture could not be saved" : "Saved to " + saved.string();
   }
 
+ public:
   void closeShown() {
     if (!showing_) return;
     showNext();
   }
+
+ private:
 
   std::deque<ShareRequest> waiting_;
   ShareRequest shown_;
@@ -210,6 +209,14 @@ void share(ShareRequest request) {
   s.requests.push_back(request);
   if (!s.live || !hasEngine()) return;
   dialogInActiveScene().enqueue(std::move(request));
+}
+
+void installShareSheet(Engine& engine) {
+  // In the input phase, before any component's update: the open dialog takes
+  // the back key, so a scene whose back key leaves never sees that press.
+  engine.addHook(Phase::input, [] {
+    if (shareSheetShowing() && input().takeKeyPress("back")) st().dialog->closeShown();
+  });
 }
 
 void setShareSheetLive(bool live) { st().live = live; }

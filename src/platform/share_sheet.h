@@ -19,8 +19,9 @@
 //
 // The dialog's canvas sorts above every scene canvas and its dimmed backdrop
 // takes every tap, so nothing behind it can be touched while it shows. The
-// back key is not taken away from the scene: a scene whose back key leaves
-// should ask shareSheetShowing() first.
+// back key is the dialog's too: installShareSheet (done by the app) takes
+// that press in the input phase, before any component's update, so a scene
+// whose back key leaves never sees it.
 //
 // Frame thread only.
 #include <filesystem>
@@ -37,6 +38,10 @@ struct ShareRequest {
 };
 
 void share(ShareRequest request);
+
+class Engine;
+// Lets an open dialog take the back key each frame (see above).
+void installShareSheet(Engine& engine);
 
 void setShareSheetLive(bool live);
 bool shareSheetLive();

@@ -2,7 +2,6 @@
 
 #include "platform/engine.h"
 #include "platform/input.h"
-#include "platform/share_sheet.h"
 #include "shell/scene_table.h"
 
 namespace vl {
@@ -12,9 +11,7 @@ void HomeBackKey::awake() {
 }
 
 void HomeBackKey::update() {
-  // While the share dialog is up, the back key belongs to it: it closes the
-  // dialog and the player stays in the room.
-  if (input().keyPressed("back") && !shareSheetShowing()) engine().loadScene(scenes::kHomeName);
+  if (input().keyPressed("back")) engine().loadScene(scenes::kHomeName);
 }
 
 }  // namespace vl

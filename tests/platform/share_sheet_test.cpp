@@ -19,10 +19,17 @@ using namespace vl;
 
 namespace {
 
+// A scene piece whose back key would leave the room.
+struct BackListener : Component {
+  void update() override { sawBack = sawBack || input().keyPressed("back"); }
+  bool sawBack = false;
+};
+
 class ShareSheetTest : public test::EngineTest {
  protected:
   ShareSheetTest() {
     installInputAndPhysics(engine);
+    installShareSheet(engine);
     clearShareRequests();
     ::setenv("XDG_PICTURES_DIR", (scratch_.path() / "Pictures").c_str(), 1);
     std::ofstream(scratch_.path() / "12-01-2026_10:20:30_shot.png") << "png";
@@ -70,8 +77,10 @@ TEST_F(ShareSheetTest, TheDialogShowsRequestsInTurnAndClosesByButtonOrBackKey) {
   EXPECT_EQ(clipboardText(), "First\nColor is a power");
   press("Close");
   EXPECT_EQ(shownSubject(), "Second");
+  auto& listener = scene().createObject("BackListener").addComponent<BackListener>();
   input().injectKeyDown("back");
   frames(1);
+  EXPECT_FALSE(listener.sawBack) << "the open dialog takes the back key for itself";
   input().injectKeyUp("back");
   frames(1);
   EXPECT_FALSE(shareSheetShowing());
