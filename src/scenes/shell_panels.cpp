@@ -3,6 +3,7 @@
 #include "media/app_share.h"
 #include "platform/ui.h"
 #include "shell/custom_ads_panel.h"
+#include "shell/home_ui.h"
 
 namespace vl {
 namespace {
@@ -13,20 +14,12 @@ constexpr Vec2 kMoreGamesButtonPos{-568, -288};
 constexpr Vec2 kShareButtonPos{568, -288};
 constexpr Vec2 kCornerButtonSize{104, 104};
 
-GameObject& roundButton(GameObject& canvas, std::string name, Vec2 pos, const char* picture, Action action,
-                        Vec2 size = kCornerButtonSize) {
-  GameObject& b = ui::createElement(canvas, std::move(name), pos, size);
-  b.addComponent<ui::Image>().setSprite(picture);
-  b.addComponent<ui::Button>().addOnClick(std::move(action));
-  return b;
-}
-
 }  // namespace
 
 AppShare& addShareButton(GameObject& canvas, Vec2 position, Vec2 size) {
   GameObject& sharer = ui::createElement(canvas, "AppShare", {0, 0}, {0, 0});
   auto& share = sharer.addComponent<AppShare>();
-  GameObject& button = roundButton(canvas, "ShareButton", position, "UI/Buttons/Share", share.action("Screenshot"), size);
+  GameObject& button = home_ui::button(canvas, "ShareButton", position, size, "UI/Buttons/Share", share.action("Screenshot"));
   share.DeactiveObject = {&button};
   return share;
 }
@@ -34,7 +27,7 @@ AppShare& addShareButton(GameObject& canvas, Vec2 position, Vec2 size) {
 void addHomeShellPanels(Scene&, GameObject& canvas) {
   AppShare& share = addShareButton(canvas, kShareButtonPos);
   GameObject& moreGamesButton =
-      roundButton(canvas, "MoreGamesButton", kMoreGamesButtonPos, "UI/Buttons/MoreGames", Action{});
+      home_ui::button(canvas, "MoreGamesButton", kMoreGamesButtonPos, kCornerButtonSize, "UI/Buttons/MoreGames", Action{});
 
   // Last, so its overlay draws over the whole canvas and takes every tap.
   GameObject& moreGames = buildPromotionPanel(canvas);
