@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/animator.h"
-#include "platform/blend_shapes.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/blend_shapes.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/physics.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/input/physics.h"
 
 namespace {
 

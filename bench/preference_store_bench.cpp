@@ -1,8 +1,8 @@
 // The cost of saving one stored 3D design (24 keys) with the preference
 // store: what the frame thread pays (target: under 0.1 ms) and what the
 // writer thread spends committing the batch.
-#include "platform/log.h"
-#include "platform/preference_store.h"
+#include "platform/os/log.h"
+#include "platform/store/preference_store.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Routines: the cost of starting many and of resuming them once a frame.
 #include <benchmark/benchmark.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 

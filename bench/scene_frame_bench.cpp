@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/animator.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/frame_stats.h"
+#include "platform/anim/animator.h"
+#include "platform/gfx/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/frame_stats.h"
 #include "platform/gfx/context.h"
 #include "platform/gfx/mesh_shapes.h"
 #include "platform/gfx/renderer.h"
-#include "platform/physics.h"
-#include "platform/picture.h"
-#include "platform/render_components.h"
-#include "platform/scene_renderer.h"
-#include "platform/screen.h"
-#include "platform/ui.h"
+#include "platform/input/physics.h"
+#include "platform/gfx/picture.h"
+#include "platform/gfx/render_components.h"
+#include "platform/gfx/scene_renderer.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/ui.h"
 
 namespace {
 

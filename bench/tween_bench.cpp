@@ -3,9 +3,9 @@
 // scales, Euler turns and value sweeps, all ping-pong so none ends while the
 // benchmark runs. A second case moves objects under a turned, scaled parent
 // in world space, the dearest kind of write.
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/tween.h"
+#include "platform/core/engine.h"
+#include "platform/os/log.h"
+#include "platform/core/tween.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // The game's entry point: the app layer runs the game's scene table.
-#include "platform/app.h"
-#include "platform/automation.h"
+#include "platform/os/app.h"
+#include "platform/automation/automation.h"
 #include "shell/global_values.h"
 #include "shell/scene_table.h"
 

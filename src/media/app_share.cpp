@@ -5,12 +5,12 @@
 #include <optional>
 #include <memory>
 
-#include "platform/app_info.h"
-#include "platform/log.h"
-#include "platform/screen.h"
-#include "platform/screenshot.h"
-#include "platform/services.h"
-#include "platform/share_sheet.h"
+#include "platform/os/app_info.h"
+#include "platform/os/log.h"
+#include "platform/ui/screen.h"
+#include "platform/gfx/screenshot.h"
+#include "platform/os/services.h"
+#include "platform/os/share_sheet.h"
 
 namespace vl {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/gfx/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 #include "scenes/empty_room.h"
 #include "shell/fade_in_out.h"
 #include "shell/home_back_key.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A room with nothing in it but its main camera: where a scene stands until
 // its own layout lands, and the base every scene's layout starts from.
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 
 namespace vl {
 

@@ -10,14 +10,14 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/audio.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/model_instance.h"
-#include "platform/render_components.h"
-#include "platform/scene.h"
-#include "platform/services.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/gfx/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/anim/model_instance.h"
+#include "platform/gfx/render_components.h"
+#include "platform/core/scene.h"
+#include "platform/os/services.h"
+#include "platform/ui/ui.h"
 #include "scenes/builders.h"
 #include "scenes/empty_room.h"
 #include "scenes/shell_panels.h"

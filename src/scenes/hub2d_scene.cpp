@@ -1,11 +1,11 @@
 // The 2D hub: a menu between the home screen and the 2D rooms. Its mode
 // panel loads the 2D designer and the 2D store by name; the sound, rate and
 // page buttons work as on the home screen, and the back button returns home.
-#include "platform/audio.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/gfx/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 #include "scenes/builders.h"
 #include "scenes/empty_room.h"
 #include "shell/fade_in_out.h"

@@ -1,6 +1,6 @@
 #include "shell/scene_table.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "scenes/builders.h"
 
 namespace vl {

@@ -1,7 +1,7 @@
 #include "scenes/shell_panels.h"
 
 #include "media/app_share.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "shell/custom_ads_panel.h"
 #include "shell/home_ui.h"
 

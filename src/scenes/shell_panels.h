@@ -2,7 +2,7 @@
 // Shell pieces that several scenes carry on their canvas: the promotion panel
 // with its "More games" opener and the share button. Scene builders call these
 // after laying out their own canvas, so the pieces sit on top.
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace vl {
 

@@ -5,14 +5,14 @@
 // studio's way out can be played end to end.
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/model_instance.h"
-#include "platform/scene.h"
-#include "platform/services.h"
-#include "platform/ui.h"
+#include "platform/gfx/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/os/log.h"
+#include "platform/anim/model_instance.h"
+#include "platform/core/scene.h"
+#include "platform/os/services.h"
+#include "platform/ui/ui.h"
 #include "scenes/builders.h"
 #include "scenes/empty_room.h"
 #include "shell/fade_in_out.h"

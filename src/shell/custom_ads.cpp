@@ -4,11 +4,11 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/log.h"
-#include "platform/services.h"
-#include "platform/settings.h"
-#include "platform/ui.h"
-#include "platform/url_opener.h"
+#include "platform/os/log.h"
+#include "platform/os/services.h"
+#include "platform/store/settings.h"
+#include "platform/ui/ui.h"
+#include "platform/os/url_opener.h"
 #include "shell/preference_keys.h"
 
 namespace vl {

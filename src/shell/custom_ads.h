@@ -7,7 +7,7 @@
 // back, apps never tapped come forward.
 //
 // The promoted apps are a fixed list of 32 store identifiers from the
-// settings (promoted_app.N, platform/settings_defaults.h); a promotion's
+// settings (promoted_app.N, platform/store/settings_defaults.h); a promotion's
 // number is its index in that list and its picture is "Promos/" + n + "Ad".
 // Nothing is downloaded.
 //
@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
 
 namespace vl {
 

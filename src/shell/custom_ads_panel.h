@@ -13,9 +13,9 @@
 // pop, plays a click) and `CloseMoreGames` (hides it, plays a click); the
 // back key closes it too. The panel's opener is the scene's own button,
 // bound to `OpenMoreGames` (shell_panels does this on the home screen).
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
 
 namespace vl {
 

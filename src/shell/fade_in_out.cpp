@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/gfx/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/os/log.h"
+#include "platform/core/scene.h"
 
 namespace vl {
 namespace {

@@ -34,8 +34,8 @@
 //   direction follows from `a` and `b`.
 //
 // Depends on the engine's routines and frame time, and ui::Image / ui::Text.
-#include "platform/component.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui.h"
 
 namespace vl {
 

@@ -1,7 +1,7 @@
 #include "shell/home_back_key.h"
 
-#include "platform/engine.h"
-#include "platform/input.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "shell/scene_table.h"
 
 namespace vl {

@@ -5,7 +5,7 @@
 //     to the dialog instead.
 //   - The room's own back button (operation "Back") loads `sceneIndex`, the
 //     2D hub in the 2D rooms, as the 2D store's exit button does.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace vl {
 

@@ -1,8 +1,8 @@
 #include "shell/home_links.h"
 
-#include "platform/app_info.h"
-#include "platform/settings.h"
-#include "platform/url_opener.h"
+#include "platform/os/app_info.h"
+#include "platform/store/settings.h"
+#include "platform/os/url_opener.h"
 
 namespace vl::links {
 

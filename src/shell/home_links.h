@@ -3,9 +3,9 @@
 // listing (rate buttons) and the maker's page on a social network (page
 // buttons), with the answer that decides how the maker's page opens.
 //
-// The addresses are configuration (platform/settings.h: built-in defaults,
+// The addresses are configuration (platform/store/settings.h: built-in defaults,
 // overridden by the data folder's settings.ini); pages open through the
-// platform's URL opener (platform/url_opener.h), which records every address
+// platform's URL opener (platform/os/url_opener.h), which records every address
 // and opens nothing in headless runs.
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "shell/home_manager.h"
 
-#include "platform/engine.h"
-#include "platform/services.h"
+#include "platform/core/engine.h"
+#include "platform/os/services.h"
 #include "shell/global_values.h"
 #include "shell/home_links.h"
 #include "shell/home_sound.h"

@@ -15,9 +15,9 @@
 // LoadScene(name), like, Rate, SoundOnOff, BtnBack.
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
 
 namespace vl {
 

@@ -51,10 +51,10 @@
 // main camera (the splash), shell/home_sound.h and shell/home_links.h.
 #include <string_view>
 
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui.h"
 
 namespace vl {
 

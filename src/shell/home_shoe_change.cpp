@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/model_instance.h"
-#include "platform/random.h"
-#include "platform/render_components.h"
+#include "platform/core/game_object.h"
+#include "platform/os/log.h"
+#include "platform/anim/model_instance.h"
+#include "platform/core/random.h"
+#include "platform/gfx/render_components.h"
 
 namespace vl {
 

@@ -11,8 +11,8 @@
 // A shoe taller than `maxShoeHeight` (in the carousel's own units; 0: any)
 // is scaled down to it, so a boot stands in the same space as a pump.
 //
-// Depends on model resources (platform/model_instance.h) and platform/random.h.
-#include "platform/component.h"
+// Depends on model resources (platform/anim/model_instance.h) and platform/core/random.h.
+#include "platform/core/component.h"
 
 namespace vl {
 

@@ -1,9 +1,9 @@
 #include "shell/home_sound.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/services.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/os/services.h"
 #include "shell/preference_keys.h"
 
 namespace vl {

@@ -7,7 +7,7 @@
 // found, and the sound button then silences music and clicks together in
 // every scene. Objects already destroyed this frame are passed over, so a
 // second music player that removes itself on arrival is never picked.
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 namespace vl {
 

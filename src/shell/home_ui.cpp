@@ -1,6 +1,6 @@
 #include "shell/home_ui.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace vl::home_ui {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/math.h"
-#include "platform/operation.h"
-#include "platform/ui.h"
+#include "platform/core/math.h"
+#include "platform/core/operation.h"
+#include "platform/ui/ui.h"
 
 namespace vl::home_ui {
 

@@ -1,9 +1,9 @@
 #include "shell/music_script.h"
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/os/log.h"
 #include "shell/scene_table.h"
 
 namespace vl {

@@ -14,8 +14,8 @@
 // the sound button switches music and clicks together.
 //
 // Rules: put it on a root object that also carries an AudioSource.
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace vl {
 

@@ -1,6 +1,6 @@
 #include "shell/rate_panel.h"
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace vl {
 namespace {

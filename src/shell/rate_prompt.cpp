@@ -2,11 +2,11 @@
 
 #include <cassert>
 
-#include "platform/app_info.h"
-#include "platform/log.h"
-#include "platform/services.h"
-#include "platform/tween.h"
-#include "platform/url_opener.h"
+#include "platform/os/app_info.h"
+#include "platform/os/log.h"
+#include "platform/os/services.h"
+#include "platform/core/tween.h"
+#include "platform/os/url_opener.h"
 #include "shell/global_values.h"
 #include "shell/preference_keys.h"
 

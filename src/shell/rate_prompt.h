@@ -52,9 +52,9 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
 
 namespace vl {
 

@@ -10,7 +10,7 @@
 // stay with the components that run them.
 #include <string_view>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace vl::shell_settings {
 

@@ -1,7 +1,7 @@
 #include "shell/toast_overlay.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/game_object.h"
+#include "platform/os/log.h"
 #include "shell/fade_in_out.h"
 #include "shell/shell_settings.h"
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/ui/ui.h"
 
 namespace vl {
 

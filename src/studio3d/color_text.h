@@ -15,12 +15,12 @@
 // text, "nan" or "inf") is not a color: the reader gets nothing and decides
 // what to show instead.
 //
-// Depends on platform/math.h (Color) only.
+// Depends on platform/core/math.h (Color) only.
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace vl {
 

@@ -48,12 +48,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/picture.h"
-#include "platform/ref.h"
-#include "platform/render_components.h"
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/gfx/picture.h"
+#include "platform/core/ref.h"
+#include "platform/gfx/render_components.h"
 
 namespace vl {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/screen.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/ui/screen.h"
 
 namespace vl {
 namespace {

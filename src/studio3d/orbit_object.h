@@ -20,10 +20,10 @@
 // per frame never turns it.
 //
 // Depends on input, the screen size and the main camera.
-#include "platform/camera.h"
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/ref.h"
+#include "platform/gfx/camera.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
 
 namespace vl {
 

@@ -1,8 +1,8 @@
 #include "studio3d/rotate_object.h"
 
-#include "platform/input.h"
-#include "platform/transform.h"
-#include "platform/ui.h"
+#include "platform/input/input.h"
+#include "platform/core/transform.h"
+#include "platform/ui/ui.h"
 #include "shell/global_values.h"
 
 namespace vl {

@@ -10,7 +10,7 @@
 // No fields: it acts on the object that carries it.
 //
 // Depends on input, the UI's selected object and the cross-scene state.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace vl {
 

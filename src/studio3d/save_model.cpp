@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/preference_store.h"
-#include "platform/services.h"
+#include "platform/os/log.h"
+#include "platform/store/preference_store.h"
+#include "platform/os/services.h"
 #include "shell/global_values.h"
 #include "studio3d/delete_model.h"
 

@@ -17,7 +17,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 #include "studio3d/stored_design.h"
 
 namespace vl {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/preference_store.h"
-#include "platform/resources.h"
+#include "platform/os/log.h"
+#include "platform/store/preference_store.h"
+#include "platform/core/resources.h"
 #include "shell/preference_keys.h"
 #include "studio3d/color_text.h"
 

@@ -34,7 +34,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace vl {
 

@@ -1,8 +1,8 @@
 // Coloring: the color button, the sub-mesh chooser, the palette and the
 // per-frame step that hands a picked color to whatever menu is showing.
-#include "platform/color_picker.h"
-#include "platform/game_object.h"
-#include "platform/tween.h"
+#include "platform/ui/color_picker.h"
+#include "platform/core/game_object.h"
+#include "platform/core/tween.h"
 #include "shell/global_values.h"
 #include "studio3d/game_manager.h"
 

@@ -1,8 +1,8 @@
 // Patterns and diamonds: the pattern layer over parts 0 to 2 with its shared
 // tint, and the one colored diamond at the front part's marker.
-#include "platform/game_object.h"
-#include "platform/model_instance.h"
-#include "platform/tween.h"
+#include "platform/core/game_object.h"
+#include "platform/anim/model_instance.h"
+#include "platform/core/tween.h"
 #include "shell/global_values.h"
 #include "studio3d/game_manager.h"
 

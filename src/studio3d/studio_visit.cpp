@@ -2,13 +2,13 @@
 // the save and proceed panels, the notice line and the way out to the shop.
 #include <span>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/random.h"
-#include "platform/render_components.h"
-#include "platform/services.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/gfx/render_components.h"
+#include "platform/os/services.h"
+#include "platform/core/tween.h"
+#include "platform/ui/ui.h"
 #include "shell/global_values.h"
 #include "shell/scene_table.h"
 #include "studio3d/game_manager.h"

@@ -1,5 +1,5 @@
 // Tests are quiet unless VORLANTO_LOG=1 asks for the log.
-#include "platform/log.h"
+#include "platform/os/log.h"
 
 namespace {
 const bool kQuiet = [] {

@@ -1,5 +1,5 @@
 // Every resource path the game addresses by name resolves through the
-// resource loader (platform/resources.h) in the generated resources folder:
+// resource loader (platform/core/resources.h) in the generated resources folder:
 // one table of exact paths, one of numbered series, one of folders, and the
 // pairings between them (a menu picture per model, a mask pair per upper).
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 
 namespace vl {
 namespace {

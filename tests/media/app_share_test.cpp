@@ -6,12 +6,12 @@
 #include <regex>
 
 #include "media/app_share.h"
-#include "platform/app_info.h"
-#include "platform/engine_fixture.h"
-#include "platform/services.h"
-#include "platform/share_sheet.h"
+#include "platform/os/app_info.h"
+#include "platform/support/engine_fixture.h"
+#include "platform/os/services.h"
+#include "platform/os/share_sheet.h"
 #include "platform/support/scratch_folder.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "shell/rate_panel_shots.h"
 
 using namespace vl;

@@ -2,12 +2,12 @@
 // a toast or a fade asked for in any scene finds its FadeInOut.
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
-#include "platform/engine_fixture.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/ui.h"
+#include "platform/gfx/camera.h"
+#include "platform/support/engine_fixture.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/input/physics.h"
+#include "platform/ui/ui.h"
 #include "shell/fade_in_out.h"
 #include "shell/global_values.h"
 #include "shell/scene_table.h"

@@ -4,14 +4,14 @@
 
 #include <set>
 
-#include "platform/engine_fixture.h"
+#include "platform/support/engine_fixture.h"
 #include "platform/gfx/image.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/services.h"
-#include "platform/settings.h"
-#include "platform/ui.h"
-#include "platform/url_opener.h"
+#include "platform/input/input.h"
+#include "platform/input/physics.h"
+#include "platform/os/services.h"
+#include "platform/store/settings.h"
+#include "platform/ui/ui.h"
+#include "platform/os/url_opener.h"
 #include "rate_panel_shots.h"
 #include "shell/custom_ads.h"
 #include "shell/custom_ads_panel.h"

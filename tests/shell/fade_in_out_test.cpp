@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui.h"
 #include "shell/fade_in_out.h"
 
 using namespace vl;

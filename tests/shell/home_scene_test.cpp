@@ -2,21 +2,21 @@
 // scene builders on a running engine.
 #include <gtest/gtest.h>
 
-#include "platform/app_info.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/preference_store.h"
-#include "platform/scene.h"
-#include "platform/services.h"
-#include "platform/settings.h"
-#include "platform/ui.h"
-#include "platform/url_opener.h"
+#include "platform/os/app_info.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/store/preference_store.h"
+#include "platform/core/scene.h"
+#include "platform/os/services.h"
+#include "platform/store/settings.h"
+#include "platform/ui/ui.h"
+#include "platform/os/url_opener.h"
 #include "shell/global_values.h"
 #include "shell/home_scene.h"
 #include "shell/music_script.h"
 #include "shell/preference_keys.h"
 #include "shell/scene_table.h"
-#include "platform/engine_fixture.h"
+#include "platform/support/engine_fixture.h"
 
 using namespace vl;
 

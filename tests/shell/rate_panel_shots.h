@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/gfx/context.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/renderer.h"
-#include "platform/scene_renderer.h"
-#include "platform/screen.h"
-#include "platform/screenshot.h"
+#include "platform/gfx/scene_renderer.h"
+#include "platform/ui/screen.h"
+#include "platform/gfx/screenshot.h"
 
 namespace vl::test {
 

@@ -2,13 +2,13 @@
 // the panel and its stars come and go.
 #include <gtest/gtest.h>
 
-#include "platform/app_info.h"
-#include "platform/engine_fixture.h"
+#include "platform/os/app_info.h"
+#include "platform/support/engine_fixture.h"
 #include "platform/gfx/image.h"
-#include "platform/services.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
-#include "platform/url_opener.h"
+#include "platform/os/services.h"
+#include "platform/core/tween.h"
+#include "platform/ui/ui.h"
+#include "platform/os/url_opener.h"
 #include "rate_panel_shots.h"
 #include "shell/global_values.h"
 #include "shell/preference_keys.h"

@@ -2,10 +2,10 @@
 // notice that replaces one still showing.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
-#include "platform/engine_fixture.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui.h"
+#include "platform/support/engine_fixture.h"
 #include "shell/fade_in_out.h"
 #include "shell/toast_overlay.h"
 

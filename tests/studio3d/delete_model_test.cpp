@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine_fixture.h"
-#include "platform/game_object.h"
-#include "platform/services.h"
+#include "platform/support/engine_fixture.h"
+#include "platform/core/game_object.h"
+#include "platform/os/services.h"
 #include "scenes/empty_room.h"
 #include "shell/global_values.h"
 #include "shell/preference_keys.h"

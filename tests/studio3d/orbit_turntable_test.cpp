@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/screen.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/input/physics.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/ui.h"
 #include "shell/global_values.h"
 #include "studio3d/orbit_object.h"
 #include "studio3d/rotate_object.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/preference_store.h"
+#include "platform/store/preference_store.h"
 #include "shell/global_values.h"
 #include "shell/preference_keys.h"
 #include "studio3d/color_text.h"

@@ -7,21 +7,21 @@
 #include <vector>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/color_picker.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/render_components.h"
-#include "platform/screen.h"
-#include "platform/ui.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/gfx/camera.h"
+#include "platform/ui/color_picker.h"
+#include "platform/input/input.h"
+#include "platform/input/physics.h"
+#include "platform/gfx/render_components.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "scenes/builders.h"
 #include "shell/global_values.h"
 #include "shell/scene_table.h"
 #include "studio3d/game_manager.h"
 #include "studio3d/stored_design.h"
-#include "platform/engine_fixture.h"
+#include "platform/support/engine_fixture.h"
 
 namespace vl {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/log.h"
+#include "platform/os/log.h"
 
 namespace vl::gfx {
 

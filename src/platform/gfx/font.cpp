@@ -9,7 +9,7 @@
 #include <glm/common.hpp>
 
 #include "platform/gfx/image.h"
-#include "platform/log.h"
+#include "platform/os/log.h"
 
 namespace vl::gfx {
 

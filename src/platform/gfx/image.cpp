@@ -9,7 +9,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/log.h"
+#include "platform/os/log.h"
 
 namespace vl::gfx {
 

@@ -7,7 +7,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/log.h"
+#include "platform/os/log.h"
 
 namespace vl::gfx {
 

@@ -3,7 +3,7 @@
 //
 // Frame
 //   Positions are in the object's own space of the game's left-handed frame
-//   (+X right, +Y up, +Z forward; see platform/math.h). Front faces wind
+//   (+X right, +Y up, +Z forward; see platform/core/math.h). Front faces wind
 //   CLOCKWISE as seen from outside, the usual rule of a left-handed frame:
 //   cross(b - a, c - a) of a face (a, b, c) then points outwards. Materials
 //   cull back faces unless they are double-sided, so a mesh built by code

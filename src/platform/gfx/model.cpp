@@ -8,7 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/gfx/tiny_gltf_include.h"
-#include "platform/log.h"
+#include "platform/os/log.h"
 
 namespace vl::gfx {
 

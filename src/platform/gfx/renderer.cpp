@@ -14,7 +14,7 @@
 
 #include "platform/gfx/context.h"
 #include "platform/gfx/shaders_internal.h"
-#include "platform/log.h"
+#include "platform/os/log.h"
 
 namespace vl::gfx {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/log.h"
+#include "platform/os/log.h"
 
 namespace vl::gfx {
 

@@ -1,0 +1,163 @@
+#include "platform/anim/model_instance.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/anim/blend_shapes.h"
+#include "platform/core/game_object.h"
+#include "platform/gfx/model.h"
+#include "platform/input/physics.h"
+#include "platform/gfx/render_components.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
+
+namespace vl {
+namespace {
+
+struct NodeAsset {
+  std::string name;
+  std::string tag;
+  gfx::ColliderShape collider = gfx::ColliderShape::none;
+  Vec3 translation{0};
+  Quat rotation{1, 0, 0, 0};
+  Vec3 scale{1};
+  std::vector<std::pair<MeshRef, Material>> meshes;
+  std::vector<std::string> morphNames;
+  std::vector<float> morphWeights;  // 0..100
+  gfx::Bounds subtreeBounds;       // in this node's space
+  std::vector<NodeAsset> children;
+};
+
+struct ModelAsset {
+  std::vector<NodeAsset> roots;
+  std::string name;
+};
+
+// glTF is right-handed. The model reader already mirrored Z (and re-wound
+// the faces), so the front it hands over faces -Z; a half turn about Y makes
+// the whole a mirror in X of the file: the front faces +Z as authored and the
+// faces stay wound the way the renderer culls them.
+void halfTurnY(gfx::MeshData& m) {
+  auto turn = [](Vec3& v) { v.x = -v.x, v.z = -v.z; };
+  for (auto& p : m.positions) turn(p);
+  for (auto& n : m.normals) turn(n);
+  for (auto& t : m.morphTargets) {
+    for (auto& d : t.positionDeltas) turn(d);
+    for (auto& d : t.normalDeltas) turn(d);
+  }
+}
+
+Mat4 trs(const NodeAsset& n) {
+  Mat4 m = glm::translate(Mat4(1), n.translation) * glm::mat4_cast(n.rotation);
+  return glm::scale(m, n.scale);
+}
+
+NodeAsset convert(gfx::ModelNode& src, const std::string& file) {
+  NodeAsset n;
+  n.name = src.name;
+  n.tag = src.tag;
+  n.collider = src.collider;
+  n.translation = {-src.translation.x, src.translation.y, -src.translation.z};
+  n.rotation = Quat(src.rotation.w, -src.rotation.x, src.rotation.y, -src.rotation.z);
+  n.scale = src.scale;
+  for (std::size_t i = 0; i < src.primitives.size(); ++i) {
+    gfx::Primitive& p = src.primitives[i];
+    halfTurnY(p.mesh);
+    if (n.morphNames.empty())
+      for (const auto& t : p.mesh.morphTargets) n.morphNames.push_back(t.name);
+    Material mat;
+    const glm::vec4 c = p.material.baseColor;
+    mat.color = {c.r, c.g, c.b, c.a};
+    if (p.material.baseColorTexture.width > 0)
+      mat.mainTexture = std::make_shared<const Picture>(std::move(p.material.baseColorTexture), n.name);
+    mat.doubleSided = p.material.doubleSided;
+    mat.transparent = p.material.blend;
+    mat.lit = !p.material.unlit;
+    auto asset = std::make_shared<const MeshAsset>(std::move(p.mesh), file + ":" + n.name);
+    trackMesh(asset);
+    n.subtreeBounds.add(asset->bounds);
+    n.meshes.emplace_back(std::move(asset), mat);
+  }
+  for (float w : src.morphWeights) n.morphWeights.push_back(w * 100.0f);
+  for (auto& c : src.children) {
+    NodeAsset child = convert(c, file);
+    if (!child.subtreeBounds.isEmpty()) {
+      const Mat4 m = trs(child);
+      const Vec3 lo = child.subtreeBounds.min, hi = child.subtreeBounds.max;
+      for (int i = 0; i < 8; ++i)
+        n.subtreeBounds.add(Vec3(m * Vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1)));
+    }
+    n.children.push_back(std::move(child));
+  }
+  return n;
+}
+
+ResourceCache<ModelAsset>& cache() {
+  static ResourceCache<ModelAsset> c(ResourceKind::model, [](const std::filesystem::path& file) {
+    gfx::ModelData data = gfx::loadModel(file.string());
+    ModelAsset asset;
+    asset.name = file.stem().string();
+    for (auto& r : data.roots) asset.roots.push_back(convert(r, file.string()));
+    return asset;
+  });
+  return c;
+}
+
+void build(const NodeAsset& n, GameObject& o) {
+  o.transform().setLocalPosition(n.translation);
+  o.transform().setLocalRotation(n.rotation);
+  o.transform().setLocalScale(n.scale);
+  if (!n.tag.empty()) o.setTag(n.tag);
+  for (std::size_t i = 0; i < n.meshes.size(); ++i) {
+    GameObject& holder = i == 0 ? o : o.createChild(n.name + "_" + std::to_string(i));
+    auto& r = holder.addComponent<MeshRenderer>();
+    r.mesh = n.meshes[i].first;
+    r.materials = {n.meshes[i].second};
+  }
+  if (!n.morphNames.empty()) {
+    auto& b = o.addComponent<BlendShapes>();
+    b.names = n.morphNames;
+    b.weights = n.morphWeights;
+    b.weights.resize(n.morphNames.size(), 0.0f);
+  }
+  if (n.collider != gfx::ColliderShape::none && !n.subtreeBounds.isEmpty()) {
+    const Vec3 centre = n.subtreeBounds.center(), size = n.subtreeBounds.size();
+    if (n.collider == gfx::ColliderShape::box) {
+      auto& c = o.addComponent<BoxCollider>();
+      c.center = centre;
+      c.size = size;
+    } else {
+      auto& c = o.addComponent<SphereCollider>();
+      c.center = centre;
+      c.radius = 0.5f * std::max({size.x, size.y, size.z});
+    }
+  }
+  for (const NodeAsset& c : n.children) build(c, o.createChild(c.name));
+}
+
+GameObject& place(const ModelAsset& asset, GameObject& root) {
+  // One root node becomes the copy itself; several hang below it.
+  if (asset.roots.size() == 1) {
+    root.setName(asset.roots[0].name.empty() ? asset.name : asset.roots[0].name);
+    build(asset.roots[0], root);
+  } else {
+    for (const NodeAsset& n : asset.roots) build(n, root.createChild(n.name));
+  }
+  return root;
+}
+
+}  // namespace
+
+GameObject& instantiateModel(std::string_view path, GameObject& parent) {
+  auto asset = cache().get(path);
+  return place(*asset, parent.createChild(asset->name.empty() ? std::string(path) : asset->name));
+}
+
+GameObject& instantiateModel(std::string_view path, Scene& scene) {
+  auto asset = cache().get(path);
+  return place(*asset, scene.createObject(asset->name.empty() ? std::string(path) : asset->name));
+}
+
+void releaseModels() { cache().clear(); }
+
+}  // namespace vl

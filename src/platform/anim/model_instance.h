@@ -1,0 +1,30 @@
+#pragma once
+// Copies of model resources placed in the scene ("3D/Meshes/0/2" under the
+// shoe's part slot).
+//
+// A model file's node tree becomes objects with the same names, child order
+// and placements; each node's mesh gets a MeshRenderer with the file's
+// material (base color and texture), blend shapes get a BlendShapes
+// component, node tags become object tags and collider marks become
+// BoxCollider / SphereCollider fitted to the node's meshes.
+//
+// Files are glTF, which is right-handed; the game's frame is left-handed
+// (platform/core/math.h). Loading mirrors X, so a model keeps its handedness and
+// faces +Z as it was authored. Geometry is loaded once per path and shared by
+// every copy; a missing or broken file gives an empty object and a log line.
+#include <string_view>
+
+namespace vl {
+
+class GameObject;
+class Scene;
+
+// The copy is the last child of `parent`, named after the file's root node.
+GameObject& instantiateModel(std::string_view path, GameObject& parent);
+// The copy as a root object of `scene`.
+GameObject& instantiateModel(std::string_view path, Scene& scene);
+
+// Drops the loaded model files (not copies already placed).
+void releaseModels();
+
+}  // namespace vl

@@ -1,0 +1,86 @@
+#pragma once
+// Inside of platform/audio/audio.h: the backend interface both backends implement,
+// the backend data of a clip, and the clip decoders' header reading.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/audio.h"
+
+struct Mix_Chunk;
+
+namespace vl::audio {
+
+// What a clip carries for the backends. The device's copy of the samples is
+// made when the device is open (at load or at first play) and redone when the
+// device was reopened with another format since.
+struct ClipSamples {
+  std::string file;
+  Mix_Chunk* chunk = nullptr;
+  int deviceGeneration = -1;  // the device opening `chunk` was made for
+  ClipSamples() = default;
+  ClipSamples(const ClipSamples&) = delete;
+  ClipSamples& operator=(const ClipSamples&) = delete;
+  ~ClipSamples();
+  void releaseChunk();
+};
+
+// A playing sound: the mixing slot it took and the serial of that start, so
+// a handle to a sound that ended never reaches a later sound on the slot.
+struct VoiceId {
+  int slot = -1;
+  unsigned serial = 0;
+  bool valid() const { return slot >= 0; }
+};
+
+struct StartRequest {
+  const AudioClip* clip = nullptr;
+  float volume = 1;  // 0..1, mute already folded in
+  bool loop = false;
+  bool music = false;  // the stream's own slot
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // An invalid id when nothing could start (no free slot, no samples).
+  virtual VoiceId start(const StartRequest& request) = 0;
+  virtual void stop(VoiceId voice) = 0;
+  virtual void setVolume(VoiceId voice, float volume) = 0;
+  virtual bool playing(VoiceId voice) const = 0;
+  virtual void stopAll() = 0;
+  // Holds every playing sound where it is, or lets them all go on.
+  virtual void pauseAll(bool paused) { (void)paused; }
+  virtual bool headless() const = 0;
+};
+
+// Mixing slots for sources; the music stream has one more of its own.
+inline constexpr int kSourceChannels = 16;
+inline constexpr int kSampleRate = 44100;
+
+Backend& backend();
+std::unique_ptr<Backend> makeHeadlessBackend();
+// Null (and one log line) when no device opens.
+std::unique_ptr<Backend> makeMixerBackend();
+// Increases with every opening of the device; -1 while none is open.
+int deviceGeneration();
+
+// Appends to the record of starts.
+void record(const AudioClip& clip, std::string_view source, PlayKind kind, bool audible);
+double gameTime();
+
+// Length of a sound file from its header, without decoding it; nothing when
+// the bytes are not a sound file this game reads.
+std::optional<double> wavDuration(std::span<const std::uint8_t> bytes);
+std::optional<double> oggDuration(const std::string& file);
+
+// Device copies of a clip's samples (the mixer backend; null when no device
+// is open or the bytes do not decode).
+Mix_Chunk* decodeChunk(std::span<const std::uint8_t> bytes);
+Mix_Chunk* decodeChunkFile(const std::string& file);
+double chunkSeconds(const Mix_Chunk* chunk);
+
+}  // namespace vl::audio

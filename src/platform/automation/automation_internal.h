@@ -1,0 +1,45 @@
+#pragma once
+// Inside the automation driver: the script's words, parsing, object lookup
+// and the JSON writer shared by the dump.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/automation/automation.h"
+
+namespace vl {
+class GameObject;
+}
+
+namespace vl::automation {
+
+struct Word {
+  std::string text;
+  bool quoted = false;
+};
+
+// Splits one line into words; a comment ends it. `error` is set for an
+// unterminated quote or a bad escape.
+std::vector<Word> splitWords(std::string_view line, std::string& error);
+
+// One line into a command; nullopt for a blank or comment line. `error`
+// (without the file and line) is set when the line is bad.
+std::optional<ScriptCommand> parseLine(std::string_view line, int lineNumber, std::string& error);
+
+// The object at a script path in the running scene, else the persistent one.
+GameObject* findObject(std::string_view path);
+
+// Where a tap on the object lands, in screen pixels; nullopt with `why` set
+// when it cannot be seen (no main camera, behind it).
+std::optional<Vec2> tapPoint(const GameObject& object, std::string& why);
+
+// The text an object shows (ui::Text or 3D text), else the first below it.
+std::optional<std::string> shownText(const GameObject& object);
+
+// A JSON string literal, quotes included.
+std::string jsonString(std::string_view text);
+// A JSON number ("null" for NaN and infinities).
+std::string jsonNumber(double value);
+
+}  // namespace vl::automation

@@ -1,0 +1,172 @@
+#include "platform/core/engine.h"
+
+#include <chrono>
+
+#include "platform/os/log.h"
+
+namespace vl {
+namespace {
+
+Engine* gEngine = nullptr;
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+Engine& engine() {
+  assert(gEngine && "the engine is used before it was created or after it ended");
+  return *gEngine;
+}
+
+bool hasEngine() { return gEngine != nullptr; }
+
+RoutineClock routineClock() {
+  if (!gEngine) return {};
+  return {gEngine->time().time, gEngine->time().frame};
+}
+
+Engine::Engine(FrameClock clock) : clock_(clock) {
+  assert(!gEngine && "only one engine exists at a time");
+  gEngine = this;
+  persistent_ = std::make_unique<Scene>("persistent", -1);
+  persistent_->begin();
+  active_ = std::make_unique<Scene>("empty", -1);
+  active_->begin();
+}
+
+Engine::~Engine() {
+  active_->end();
+  persistent_->end();
+  routines_.clear();
+  delayedCalls_.clear();
+  tweens_.clear();
+  active_.reset();
+  persistent_.reset();
+  gEngine = nullptr;
+}
+
+void Engine::registerScene(SceneEntry entry) {
+  assert(entry.build && "a scene needs a builder");
+  table_.push_back(std::move(entry));
+}
+
+const SceneEntry* Engine::lookup(const std::variant<int, std::string>& key) const {
+  for (const auto& e : table_) {
+    if (const int* i = std::get_if<int>(&key); i && e.buildIndex == *i && *i >= 0) return &e;
+    if (const auto* n = std::get_if<std::string>(&key); n && e.name == *n) return &e;
+  }
+  return nullptr;
+}
+
+void Engine::loadScene(int buildIndex) {
+  if (!lookup(buildIndex)) {
+    log::warn("Scene", "no scene with build index " + std::to_string(buildIndex));
+    return;
+  }
+  pendingLoad_ = buildIndex;
+  if (!inFrame_) performLoad(*lookup(buildIndex)), pendingLoad_.reset();
+}
+
+void Engine::loadScene(std::string_view name) {
+  const std::string key(name);
+  if (!lookup(key)) {
+    log::warn("Scene", "no scene named " + key);
+    return;
+  }
+  pendingLoad_ = key;
+  if (!inFrame_) performLoad(*lookup(key)), pendingLoad_.reset();
+}
+
+void Engine::performLoad(const SceneEntry& entry) {
+  log::info("Scene", "load " + (entry.name.empty() ? std::to_string(entry.buildIndex) : entry.name));
+  active_->end();
+  active_.reset();
+  // Routines, delayed calls and tweens of the old scene's objects end now.
+  routines_.sweep();
+  active_ = std::make_unique<Scene>(entry.name, entry.buildIndex);
+  entry.build(*active_);
+  active_->begin();
+}
+
+void Engine::keepAcrossLoads(GameObject& root) {
+  if (&root.scene() == persistent_.get()) return;
+  assert(!root.parent() && "only root objects are kept across loads");
+  persistent_->adoptRoot(root.scene().releaseRoot(root));
+}
+
+Scene& Engine::sceneOf(const GameObject& object) { return object.scene(); }
+
+void Engine::addHook(Phase phase, std::function<void()> hook) {
+  hooks_[static_cast<std::size_t>(phase)].push_back(std::move(hook));
+}
+
+void Engine::forEachActive(const std::function<void(Component&)>& fn) {
+  snapshot_.clear();
+  persistent_->snapshotActiveComponents(snapshot_);
+  active_->snapshotActiveComponents(snapshot_);
+  // Copy: a step may start a nested walk (a lifecycle call that builds objects).
+  const std::vector<Component*> list = snapshot_;
+  for (Component* c : list)
+    if (c->isActiveAndEnabled() && !c->gameObject().destroyPending()) fn(*c);
+}
+
+void Engine::runFrame() {
+  using clock = std::chrono::steady_clock;
+  const auto frameStart = clock::now();
+  inFrame_ = true;
+  clock_.tick(time_);
+  auto runHooks = [&](Phase p) {
+    for (auto& h : hooks_[static_cast<std::size_t>(p)]) h();
+  };
+
+  runHooks(Phase::input);
+  runHooks(Phase::physics);
+
+  auto t = clock::now();
+  forEachActive([](Component& c) {
+    auto& s = c.lifeState();
+    if (!s.started) {
+      s.started = true;
+      c.start();
+    }
+  });
+  forEachActive([](Component& c) { c.update(); });
+  timings_.update = msSince(t);
+
+  t = clock::now();
+  routines_.resumeTimed(time_.time, time_.frame);
+  delayedCalls_.run(time_.time, time_.frame);
+  tweens_.update(time_.deltaTime);
+  runHooks(Phase::animation);
+  timings_.routinesTweens = msSince(t);
+
+  t = clock::now();
+  forEachActive([](Component& c) {
+    if (c.lifeState().started) c.lateUpdate();
+  });
+  timings_.update += msSince(t);
+
+  t = clock::now();
+  runHooks(Phase::render);
+  timings_.render = msSince(t);
+
+  routines_.resumeEndOfFrame();
+
+  persistent_->collectDestroyed();
+  active_->collectDestroyed();
+  routines_.sweep();
+
+  if (pendingLoad_) {
+    const auto key = *pendingLoad_;
+    pendingLoad_.reset();
+    if (const SceneEntry* e = lookup(key)) performLoad(*e);
+  }
+  inFrame_ = false;
+
+  runHooks(Phase::commit);
+  timings_.total = msSince(frameStart);
+}
+
+}  // namespace vl

@@ -1,0 +1,122 @@
+#pragma once
+// The engine: scene table, frame loop and the systems every scene shares.
+//
+// One frame, always in this order (the only place it is written down):
+//    1. input          platform events become this frame's input state, and
+//                      pointer presses reach UI and colliders (hook)
+//    1b. physics       2D trigger contacts are found and reported (hook)
+//    2. start          components that have not started yet, in tree order
+//    3. update         every active, enabled component, in tree order
+//    4. routines       routines whose wait (seconds, next frame) is over
+//    5. delayed calls  delayed and repeated calls that are due
+//    6. tweens         every running tween advances and writes its target
+//    7. animation      animation controllers pose their objects (hook)
+//    8. late update    every active, enabled component, in tree order
+//    9. render         cameras draw (hook)
+//   10. end of frame   routines waiting for the end of the frame
+//   11. destruction    objects destroyed during the frame are taken apart
+//   12. scene load     a load requested during the frame takes effect: the old
+//                      scene ends, the new one is built and begins
+//   13. commit         the frame's preference writes go to disk (hook)
+// "Tree order": the persistent scene's objects first, then the running
+// scene's, each depth first with parents before children and components in
+// the order they were added. Each phase walks a snapshot taken when it
+// starts; objects created during a phase join from the next phase on.
+//
+// Because the load (12) comes after every step of the frame, state written in
+// the same step as a load request, before or after it, is seen by the new
+// scene.
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/core/delayed_calls.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/routine_runner.h"
+#include "platform/core/scene.h"
+#include "platform/core/tween.h"
+
+namespace vl {
+
+enum class Phase { input, physics, animation, render, commit };
+
+// What one frame cost, per phase group, in milliseconds.
+struct FrameTimings {
+  double update = 0;          // start, update, late update
+  double routinesTweens = 0;  // routines, delayed calls, tweens, animation
+  double render = 0;          // the render hook as a whole
+  double total = 0;
+};
+
+struct SceneEntry {
+  int buildIndex = -1;  // -1: loaded by name only
+  std::string name;
+  std::function<void(Scene&)> build;
+};
+
+class Engine {
+ public:
+  explicit Engine(FrameClock clock = FrameClock::fixed(1.0 / 60.0));
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // --- Scenes -----------------------------------------------------------------
+  void registerScene(SceneEntry entry);
+  const std::vector<SceneEntry>& sceneTable() const { return table_; }
+  // Requests a load; it takes effect after the current frame's steps. Outside
+  // a frame (before the first one) it takes effect at once. An unknown scene
+  // is logged and ignored.
+  void loadScene(int buildIndex);
+  void loadScene(std::string_view name);
+  bool loadPending() const { return pendingLoad_.has_value(); }
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  // Moves a root object of the running scene into the persistent scene.
+  void keepAcrossLoads(GameObject& root);
+  Scene& sceneOf(const GameObject& object);
+
+  // --- Time and frames ----------------------------------------------------------
+  const Time& time() const { return time_; }
+  const FrameClock& clock() const { return clock_; }
+  void runFrame();
+  bool inFrame() const { return inFrame_; }
+  const FrameTimings& lastTimings() const { return timings_; }
+  void addHook(Phase phase, std::function<void()> hook);
+
+  // --- Shared systems ------------------------------------------------------------
+  RoutineRunner& routines() { return routines_; }
+  DelayedCalls& delayedCalls() { return delayedCalls_; }
+  Tweens& tweens() { return tweens_; }
+
+ private:
+  void performLoad(const SceneEntry& entry);
+  void forEachActive(const std::function<void(Component&)>& fn);
+  const SceneEntry* lookup(const std::variant<int, std::string>& key) const;
+
+  FrameClock clock_;
+  Time time_;
+  std::vector<SceneEntry> table_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> active_;
+  std::optional<std::variant<int, std::string>> pendingLoad_;
+  bool inFrame_ = false;
+  FrameTimings timings_;
+  std::array<std::vector<std::function<void()>>, 5> hooks_;
+  RoutineRunner routines_;
+  DelayedCalls delayedCalls_;
+  Tweens tweens_;
+  std::vector<Component*> snapshot_;
+};
+
+// The engine of this process (exactly one exists at a time).
+Engine& engine();
+bool hasEngine();
+inline const Time& time() { return engine().time(); }
+
+}  // namespace vl

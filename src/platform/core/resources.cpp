@@ -1,0 +1,83 @@
+#include "platform/core/resources.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/store/data_folder.h"
+
+namespace vl {
+namespace {
+
+std::filesystem::path& rootSlot() {
+  static std::filesystem::path root = [] {
+    const char* env = std::getenv("VORLANTO_RESOURCES");
+    std::filesystem::path p = (env && *env) ? env : VORLANTO_DEFAULT_RESOURCES;
+    std::error_code ec;
+    auto abs = std::filesystem::absolute(p, ec);
+    return ec ? p : abs;
+  }();
+  return root;
+}
+
+constexpr std::array<std::string_view, 1> kPicture{".png"};
+constexpr std::array<std::string_view, 2> kModel{".glb", ".gltf"};
+constexpr std::array<std::string_view, 2> kSound{".wav", ".ogg"};
+constexpr std::array<std::string_view, 1> kFont{".ttf"};
+
+bool safeRelative(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  for (std::size_t start = 0; start <= path.size();) {
+    const auto slash = path.find('/', start);
+    const auto seg = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (seg == "..") return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::filesystem::path& Resources::root() { return rootSlot(); }
+void Resources::setRoot(std::filesystem::path folder) { rootSlot() = std::move(folder); }
+
+std::span<const std::string_view> Resources::extensions(ResourceKind kind) {
+  switch (kind) {
+    case ResourceKind::picture: return kPicture;
+    case ResourceKind::model: return kModel;
+    case ResourceKind::sound: return kSound;
+    case ResourceKind::font: return kFont;
+  }
+  return {};
+}
+
+std::optional<std::filesystem::path> Resources::locate(std::string_view path, ResourceKind kind) {
+  if (!safeRelative(path)) return std::nullopt;
+  for (std::string_view ext : extensions(kind)) {
+    std::filesystem::path file = root() / (std::string(path) + std::string(ext));
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> Resources::list(std::string_view folder, ResourceKind kind) {
+  std::vector<std::string> names;
+  if (!safeRelative(folder)) return names;
+  std::error_code ec;
+  const auto exts = extensions(kind);
+  for (const auto& entry : std::filesystem::directory_iterator(root() / std::string(folder), ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string ext = entry.path().extension().string();
+    if (std::find(exts.begin(), exts.end(), ext) == exts.end()) continue;
+    names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return naturalLess(a, b); });
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  for (auto& n : names) n = std::string(folder) + "/" + n;
+  return names;
+}
+
+}  // namespace vl

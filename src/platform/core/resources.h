@@ -1,0 +1,82 @@
+#pragma once
+// Resources by path: the game's generated models, pictures, sounds and fonts.
+//
+// A resource path has no extension and uses '/' ("3D/Meshes/0/2",
+// "items0/03", "Promos/7Ad"). On disk it is the path plus the extension of its
+// kind inside the resources folder: pictures ".png", models ".glb", sounds
+// ".wav" (or ".ogg"), fonts ".ttf". The folder is the build's "resources"
+// unless VORLANTO_RESOURCES names another.
+//
+// Loading goes through a `ResourceCache<T>` per kind: the first request of a
+// path runs the kind's loader, later requests share the result. A failed load
+// is remembered as an empty value with one "[Resources] ..." log line, so a
+// missing picture costs one look-up and never a crash.
+//
+// Folder listings ("items0", "catagory") come in natural order (digit runs
+// compare as numbers: "2" before "10"), the order the game shows them in.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/os/log.h"
+
+namespace vl {
+
+enum class ResourceKind { picture, model, sound, font };
+
+class Resources {
+ public:
+  // The folder in use (absolute).
+  static const std::filesystem::path& root();
+  static void setRoot(std::filesystem::path folder);
+
+  // The file that holds `path` as `kind`, when it exists.
+  static std::optional<std::filesystem::path> locate(std::string_view path, ResourceKind kind);
+  // Resource paths of every `kind` file directly in `folder`, in natural order.
+  static std::vector<std::string> list(std::string_view folder, ResourceKind kind);
+  static std::span<const std::string_view> extensions(ResourceKind kind);
+};
+
+template <class T>
+class ResourceCache {
+ public:
+  using Loader = std::function<T(const std::filesystem::path& file)>;
+  ResourceCache(ResourceKind kind, Loader loader) : kind_(kind), loader_(std::move(loader)) {}
+
+  // Never null; an empty T when the resource is missing or fails to load
+  // (the loader signals failure by returning an empty value).
+  std::shared_ptr<const T> get(std::string_view path) {
+    const std::string key(path);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    std::shared_ptr<const T> value;
+    if (auto file = Resources::locate(path, kind_)) {
+      value = std::make_shared<const T>(loader_(*file));
+    } else {
+      log::warn("Resources", "missing " + key);
+      value = std::make_shared<const T>();
+    }
+    cache_.emplace(key, value);
+    return value;
+  }
+  bool contains(std::string_view path) const { return cache_.count(std::string(path)) != 0; }
+  // Stores a value loaded elsewhere (for example on worker threads); a path
+  // already held keeps what it has, so every holder shares one value.
+  void insert(std::string_view path, std::shared_ptr<const T> value) {
+    cache_.emplace(std::string(path), std::move(value));
+  }
+  void clear() { cache_.clear(); }
+  std::size_t size() const { return cache_.size(); }
+
+ private:
+  ResourceKind kind_;
+  Loader loader_;
+  std::unordered_map<std::string, std::shared_ptr<const T>> cache_;
+};
+
+}  // namespace vl

@@ -1,0 +1,45 @@
+#pragma once
+// The scene renderer: once a frame (the engine's render phase) it draws what
+// the running scenes hold.
+//
+// Order: every enabled Camera by `depth` (lower first), each drawing into its
+// off-screen target or the screen: opaque meshes, then blended meshes, then
+// sprites, particles and 3D texts by sortingOrder (then tree order), clipped
+// by the scene's sprite masks. Then the UI canvases over the whole screen,
+// in canvas order (platform/ui/ui.h). A frame with no camera still clears the
+// screen and draws the UI.
+//
+// Off-screen cameras (targetWidth > 0) keep their target across frames; a
+// RawImage whose sourceCamera names such a camera shows it.
+// `renderCameraToImage` draws one camera at once and reads its picture back
+// (a design photographed for saving).
+//
+// Depends on the gfx layer, which needs the GL context current on the frame
+// thread. The app installs it after the UI.
+#include "platform/gfx/image.h"
+
+namespace vl {
+
+class Engine;
+class Camera;
+namespace gfx {
+class Renderer;
+class Context;
+}  // namespace gfx
+
+// With `present`, every frame ends by swapping it (the GPU keeps working on
+// the frame while the next one is prepared); without, by waiting for GL to
+// finish (tests, benchmarks), so timings still split our work from GL's.
+void installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Context* present = nullptr);
+// Forgets render targets and fonts (before the GL context goes).
+void releaseSceneRenderer();
+// Everything the run copied to the GPU: the scene renderer's targets and
+// fonts, the pictures' textures, the meshes and the models. Called once the
+// scenes are gone and before the renderer and its context go.
+void releaseGpuCopies();
+
+// Draws `camera` now into its target (made at its target size, or the screen
+// size when it has none) and returns the picture, rows top-down.
+gfx::Image renderCameraToImage(Camera& camera);
+
+}  // namespace vl

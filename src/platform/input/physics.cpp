@@ -1,0 +1,358 @@
+#include "platform/input/physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/core/scene.h"
+#include "platform/ui/screen.h"
+
+namespace vl {
+namespace {
+
+constexpr float kEpsilon = 1e-8f;
+
+// Every live shape of type T in the running scenes, in tree order.
+template <class T>
+std::vector<T*> liveShapes() {
+  std::vector<T*> out;
+  if (!hasEngine()) return out;
+  for (Scene* s : {&engine().persistentScene(), &engine().activeScene()}) {
+    s->forEachObject(
+        [&](GameObject& o) {
+          if (o.destroyPending()) return;
+          for (const auto& c : o.components())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) out.push_back(t);
+        },
+        /*includeInactive=*/false);
+  }
+  return out;
+}
+
+// Runs fn on every active, enabled component of `object` that is also an L.
+// The list is copied first: a listener may add components as it runs.
+template <class L, class Fn>
+void tellListeners(GameObject& object, Fn fn) {
+  std::vector<Component*> list;
+  for (const auto& c : object.components()) list.push_back(c.get());
+  for (Component* c : list)
+    if (auto* l = dynamic_cast<L*>(c); l && c->isActiveAndEnabled()) fn(*l);
+}
+
+Vec2 xy(const Vec3& v) { return {v.x, v.y}; }
+float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+bool polygonContains(const std::array<Vec2, 4>& poly, Vec2 p) {
+  // Inside (or on the edge of) a convex polygon of either winding: p is never
+  // strictly on both sides of its edges.
+  bool left = false, right = false;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+    const float c = cross(b - a, p - a);
+    if (c > kEpsilon) left = true;
+    if (c < -kEpsilon) right = true;
+  }
+  return !(left && right);
+}
+
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > kEpsilon ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(p - (a + ab * t));
+}
+
+bool polygonCircle(const std::array<Vec2, 4>& poly, Vec2 c, float r) {
+  if (polygonContains(poly, c)) return true;
+  for (std::size_t i = 0; i < poly.size(); ++i)
+    if (distanceToSegment(c, poly[i], poly[(i + 1) % poly.size()]) <= r) return true;
+  return false;
+}
+
+bool polygonsOverlap(const std::array<Vec2, 4>& a, const std::array<Vec2, 4>& b) {
+  // Separating axes: the edge normals of both; touching counts as overlap.
+  for (const auto* poly : {&a, &b}) {
+    for (std::size_t i = 0; i < poly->size(); ++i) {
+      const Vec2 e = (*poly)[(i + 1) % poly->size()] - (*poly)[i];
+      const Vec2 axis{-e.y, e.x};
+      if (glm::dot(axis, axis) < kEpsilon) continue;
+      float amin = 1e30f, amax = -1e30f, bmin = 1e30f, bmax = -1e30f;
+      for (Vec2 p : a) amin = std::min(amin, glm::dot(p, axis)), amax = std::max(amax, glm::dot(p, axis));
+      for (Vec2 p : b) bmin = std::min(bmin, glm::dot(p, axis)), bmax = std::max(bmax, glm::dot(p, axis));
+      if (amax < bmin || bmax < amin) return false;
+    }
+  }
+  return true;
+}
+
+bool shapeContains(const WorldShape2D& s, Vec2 p) {
+  if (s.circle) return glm::length(p - s.center) <= s.radius;
+  return polygonContains(s.corners, p);
+}
+
+bool shapesOverlap(const WorldShape2D& a, const WorldShape2D& b) {
+  if (glm::any(glm::lessThan(a.boundsMax, b.boundsMin)) || glm::any(glm::lessThan(b.boundsMax, a.boundsMin)))
+    return false;
+  if (a.circle && b.circle) return glm::length(a.center - b.center) <= a.radius + b.radius;
+  if (a.circle) return polygonCircle(b.corners, a.center, a.radius);
+  if (b.circle) return polygonCircle(a.corners, b.center, b.radius);
+  return polygonsOverlap(a.corners, b.corners);
+}
+
+// --- Process-wide state, reset with each engine ------------------------------------
+struct PhysicsState {
+  std::function<bool(Vec2)> uiBlocks;
+  Ref<Collider> pressed;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> contacts;
+  std::uint64_t nextSerial = 1;
+};
+
+PhysicsState& state() {
+  static PhysicsState s;
+  return s;
+}
+
+std::optional<RaycastHit> pointerRay(Vec2 px) {
+  Camera* cam = Camera::main();
+  if (!cam) return std::nullopt;
+  // A press on the letterbox bars reaches nothing: no shape shows there.
+  const Vec4 area = screen().gameArea();
+  if (px.x < area.x || px.y < area.y || px.x > area.x + area.z || px.y > area.y + area.w) return std::nullopt;
+  return physics::raycast(cam->screenPointToRay(px));
+}
+
+void pressAt(Vec2 px) {
+  PhysicsState& s = state();
+  s.pressed = nullptr;
+  if (s.uiBlocks && s.uiBlocks(px)) return;
+  auto hit = pointerRay(px);
+  if (!hit) return;
+  s.pressed = hit->collider;
+  tellListeners<PointerListener3D>(hit->collider->gameObject(), [](PointerListener3D& l) { l.onPointerDown(); });
+}
+
+void releaseAt(Vec2 px) {
+  PhysicsState& s = state();
+  Collider* c = s.pressed.get();
+  s.pressed = nullptr;
+  if (!c) return;
+  tellListeners<PointerListener3D>(c->gameObject(), [](PointerListener3D& l) { l.onPointerUp(); });
+  // The release itself may have taken the shape away; ask again.
+  auto hit = pointerRay(px);
+  if (hit && hit->collider == c)
+    tellListeners<PointerListener3D>(c->gameObject(), [](PointerListener3D& l) { l.onPointerUpAsButton(); });
+}
+
+void deliverPointer() {
+  const Input& in = input();
+  const Vec2 px = in.pointerPosition();
+  if (in.pointerPressed() && in.pointerReleased() && in.pointerHeld()) {
+    // Up, then down again, before this frame: finish the old press first.
+    releaseAt(px);
+    pressAt(px);
+    return;
+  }
+  if (in.pointerPressed()) pressAt(px);
+  if (in.pointerHeld() && !in.pointerPressed())
+    if (Collider* c = state().pressed.get())
+      tellListeners<PointerListener3D>(c->gameObject(), [](PointerListener3D& l) { l.onPointerDrag(); });
+  if (in.pointerReleased()) releaseAt(px);
+}
+
+}  // namespace
+
+// --- 3D ------------------------------------------------------------------------------
+
+std::optional<float> BoxCollider::intersect(const Ray& ray) const {
+  const Mat4 world = transform().localToWorld();
+  if (std::abs(glm::determinant(world)) < kEpsilon) return std::nullopt;
+  // In local space the box is axis-aligned; an affine map keeps the ray's
+  // parameter, so t there is the world distance along the unit direction.
+  const Mat4 inv = glm::inverse(world);
+  const Vec3 o = Vec3(inv * Vec4(ray.origin, 1));
+  const Vec3 d = Vec3(inv * Vec4(ray.direction, 0));
+  const Vec3 half = glm::abs(size) * 0.5f;
+  const Vec3 lo = center - half, hi = center + half;
+  float tmin = -1e30f, tmax = 1e30f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < kEpsilon) {
+      if (o[i] < lo[i] || o[i] > hi[i]) return std::nullopt;
+      continue;
+    }
+    float t0 = (lo[i] - o[i]) / d[i], t1 = (hi[i] - o[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    tmin = std::max(tmin, t0);
+    tmax = std::min(tmax, t1);
+  }
+  if (tmax < tmin || tmin < 0) return std::nullopt;
+  return tmin;
+}
+
+std::optional<float> SphereCollider::intersect(const Ray& ray) const {
+  const Vec3 s = glm::abs(transform().lossyScale());
+  const float r = radius * std::max({s.x, s.y, s.z});
+  const Vec3 oc = ray.origin - transform().transformPoint(center);
+  const float b = glm::dot(oc, ray.direction);
+  const float c = glm::dot(oc, oc) - r * r;
+  if (c < 0) return std::nullopt;  // starts inside
+  const float disc = b * b - c;
+  if (disc < 0) return std::nullopt;
+  const float t = -b - std::sqrt(disc);
+  if (t < 0) return std::nullopt;
+  return t;
+}
+
+std::optional<RaycastHit> physics::raycast(const Ray& ray, float maxDistance) {
+  std::optional<RaycastHit> best;
+  for (Collider* c : liveShapes<Collider>()) {
+    auto t = c->intersect(ray);
+    if (!t || *t > maxDistance || (best && *t >= best->distance)) continue;
+    best = RaycastHit{c, ray.origin + ray.direction * *t, *t};
+  }
+  return best;
+}
+
+Vec3 screenToWorldPoint(const Camera& camera, Vec3 screenPoint) {
+  const Ray ray = camera.screenPointToRay(Vec2(screenPoint));
+  const Vec3 fwd = camera.transform().forward();
+  const Vec3 eye = camera.transform().position();
+  const float along = glm::dot(ray.direction, fwd);
+  if (std::abs(along) < kEpsilon) return ray.origin;
+  const float t = (screenPoint.z - glm::dot(ray.origin - eye, fwd)) / along;
+  return ray.origin + ray.direction * t;
+}
+
+// --- 2D ------------------------------------------------------------------------------
+
+Collider2D::Collider2D() : serial_(state().nextSerial++) {}
+
+bool Collider2D::containsPoint(Vec2 world) const { return shapeContains(worldShape(), world); }
+
+bool Collider2D::overlaps(const Collider2D& other) const { return shapesOverlap(worldShape(), other.worldShape()); }
+
+WorldShape2D BoxCollider2D::worldShape() const {
+  const Vec2 h = glm::abs(size) * 0.5f;
+  const Mat4 m = transform().localToWorld();
+  auto at = [&](float x, float y) { return xy(Vec3(m * Vec4(offset.x + x, offset.y + y, 0, 1))); };
+  WorldShape2D w;
+  w.corners = {at(-h.x, -h.y), at(h.x, -h.y), at(h.x, h.y), at(-h.x, h.y)};
+  w.boundsMin = w.boundsMax = w.corners[0];
+  for (Vec2 p : w.corners) w.boundsMin = glm::min(w.boundsMin, p), w.boundsMax = glm::max(w.boundsMax, p);
+  return w;
+}
+
+WorldShape2D CircleCollider2D::worldShape() const {
+  const Vec3 s = glm::abs(transform().lossyScale());
+  WorldShape2D w;
+  w.circle = true;
+  w.center = xy(transform().transformPoint(Vec3(offset, 0)));
+  w.radius = radius * std::max(s.x, s.y);
+  w.boundsMin = w.center - Vec2(w.radius);
+  w.boundsMax = w.center + Vec2(w.radius);
+  return w;
+}
+
+namespace {
+// Tree order in, topmost first out.
+void sortTopmostFirst(std::vector<Collider2D*>& out) {
+  std::reverse(out.begin(), out.end());
+  std::stable_sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) {
+    return a->transform().position().z < b->transform().position().z;
+  });
+}
+}  // namespace
+
+std::vector<Collider2D*> physics2d::overlapPointAll(Vec2 world) {
+  std::vector<Collider2D*> out;
+  for (Collider2D* c : liveShapes<Collider2D>())
+    if (c->containsPoint(world)) out.push_back(c);
+  sortTopmostFirst(out);
+  return out;
+}
+
+std::vector<Collider2D*> physics2d::raycastAll(const Ray& ray) {
+  std::vector<Collider2D*> out;
+  for (Collider2D* c : liveShapes<Collider2D>()) {
+    Vec3 p = ray.origin;
+    if (std::abs(ray.direction.z) > kEpsilon) {
+      const float t = (c->transform().position().z - ray.origin.z) / ray.direction.z;
+      if (t < 0) continue;
+      p += ray.direction * t;
+    }
+    if (c->containsPoint(xy(p))) out.push_back(c);
+  }
+  sortTopmostFirst(out);
+  return out;
+}
+
+Collider2D* physics2d::raycast(const Ray& ray) {
+  auto all = raycastAll(ray);
+  return all.empty() ? nullptr : all.front();
+}
+
+Collider2D* physics2d::overlapPoint(Vec2 world) {
+  auto all = overlapPointAll(world);
+  return all.empty() ? nullptr : all.front();
+}
+
+void physics2d::updateTriggers() {
+  struct Entry {
+    Collider2D* collider;
+    const GameObject* object;
+    bool trigger;
+    WorldShape2D shape;
+  };
+  std::vector<Entry> all;
+  std::vector<std::size_t> triggers;
+  for (Collider2D* c : liveShapes<Collider2D>()) {
+    if (c->isTrigger) triggers.push_back(all.size());
+    all.push_back({c, &c->gameObject(), c->isTrigger, c->worldShape()});
+  }
+  std::set<std::pair<std::uint64_t, std::uint64_t>> now;
+  std::vector<std::pair<std::size_t, std::size_t>> started;  // indices, tree order within a pair
+  for (std::size_t t : triggers) {
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      // Two triggers are met once, from the earlier one.
+      if (k == t || (all[k].trigger && k < t) || all[k].object == all[t].object) continue;
+      if (!shapesOverlap(all[t].shape, all[k].shape)) continue;
+      // Copied out at once: minmax hands back references to the two serials.
+      const std::pair<std::uint64_t, std::uint64_t> key =
+          std::minmax(all[t].collider->serial(), all[k].collider->serial());
+      now.insert(key);
+      if (!state().contacts.count(key)) started.push_back(std::minmax(t, k));
+    }
+  }
+  std::sort(started.begin(), started.end());
+  state().contacts = std::move(now);
+  // Told after the search, so a listener that moves or destroys things does
+  // not change which contacts this frame finds.
+  for (auto [i, j] : started) {
+    Collider2D* a = all[i].collider;
+    Collider2D* b = all[j].collider;
+    tellListeners<TriggerListener2D>(a->gameObject(), [&](TriggerListener2D& l) { l.onTriggerEnter2D(*b); });
+    tellListeners<TriggerListener2D>(b->gameObject(), [&](TriggerListener2D& l) { l.onTriggerEnter2D(*a); });
+  }
+}
+
+// --- Wiring ----------------------------------------------------------------------------
+
+void setUiBlocksPointer(std::function<bool(Vec2 pixels)> blocks) { state().uiBlocks = std::move(blocks); }
+
+void installInputAndPhysics(Engine& engine) {
+  input().reset();
+  PhysicsState& s = state();
+  s.uiBlocks = nullptr;
+  s.pressed = nullptr;
+  s.contacts.clear();
+  engine.addHook(Phase::input, [] {
+    input().beginFrame();
+    deliverPointer();
+  });
+  engine.addHook(Phase::physics, [] { physics2d::updateTriggers(); });
+}
+
+}  // namespace vl

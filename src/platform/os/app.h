@@ -1,0 +1,25 @@
+#pragma once
+// The app: everything between main() and the first scene.
+//
+// runApp parses the options, opens the data folder and the preference store,
+// reads the settings (platform/store/settings.h), lets the URL opener and the share
+// sheet reach outside unless headless (then they only record), opens the
+// window (or the off-screen surface when headless), starts audio,
+// builds the engine with the game's scenes, and runs frames until the window
+// closes, the automation script ends or the frame limit is reached. Closing
+// saves the store (commit, flush, checkpoint) and exits cleanly. Minimising
+// the window pauses the game and checkpoints the store.
+//
+// Exit status: 0 normally (and when every script expectation held), 1 when a
+// script expectation failed or no display could be opened, 2 for bad
+// options.
+#include <functional>
+
+namespace vl {
+
+class Engine;
+
+using SceneRegistrar = std::function<void(Engine&)>;
+int runApp(int argc, char** argv, const SceneRegistrar& registerScenes);
+
+}  // namespace vl

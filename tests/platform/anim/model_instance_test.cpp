@@ -1,0 +1,57 @@
+// Model copies keep the reader's face winding and put a model's front at +Z:
+// a shoe's shell is seen from outside, and its toe points forward.
+#include "platform/anim/model_instance.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/gfx/model.h"
+#include "platform/gfx/render_components.h"
+#include "platform/core/resources.h"
+#include "platform/support/engine_fixture.h"
+
+namespace vl {
+namespace {
+
+// Triangles whose winding agrees with their vertex normals, minus those that
+// disagree: positive when the winding is the same convention as the normals.
+long windingAgreement(const gfx::MeshData& m) {
+  long score = 0;
+  for (std::size_t k = 0; k + 2 < m.indices.size(); k += 3) {
+    const auto a = m.indices[k], b = m.indices[k + 1], c = m.indices[k + 2];
+    const glm::vec3 face = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+    const glm::vec3 n = m.normals[a] + m.normals[b] + m.normals[c];
+    score += glm::dot(face, n) > 0 ? 1 : -1;
+  }
+  return score;
+}
+
+class ModelCopies : public test::EngineTest {};
+
+TEST_F(ModelCopies, KeepTheReadersWindingAndFaceForward) {
+  const auto file = Resources::locate("3D/Meshes/2/0", ResourceKind::model);
+  if (!file) GTEST_SKIP() << "generated models are not in this build";
+  gfx::ModelData read = gfx::loadModel(file->string());
+  const gfx::ModelNode* shell = gfx::findNode(read, "Shell");
+  ASSERT_NE(shell, nullptr);
+  ASSERT_FALSE(shell->primitives.empty());
+  const long reader = windingAgreement(shell->primitives[0].mesh);
+  ASSERT_NE(reader, 0);
+
+  GameObject& front = instantiateModel("3D/Meshes/2/0", scene());
+  GameObject* placed = front.findDescendant("Shell");
+  ASSERT_NE(placed, nullptr);
+  auto* r = placed->getComponent<MeshRenderer>();
+  ASSERT_TRUE(r && r->mesh);
+  const long copy = windingAgreement(r->mesh->data);
+  EXPECT_EQ(copy > 0, reader > 0) << "a copy must not turn its faces inside out";
+
+  // The toe (and the diamond's marker on it) lies ahead of the heel.
+  GameObject* marker = front.findDescendant("Marker");
+  ASSERT_NE(marker, nullptr);
+  EXPECT_GT(marker->transform().position().z, 0.05f);
+}
+
+}  // namespace
+}  // namespace vl

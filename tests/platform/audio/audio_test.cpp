@@ -1,0 +1,331 @@
+#include "platform/audio/audio.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/os/log.h"
+#include "platform/core/resources.h"
+#include "platform/support/scratch_folder.h"
+#include "platform/support/tiny_wav.h"
+
+using namespace vl;
+
+namespace {
+
+// A resources folder with a short click, a half-second loop and two files
+// that are not sounds, and an engine at 60 frames a second. Audio starts in
+// the headless backend, as every unit test does, with no SDL audio at all.
+class AudioTest : public ::testing::Test {
+ protected:
+  AudioTest() : oldRoot(Resources::root()), engine(FrameClock::fixed(1.0 / 60)) {
+    shutdownAudio();
+    test::writeBytes(dir / "Sounds/Click.wav", test::pcmWav(0.1));
+    test::writeBytes(dir / "Sounds/Loop.wav", test::pcmWav(0.5));
+    test::writeBytes(dir / "Sounds/Long.wav", test::adpcmWav(44100, 22050));
+    std::ofstream(dir / "Sounds/Broken.wav") << "not a sound";
+    Resources::setRoot(dir.path());
+    click = audio::clip("Sounds/Click");
+    loop = audio::clip("Sounds/Loop");
+  }
+  ~AudioTest() override {
+    shutdownAudio();
+    Resources::setRoot(oldRoot);
+  }
+  AudioSource& source(const std::string& name = "Sfx") {
+    return engine.activeScene().createObject(name).addComponent<AudioSource>();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.runFrame();
+  }
+
+  test::ScratchFolder dir;
+  std::filesystem::path oldRoot;
+  Engine engine;
+  AudioClipPtr click, loop;
+};
+
+TEST_F(AudioTest, ClipsLoadOnceByResourcePathAndBadFilesGiveEmptyClips) {
+  struct Case {
+    const char* path;
+    bool valid;
+    float seconds;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"Sounds/Click", true, 0.1f, nullptr},
+      {"Sounds/Long", true, 2.0f, nullptr},  // ADPCM: the length comes from the header
+      {"Sounds/Missing", false, 0, "[Resources] missing Sounds/Missing"},
+      {"Sounds/Broken", false, 0, "[Audio] not a sound"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    log::clearRecent();
+    const AudioClipPtr clip = audio::clip(c.path);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->isValid(), c.valid);
+    EXPECT_NEAR(clip->duration(), c.seconds, 1e-3);
+    if (c.valid) {
+      EXPECT_EQ(clip->name(), c.path);
+    }
+    if (c.logged) {
+      EXPECT_TRUE(log::contains(c.logged));
+    }
+    EXPECT_EQ(audio::clip(c.path), clip) << "the second request shares the first load";
+  }
+}
+
+TEST_F(AudioTest, OneShotsOverlapAndEachStartIsRecorded) {
+  GameObject& canvas = engine.activeScene().createObject("Canvas");
+  auto& sfx = canvas.createChild("Sfx").addComponent<AudioSource>();
+  frames(3);
+  sfx.playOneShot(click);
+  sfx.playOneShot(click);
+
+  EXPECT_EQ(audio::countPlayed("Sounds/Click"), 2);
+  EXPECT_EQ(sfx.oneShotsPlaying(), 2);
+  EXPECT_FALSE(sfx.isPlaying()) << "one-shots are not the source's clip";
+  const audio::PlayRecord& r = audio::played().back();
+  EXPECT_EQ(r.source, "Canvas/Sfx");
+  EXPECT_EQ(r.kind, audio::PlayKind::oneShot);
+  EXPECT_DOUBLE_EQ(r.time, engine.time().time);
+  EXPECT_TRUE(r.audible);
+
+  frames(7);  // past the click's 0.1 s
+  EXPECT_EQ(sfx.oneShotsPlaying(), 0);
+  EXPECT_EQ(audio::countPlayed("Sounds/Click"), 2);
+}
+
+TEST_F(AudioTest, ClipPlaysForItsLengthOrLoopsUntilStopped) {
+  AudioSource& s = source();
+  s.setClip(loop);
+  s.play();
+  frames(29);
+  EXPECT_TRUE(s.isPlaying());
+  frames(2);
+  EXPECT_FALSE(s.isPlaying()) << "a 0.5 s clip has ended after 31 frames";
+
+  s.setLoop(true);
+  s.play();
+  frames(120);
+  EXPECT_TRUE(s.isPlaying());
+  s.stop();
+  EXPECT_FALSE(s.isPlaying());
+
+  s.play();
+  s.setClip(click);
+  EXPECT_FALSE(s.isPlaying()) << "a new clip stops the old one";
+  EXPECT_EQ(audio::countPlayed("Sounds/Loop"), 3);
+}
+
+TEST_F(AudioTest, SwitchedOffSourcePlaysNothingAndSwitchingOffStopsIt) {
+  AudioSource& s = source();
+  s.setClip(loop);
+  s.setLoop(true);
+  s.playOnEnable = true;
+  frames(1);
+  s.play();
+  s.playOneShot(click);
+  ASSERT_TRUE(s.isPlaying());
+  ASSERT_EQ(s.oneShotsPlaying(), 1);
+
+  s.setEnabled(false);
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_EQ(s.oneShotsPlaying(), 0);
+  audio::clearPlayed();
+  s.play();
+  s.playOneShot(click);
+  s.playDelayed(0.1f);
+  frames(20);
+  EXPECT_TRUE(audio::played().empty());
+
+  s.gameObject().setActive(false);
+  s.setEnabled(true);
+  s.playOneShot(click);
+  EXPECT_TRUE(audio::played().empty()) << "a source on an inactive object is off too";
+
+  s.gameObject().setActive(true);
+  EXPECT_TRUE(s.isPlaying()) << "switched back on, a music source starts again";
+  EXPECT_EQ(audio::countPlayed("Sounds/Loop"), 1);
+}
+
+TEST_F(AudioTest, EmptyClipsPlayNothing) {
+  AudioSource& s = source();
+  s.setClip(audio::clip("Sounds/Missing"));
+  s.play();
+  s.playOneShot(audio::clip("Sounds/Broken"));
+  s.playOneShot(nullptr);
+  Music::play(audio::clip("Sounds/Missing"));
+  Music::play(nullptr);
+  frames(2);
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_FALSE(Music::isPlaying());
+  EXPECT_TRUE(audio::played().empty());
+}
+
+TEST_F(AudioTest, DelayedPlayStartsAfterItsDelay) {
+  AudioSource& s = source();
+  s.setClip(click);
+  s.playDelayed(0.2f);  // replaced by the next call
+  s.playDelayed(0.5f);
+  frames(29);
+  EXPECT_EQ(audio::countPlayed("Sounds/Click"), 0);
+  frames(2);
+  ASSERT_EQ(audio::countPlayed("Sounds/Click"), 1);
+  EXPECT_NEAR(audio::played()[0].time, 0.5, 1.0 / 60);
+  EXPECT_TRUE(s.isPlaying());
+
+  s.playDelayed(0.1f);
+  s.stop();
+  frames(20);
+  EXPECT_EQ(audio::countPlayed("Sounds/Click"), 1) << "stop cancels a pending delayed play";
+}
+
+TEST_F(AudioTest, MuteSilencesWithoutStopping) {
+  AudioSource& s = source();
+  s.setClip(loop);
+  s.setLoop(true);
+  s.play();
+  s.setMute(true);
+  s.playOneShot(click);
+  frames(60);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_FALSE(audio::played().back().audible);
+  s.setMute(false);
+  s.setVolume(3);
+  EXPECT_EQ(s.volume(), 1.0f);
+  s.setVolume(0);
+  s.playOneShot(click);
+  EXPECT_FALSE(audio::played().back().audible) << "volume 0 is as silent as mute";
+}
+
+TEST_F(AudioTest, OneShotsBeyondTheChannelsAreDropped) {
+  AudioSource& s = source();
+  for (int i = 0; i < 20; ++i) s.playOneShot(loop);
+  EXPECT_EQ(s.oneShotsPlaying(), 16);
+  EXPECT_EQ(audio::countPlayed("Sounds/Loop"), 16);
+  frames(31);
+  s.playOneShot(click);
+  EXPECT_EQ(s.oneShotsPlaying(), 1) << "channels free up when their sounds end";
+}
+
+TEST_F(AudioTest, MusicAndKeptSourcesPlayOnAcrossSceneLoads) {
+  engine.registerScene({0, "a", [](Scene& scene) {
+                          scene.createObject("Music player").addComponent<AudioSource>().setLoop(true);
+                          scene.createObject("Local").addComponent<AudioSource>().setLoop(true);
+                        }});
+  engine.registerScene({1, "b", [](Scene&) {}});
+  engine.loadScene(0);
+  GameObject& player = *engine.activeScene().find("Music player");
+  engine.keepAcrossLoads(player);
+  auto* kept = player.getComponent<AudioSource>();
+  kept->setClip(loop);
+  kept->play();
+  Music::play(loop);
+  frames(5);
+
+  engine.loadScene("b");
+  frames(60);
+  EXPECT_EQ(engine.activeScene().name(), "b");
+  EXPECT_TRUE(Music::isPlaying());
+  EXPECT_TRUE(kept->isPlaying());
+
+  Music::play(loop);
+  EXPECT_EQ(audio::countPlayed("Sounds/Loop"), 2) << "the clip already playing is not restarted";
+  Music::setMuted(true);
+  frames(30);
+  EXPECT_TRUE(Music::isPlaying()) << "muted music keeps running";
+  Music::setMuted(false);
+  Music::play(click);
+  EXPECT_EQ(Music::clip(), click);
+  EXPECT_EQ(audio::played().back().source, "music");
+  frames(60);
+  EXPECT_TRUE(Music::isPlaying()) << "music loops";
+  Music::stop();
+  EXPECT_FALSE(Music::isPlaying());
+}
+
+// Environment changes for one test, undone at its end.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() { had_ ? ::setenv(name_, old_.c_str(), 1) : ::unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(AudioDevice, NoDeviceMeansSilenceNotFailure) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  log::clearRecent();
+  initAudio(false);
+  EXPECT_TRUE(audio::headless());
+  EXPECT_TRUE(log::contains("[Audio] no sound device"));
+  shutdownAudio();
+}
+
+TEST(AudioDevice, DummyDriverSelectsTheHeadlessBackend) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  initAudio(false);
+  EXPECT_TRUE(audio::headless());
+  shutdownAudio();
+}
+
+// The device backend on SDL's disk driver, which mixes into a file.
+TEST(AudioDevice, MixerBackendPlaysOnADevice) {
+  test::ScratchFolder dir;
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", (dir / "mix.raw").string());
+  const auto oldRoot = Resources::root();
+  test::writeBytes(dir / "Sounds/Click.wav", test::pcmWav(0.1));
+  test::writeBytes(dir / "Sounds/Loop.wav", test::pcmWav(0.5));
+  Resources::setRoot(dir.path());
+  initAudio(false);
+  if (audio::headless()) {
+    Resources::setRoot(oldRoot);
+    GTEST_SKIP() << "SDL has no disk audio driver here";
+  }
+  {
+    Engine engine(FrameClock::fixed(1.0 / 60));
+    const AudioClipPtr loop = audio::clip("Sounds/Loop");
+    ASSERT_TRUE(loop->isValid());
+    EXPECT_NEAR(loop->duration(), 0.5, 1e-3);
+    auto& s = engine.activeScene().createObject("Sfx").addComponent<AudioSource>(loop);
+    s.setLoop(true);
+    s.play();
+    s.playOneShot(audio::clip("Sounds/Click"));
+    Music::play(loop);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_TRUE(Music::isPlaying());
+    EXPECT_EQ(audio::played().size(), 3u);
+    // A minimised game holds its sounds; they carry on afterwards. (The
+    // mixer marks a held channel with the tick its mixing last ran at, so a
+    // hold before the device has mixed once would not show.)
+    SDL_Delay(30);
+    pauseAudio(true);
+    EXPECT_GT(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1)) << "every playing channel is held";
+    EXPECT_TRUE(s.isPlaying()) << "held, not stopped";
+    pauseAudio(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_TRUE(Music::isPlaying());
+    s.setEnabled(false);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(s.oneShotsPlaying(), 0);
+  }
+  shutdownAudio();
+  Resources::setRoot(oldRoot);
+}
+
+}  // namespace

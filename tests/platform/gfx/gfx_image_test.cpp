@@ -1,0 +1,166 @@
+#include <spng.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/gfx/image.h"
+#include "platform/os/log.h"
+
+namespace vl::gfx {
+namespace {
+
+Image gradient(int w, int h) {
+  Image img = makeImage(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, {uint8_t(x * 7), uint8_t(y * 11), uint8_t((x + y) * 3), uint8_t(255 - x)});
+  return img;
+}
+
+TEST(GfxImage, PngRoundTripKeepsEveryPixelAtEveryCompressionLevel) {
+  const Image original = gradient(37, 21);  // odd sizes catch row-stride slips
+  for (int level : {0, 1, 6, 9}) {
+    const std::vector<uint8_t> png = encodePng(original, {level});
+    ASSERT_FALSE(png.empty()) << "level " << level;
+    const Image back = decodeImage(png);
+    ASSERT_TRUE(back.isValid());
+    EXPECT_EQ(back.width, 37);
+    EXPECT_EQ(back.height, 21);
+    EXPECT_EQ(back.rgba, original.rgba) << "level " << level;
+  }
+}
+
+TEST(GfxImage, FileRoundTripAndRgbPngGetsOpaqueAlpha) {
+  const std::string path = ::testing::TempDir() + "gfx_image_test.png";
+  const Image original = gradient(8, 5);
+  ASSERT_TRUE(savePng(original, path));
+  EXPECT_EQ(loadImage(path).rgba, original.rgba);
+
+  // A PNG without alpha, as paint programs write them, must read as opaque.
+  spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+  spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+  spng_ihdr ihdr{};
+  ihdr.width = 2;
+  ihdr.height = 1;
+  ihdr.bit_depth = 8;
+  ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
+  spng_set_ihdr(ctx, &ihdr);
+  const uint8_t rgb[6] = {10, 20, 30, 200, 100, 50};
+  ASSERT_EQ(spng_encode_image(ctx, rgb, sizeof rgb, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE), 0);
+  size_t len = 0;
+  int err = 0;
+  auto* bytes = static_cast<uint8_t*>(spng_get_png_buffer(ctx, &len, &err));
+  spng_ctx_free(ctx);
+  const Image decoded = decodeImage(std::span<const uint8_t>(bytes, len));
+  std::free(bytes);
+  ASSERT_TRUE(decoded.isValid());
+  EXPECT_EQ(decoded.pixel(0, 0), (Rgba8{10, 20, 30, 255}));
+  EXPECT_EQ(decoded.pixel(1, 0), (Rgba8{200, 100, 50, 255}));
+}
+
+TEST(GfxImage, BottomUpHelpersMirrorTheRows) {
+  Image img = makeImage(3, 2, {0, 0, 0, 255});
+  img.setPixel(0, 1, {255, 0, 0, 255});  // top-down (0, 1) is the bottom-left
+  EXPECT_EQ(pixelBottomUp(img, 0, 0), (Rgba8{255, 0, 0, 255}));
+  const std::vector<uint8_t> rows = rowsBottomUp(img);
+  EXPECT_EQ(rows[0], 255);  // first bytes are the bottom row
+  EXPECT_EQ(imageFromRowsBottomUp(3, 2, rows).rgba, img.rgba);
+  EXPECT_FALSE(imageFromRowsBottomUp(3, 3, rows).isValid());
+
+  setPixelBottomUp(img, 2, 1, {0, 255, 0, 255});
+  EXPECT_EQ(img.pixel(2, 0), (Rgba8{0, 255, 0, 255}));
+
+  const Image crop = cropImage(img, 1, 1, 10, 10);  // clipped to the picture
+  EXPECT_EQ(crop.width, 2);
+  EXPECT_EQ(crop.height, 1);
+  EXPECT_FALSE(cropImage(img, 5, 5, 2, 2).isValid());
+}
+
+TEST(GfxImage, BrokenInputGivesEmptyPictureAndTaggedLog) {
+  const std::vector<uint8_t> valid = encodePng(gradient(4, 4));
+  const std::vector<uint8_t> truncated(valid.begin(), valid.begin() + long(valid.size() / 2));
+  const std::vector<uint8_t> garbage = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  std::vector<uint8_t> hugeHeader = valid;
+  hugeHeader[16] = 0x7f;  // IHDR width far beyond any picture we accept
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  for (const Case& c : {Case{"empty", {}}, Case{"truncated", truncated}, Case{"garbage", garbage},
+                        Case{"huge", hugeHeader}}) {
+    log::clearRecent();
+    EXPECT_FALSE(decodeImage(c.bytes, c.name).isValid()) << c.name;
+    EXPECT_TRUE(log::contains("[Image]")) << c.name;
+  }
+  log::clearRecent();
+  EXPECT_FALSE(loadImage("/nonexistent/picture.png").isValid());
+  EXPECT_TRUE(log::contains("[Image] cannot read /nonexistent/picture.png"));
+  EXPECT_TRUE(encodePng(Image{}).empty());
+  EXPECT_FALSE(savePng(gradient(2, 2), "/nonexistent/dir/out.png"));
+}
+
+// A palette PNG of `w` x `h` indices; `alphas` gives tRNS entries for the
+// first colours (the rest are opaque).
+std::vector<uint8_t> palettePng(int w, int h, const std::vector<uint8_t>& indices,
+                                const std::vector<Rgba8>& colors, size_t alphas) {
+  std::vector<uint8_t> out;
+  spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+  spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+  spng_ihdr ihdr{uint32_t(w), uint32_t(h), 8, SPNG_COLOR_TYPE_INDEXED, 0, 0, 0};
+  spng_set_ihdr(ctx, &ihdr);
+  spng_plte plte{};
+  plte.n_entries = uint32_t(colors.size());
+  spng_trns trns{};
+  for (size_t i = 0; i < colors.size(); ++i) {
+    plte.entries[i] = {colors[i].r, colors[i].g, colors[i].b, 0};
+    if (i < alphas) trns.type3_alpha[i] = colors[i].a;
+  }
+  trns.n_type3_entries = uint32_t(alphas);
+  spng_set_plte(ctx, &plte);
+  if (alphas > 0) spng_set_trns(ctx, &trns);
+  if (spng_encode_image(ctx, indices.data(), indices.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0) {
+    size_t size = 0;
+    int err = 0;
+    void* buf = spng_get_png_buffer(ctx, &size, &err);
+    if (buf && !err) out.assign(static_cast<uint8_t*>(buf), static_cast<uint8_t*>(buf) + size);
+    std::free(buf);
+  }
+  spng_ctx_free(ctx);
+  return out;
+}
+
+TEST(GfxImage, PalettePngsExpandThroughTheirColoursAndTransparency) {
+  const std::vector<Rgba8> colors = {{10, 20, 30, 0}, {200, 100, 50, 128}, {1, 2, 3, 255}, {90, 80, 70, 255}};
+  std::vector<uint8_t> indices(7 * 3);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t((i * 5 + i / 7) % colors.size());
+  for (size_t alphas : {size_t{0}, size_t{2}}) {  // no tRNS at all; tRNS shorter than the palette
+    const std::vector<uint8_t> png = palettePng(7, 3, indices, colors, alphas);
+    ASSERT_FALSE(png.empty());
+    const Image img = decodeImage(png);
+    ASSERT_TRUE(img.isValid());
+    ASSERT_EQ(img.width, 7);
+    ASSERT_EQ(img.height, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 7; ++x) {
+        const size_t k = indices[size_t(y) * 7 + size_t(x)];
+        const Rgba8 want{colors[k].r, colors[k].g, colors[k].b, k < alphas ? colors[k].a : uint8_t(255)};
+        const Rgba8 got = img.pixel(x, y);
+        EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a)
+            << "pixel " << x << "," << y << " alphas " << alphas;
+      }
+  }
+  // An index past the palette's end is a broken picture, not a black pixel.
+  std::vector<uint8_t> stray = indices;
+  stray[9] = 7;
+  const std::vector<uint8_t> png = palettePng(7, 3, stray, colors, 2);
+  ASSERT_FALSE(png.empty());
+  log::clearRecent();
+  EXPECT_FALSE(decodeImage(png, "stray").isValid());
+  EXPECT_TRUE(log::contains("[Image] cannot decode stray"));
+}
+
+}  // namespace
+}  // namespace vl::gfx

@@ -1,0 +1,324 @@
+// The scene renderer draws what the components describe: lit meshes with a
+// layered second material, sprites, UI images and texts over the 3D view.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/support/engine_fixture.h"
+#include "platform/support/gfx_gpu.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/mesh_shapes.h"
+#include "platform/input/physics.h"
+#include "platform/gfx/render_components.h"
+#include "platform/gfx/scene_renderer.h"
+#include "platform/ui/screen.h"
+#include "platform/gfx/screenshot.h"
+#include "platform/ui/ui.h"
+
+using namespace vl;
+using vl::test::EngineTest;
+
+namespace {
+
+class SceneRenderTest : public EngineTest {
+ protected:
+  SceneRenderTest() {
+    const auto px = gfxtest::gpu().context.drawableSize();
+    screen() = {px.x, px.y};
+    installSceneRenderer(engine, gfxtest::gpu().renderer);
+  }
+  ~SceneRenderTest() override { releaseSceneRenderer(); }
+
+  gfx::Image shoot(const std::string& name) {
+    const std::string file = (std::filesystem::temp_directory_path() / name).string();
+    requestScreenshot(file);
+    frames(1);
+    return gfx::loadImage(file);
+  }
+};
+
+Picture solid(int w, int h, gfx::Rgba8 c) {
+  return Picture(gfx::makeImage(w, h, c), "solid");
+}
+
+}  // namespace
+
+TEST_F(SceneRenderTest, MeshesSpritesAndUiLandWhereTheyShould) {
+  GameObject& cam = scene().createObject("Main Camera");
+  cam.setTag("MainCamera");
+  auto& camera = cam.addComponent<Camera>();
+  camera.clearColor = {0, 0, 0, 1};
+  cam.transform().setPosition({0, 0, -5});
+
+  // A red box left of centre; a white box right of centre with a half-clear
+  // green layer over it.
+  auto box = std::make_shared<const MeshAsset>(gfx::makeBox({1.5f, 1.5f, 1.5f}), "box");
+  GameObject& red = scene().createObject("red");
+  red.transform().setPosition({-2, 0, 0});
+  red.addComponent<MeshRenderer>().mesh = box;
+  red.getComponent<MeshRenderer>()->material().color = {1, 0, 0, 1};
+  red.getComponent<MeshRenderer>()->material().lit = false;
+  GameObject& layered = scene().createObject("layered");
+  layered.transform().setPosition({2, 0, 0});
+  auto& lr = layered.addComponent<MeshRenderer>();
+  lr.mesh = box;
+  lr.material().lit = false;
+  Material layer;
+  layer.lit = false;
+  layer.color = {0, 1, 0, 1};
+  layer.mainTexture = std::make_shared<const Picture>(solid(4, 4, {255, 255, 255, 128}));
+  lr.materials.push_back(layer);
+
+  // A blue UI square in the top-left corner, and a text line.
+  GameObject& canvas = ui::createCanvas(scene(), "canvas");
+  GameObject& square = ui::createElement(canvas, "square", {0, 0}, {100, 100});
+  auto& r = *square.transform().rect();
+  r.anchorMin = r.anchorMax = {0, 1};
+  r.pivot = {0, 1};
+  square.addComponent<ui::Image>().color = {0, 0, 1, 1};
+  GameObject& label = ui::createElement(canvas, "label", {0, -250}, {600, 80});
+  auto& text = label.addComponent<ui::Text>();
+  text.text = "Vorlanto";
+  text.fontSize = 60;
+  text.color = Color::white();
+
+  const gfx::Image img = shoot("vorlanto-scene-render.png");
+  ASSERT_EQ(img.width, screen().width);
+  const int w = img.width, h = img.height;
+  const float k = screen().canvasScale();
+  EXPECT_PIXEL(img, int(w * 0.5f - 2 * h / (2 * std::tan(glm::radians(30.0f)) * 5)), h / 2,
+               (gfx::Rgba8{255, 0, 0, 255}));
+  const gfx::Rgba8 mix = img.pixel(int(w * 0.5f + 2 * h / (2 * std::tan(glm::radians(30.0f)) * 5)), h / 2);
+  EXPECT_NEAR(mix.r, 127, 6) << "the layer covers the base by its alpha";
+  EXPECT_NEAR(mix.g, 255, 3);
+  EXPECT_PIXEL(img, w / 2, h / 2, (gfx::Rgba8{0, 0, 0, 255}));
+  const int cornerX = int(w * 0.5f - 640 * k) + int(50 * k), cornerY = int(h * 0.5f - 360 * k) + int(50 * k);
+  EXPECT_PIXEL(img, cornerX, cornerY, (gfx::Rgba8{0, 0, 255, 255}));
+  int bright = 0;
+  for (int y = int(h * 0.5f + 210 * k); y < int(h * 0.5f + 290 * k); ++y)
+    for (int x = int(w * 0.5f - 300 * k); x < int(w * 0.5f + 300 * k); ++x) bright += img.pixel(x, y).r > 200;
+  EXPECT_GT(bright, int(1000 * k * k)) << "the text put glyph pixels down";
+}
+
+// A window of another shape than 16:9 shows the game in the centred area
+// the 1280 x 720 reference scales to, black bars beside it, and the UI cut
+// at the canvas edge; presses on the bars reach nothing, and the 3D maths
+// agrees with what is drawn. The test draws into the lower-left part of the
+// shared 320 x 180 surface, as a window of that size would.
+TEST_F(SceneRenderTest, OtherWindowShapesLetterboxTheGame) {
+  GameObject& cam = scene().createObject("Main Camera");
+  cam.setTag("MainCamera");
+  auto& camera = cam.addComponent<Camera>();
+  camera.clearColor = {0, 1, 0, 1};
+  cam.transform().setPosition({0, 0, -5});
+  GameObject& box = scene().createObject("box");
+  auto& mr = box.addComponent<MeshRenderer>();
+  mr.mesh = std::make_shared<const MeshAsset>(gfx::makeBox({1, 1, 1}), "box");
+  mr.material().color = {1, 0, 0, 1};
+  mr.material().lit = false;
+  box.addComponent<BoxCollider>();
+
+  GameObject& canvas = ui::createCanvas(scene(), "canvas");
+  GameObject& corner = ui::createElement(canvas, "corner", {0, 0}, {200, 200});
+  auto& cr = *corner.transform().rect();
+  cr.anchorMin = cr.anchorMax = {0, 1};
+  cr.pivot = {0, 1};
+  corner.addComponent<ui::Image>().color = {0, 0, 1, 1};
+  // Half of each hangs past the canvas edge, left and bottom.
+  GameObject& left = ui::createElement(canvas, "left", {-640, 0}, {400, 200});
+  left.addComponent<ui::Image>().color = {1, 1, 0, 1};
+  GameObject& bottom = ui::createElement(canvas, "bottom", {300, -360}, {200, 300});
+  bottom.addComponent<ui::Image>().color = {1, 1, 0, 1};
+
+  struct Case {
+    Screen size;
+    const char* what;
+  };
+  const gfx::Rgba8 black{0, 0, 0, 255}, green{0, 255, 0, 255}, red{255, 0, 0, 255}, blue{0, 0, 255, 255},
+      yellow{255, 255, 0, 255};
+  for (const Case& c : {Case{{180, 180}, "square: bars above and below"}, Case{{320, 120}, "wide: bars beside"}}) {
+    SCOPED_TRACE(c.what);
+    screen() = c.size;
+    const Vec4 a = screen().gameArea();
+    ASSERT_TRUE(screen().letterboxed());
+    EXPECT_NEAR(a.z / a.w, 16.0f / 9.0f, 0.02f);
+    const gfx::Image img = shoot(std::string("vorlanto-letterbox-") + std::to_string(c.size.width) + ".png");
+    ASSERT_EQ(img.width, c.size.width);
+    // Screen pixels from the bottom-left to image rows from the top.
+    auto px = [&](float x, float y) { return img.pixel(int(x), img.height - 1 - int(y)); };
+    auto expectAt = [&](float x, float y, gfx::Rgba8 want, const char* where) {
+      EXPECT_TRUE(gfxtest::near(px(x, y), want)) << where << " at (" << x << ", " << y << ") is "
+                                                 << gfxtest::describe(px(x, y));
+    };
+    const float cx = a.x + a.z * 0.5f, cy = a.y + a.w * 0.5f;
+    expectAt(cx, cy, red, "the box, in the middle of the game area");
+    expectAt(a.x + a.z * 0.75f, a.y + a.w * 0.75f, green, "the camera's clear colour");
+    expectAt(a.x + 3, a.y + a.w - 3, blue, "the corner square");
+    expectAt(a.x + 3, cy, yellow, "the left panel inside the canvas");
+    expectAt(a.x + a.z * 0.5f + 300 * screen().canvasScale(), a.y + 2, yellow, "the bottom panel inside the canvas");
+    if (a.x >= 2) {
+      expectAt(a.x - 2, cy, black, "the left bar beside the panel");
+      expectAt(a.x - 2, a.y + a.w - 3, black, "the left bar");
+      EXPECT_EQ(ui::hitTest({a.x - 2, cy}), nullptr) << "a press on the bar reaches no UI";
+    }
+    if (a.y >= 2) {
+      expectAt(a.x + a.z * 0.5f + 300 * screen().canvasScale(), a.y - 2, black, "the bottom bar under the panel");
+      expectAt(cx, a.y + a.w + 1, black, "the top bar");
+      EXPECT_EQ(ui::hitTest({a.x + a.z * 0.5f + 300 * screen().canvasScale(), a.y - 2}), nullptr);
+    }
+    EXPECT_EQ(ui::hitTest({a.x + 3, cy}), &left);
+
+    const Vec3 onScreen = camera.worldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(onScreen.x, cx, 0.5f);
+    EXPECT_NEAR(onScreen.y, cy, 0.5f);
+    const auto hit = physics::raycast(camera.screenPointToRay({cx, cy}));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(&hit->collider->gameObject(), &box);
+
+    // A capture for sharing holds the game area only, without the bars.
+    gfx::Image captured;
+    requestScreenCapture([&](gfx::Image i) { captured = std::move(i); });
+    frames(1);
+    EXPECT_EQ(captured.width, int(a.z));
+    EXPECT_EQ(captured.height, int(a.w));
+    if (captured.width > 6 && captured.height > 6) {
+      EXPECT_PIXEL(captured, captured.width / 2, captured.height / 2, red);
+      EXPECT_PIXEL(captured, 2, 2, blue);
+    }
+  }
+  screen() = {gfxtest::gpu().context.drawableSize().x, gfxtest::gpu().context.drawableSize().y};
+}
+
+// Texts in the world: glyphs land where the text stands, read left to right
+// as the camera sees them, and hide behind what stands in front.
+TEST_F(SceneRenderTest, WorldTextsDrawInPlaceAndHideBehindMeshes) {
+  GameObject& cam = scene().createObject("Main Camera");
+  auto& camera = cam.addComponent<Camera>();
+  camera.clearColor = {0, 0, 0, 1};
+  cam.transform().setPosition({0, 0, -5});
+  GameObject& sign = scene().createObject("sign");
+  auto& text = sign.addComponent<TextMesh>();
+  text.text = "SALE";
+  text.fontSize = 1.2f;
+  text.color = Color::white();
+  text.hAlign = gfx::HAlign::left;  // starts at the sign and runs right
+
+  auto whiteLeftRight = [&](const gfx::Image& img) {
+    std::pair<int, int> counts{0, 0};
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (img.pixel(x, y).g > 200) (x < img.width / 2 ? counts.first : counts.second)++;
+    return counts;
+  };
+  const auto shown = whiteLeftRight(shoot("vorlanto-world-text.png"));
+  EXPECT_LT(shown.first, 10) << "nothing left of where the text starts";
+  EXPECT_GT(shown.second, 150) << "the glyphs run right of it";
+
+  GameObject& wall = scene().createObject("wall");
+  wall.transform().setPosition({1, 0, -2});
+  auto& mr = wall.addComponent<MeshRenderer>();
+  mr.mesh = std::make_shared<const MeshAsset>(gfx::makeBox({4, 3, 0.2f}), "wall");
+  mr.material().color = {1, 0, 0, 1};
+  mr.material().lit = false;
+  const auto hidden = whiteLeftRight(shoot("vorlanto-world-text-hidden.png"));
+  EXPECT_EQ(hidden.second, 0) << "the wall in front hides the text";
+}
+
+// See-through meshes blend far to near whatever their order in the tree.
+TEST_F(SceneRenderTest, SeeThroughMeshesBlendFarToNear) {
+  GameObject& cam = scene().createObject("Main Camera");
+  cam.addComponent<Camera>().clearColor = {0, 0, 0, 1};
+  cam.transform().setPosition({0, 0, -5});
+  auto box = std::make_shared<const MeshAsset>(gfx::makeBox({1, 1, 0.1f}), "pane");
+  auto pane = [&](const char* name, float z, Color c) {
+    GameObject& o = scene().createObject(name);
+    o.transform().setPosition({0, 0, z});
+    auto& mr = o.addComponent<MeshRenderer>();
+    mr.mesh = box;
+    mr.material().color = c;
+    mr.material().lit = false;
+    mr.material().transparent = true;
+  };
+  pane("near", 0, {1, 0, 0, 0.5f});  // first in the tree
+  pane("far", 2, {0, 0, 1, 0.5f});
+  const gfx::Image img = shoot("vorlanto-see-through.png");
+  const gfx::Rgba8 c = img.pixel(img.width / 2, img.height / 2);
+  EXPECT_NEAR(c.r, 128, 6) << "the near red pane lies over the far blue one: " << gfxtest::describe(c);
+  EXPECT_NEAR(c.b, 64, 6);
+}
+
+// A scroll view shows its content only inside its own rectangle, and only
+// there can the content be pressed.
+TEST_F(SceneRenderTest, ScrollViewsClipTheirContent) {
+  GameObject& cam = scene().createObject("Main Camera");
+  cam.addComponent<Camera>().clearColor = {0, 0, 0, 1};
+  GameObject& canvas = ui::createCanvas(scene(), "canvas");
+  GameObject& view = ui::createElement(canvas, "view", {0, 0}, {400, 200});
+  view.addComponent<ui::Image>().color = {0.2f, 0.2f, 0.2f, 1};
+  view.addComponent<ui::ScrollRect>().vertical = false;
+  GameObject& content = ui::createElement(view, "content", {0, 0}, {1200, 200});
+  auto& r = *content.transform().rect();
+  r.anchorMin = r.anchorMax = {0, 0.5f};
+  r.pivot = {0, 0.5f};
+  view.getComponent<ui::ScrollRect>()->content = &content;
+  const Color colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& tile = ui::createElement(content, "tile" + std::to_string(i), {0, 0}, {400, 200});
+    auto& tr = *tile.transform().rect();
+    tr.anchorMin = tr.anchorMax = {0, 0.5f};
+    tr.pivot = {0, 0.5f};
+    tile.transform().setAnchoredPosition({400.0f * float(i), 0});
+    tile.addComponent<ui::Image>().color = colours[i];
+  }
+  // A label after the view draws unclipped again.
+  GameObject& label = ui::createElement(canvas, "after", {500, 0}, {100, 100});
+  label.addComponent<ui::Image>().color = {1, 1, 1, 1};
+
+  const gfx::Image img = shoot("vorlanto-scroll-clip.png");
+  auto at = [&](Vec2 canvasPoint) {
+    const Vec2 p = screen().canvasToPixels(canvasPoint);
+    return img.pixel(int(p.x), img.height - 1 - int(p.y));
+  };
+  EXPECT_PIXEL(img, int(screen().canvasToPixels({0, 0}).x), img.height / 2, (gfx::Rgba8{255, 0, 0, 255}));
+  EXPECT_TRUE(gfxtest::near(at({300, 0}), {0, 0, 0, 255})) << "the green tile beyond the view is cut off: "
+                                                          << gfxtest::describe(at({300, 0}));
+  EXPECT_TRUE(gfxtest::near(at({500, 0}), {255, 255, 255, 255})) << "what follows the view is not clipped";
+  EXPECT_EQ(ui::hitTest(screen().canvasToPixels({0, 0})), content.child(0));
+  EXPECT_EQ(ui::hitTest(screen().canvasToPixels({300, 0})), nullptr) << "a hidden tile takes no press";
+}
+
+// Sprites in the world stack by sorting order, not by tree order, and a
+// sprite mask shows the sprites set to be clipped only where it is opaque.
+TEST_F(SceneRenderTest, SpritesStackBySortingOrderAndMasksClip) {
+  GameObject& cam = scene().createObject("Main Camera");
+  auto& camera = cam.addComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthoSize = 1;  // 90 pixels a unit on the 320 x 180 surface
+  camera.clearColor = {0, 0, 0, 1};
+  cam.transform().setPosition({0, 0, -5});
+  auto sprite = [&](const char* name, float x, gfx::Rgba8 c, int order) -> SpriteRenderer& {
+    GameObject& o = scene().createObject(name);
+    o.transform().setPosition({x, 0, 0});
+    auto& sr = o.addComponent<SpriteRenderer>();
+    sr.sprite = std::make_shared<const Picture>(solid(100, 100, c));
+    sr.sortingOrder = order;
+    return sr;
+  };
+  sprite("top", 0, {255, 0, 0, 255}, 1);  // made first, drawn last
+  sprite("below", 0.5f, {0, 0, 255, 255}, 0);
+  SpriteRenderer& clipped = sprite("clipped", -1.2f, {0, 255, 0, 255}, 0);
+  clipped.maskInteraction = SpriteMaskInteraction::visibleInsideMask;
+  gfx::Image half = gfx::makeImage(100, 100, {255, 255, 255, 0});
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 50; ++x) half.setPixel(x, y, {255, 255, 255, 255});
+  GameObject& maskObj = scene().createObject("mask");
+  maskObj.transform().setPosition({-1.2f, 0, 0});
+  maskObj.addComponent<SpriteMask>().sprite = std::make_shared<const Picture>(Picture(std::move(half), "half"));
+
+  const gfx::Image img = shoot("vorlanto-sprites.png");
+  const int row = img.height / 2;
+  EXPECT_PIXEL(img, 185, row, (gfx::Rgba8{255, 0, 0, 255}));  // the overlap: higher order on top
+  EXPECT_PIXEL(img, 230, row, (gfx::Rgba8{0, 0, 255, 255}));
+  EXPECT_PIXEL(img, 30, row, (gfx::Rgba8{0, 255, 0, 255}));  // inside the mask's opaque half
+  EXPECT_PIXEL(img, 75, row, (gfx::Rgba8{0, 0, 0, 255}));    // its clear half hides the sprite
+}

@@ -1,0 +1,162 @@
+// Touch shapes: rays into the 3D world, point tests in the 2D world, and the
+// start of 2D trigger contacts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/physics.h"
+
+namespace vl {
+namespace {
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  PhysicsTest() { installInputAndPhysics(engine); }
+  GameObject& object(const std::string& name, Vec3 pos) {
+    GameObject& o = engine.activeScene().createObject(name);
+    o.transform().setPosition(pos);
+    return o;
+  }
+  Engine engine{FrameClock::fixed(1.0 / 60)};
+};
+
+TEST_F(PhysicsTest, RayHitsTheNearestShapeUnderRotationAndScale) {
+  // A long box turned so that its long side runs along z: world x ±0.5, z 3..7.
+  GameObject& box = object("box", {0, 0, 5});
+  box.transform().setLocalScale({4, 1, 1});
+  box.transform().setEulerAngles({0, 90, 0});
+  box.addComponent<BoxCollider>();
+  // A sphere whose largest scale axis sets its radius: world radius 1.
+  GameObject& ball = object("ball", {3, 0, 2});
+  ball.transform().setLocalScale({1, 2, 1});
+  ball.addComponent<SphereCollider>();
+  // A small box under a scaled parent: world size 2 at (-3, 0, 0).
+  GameObject& parent = object("parent", {-3, 0, 0});
+  parent.transform().setLocalScale({2, 2, 2});
+  GameObject& child = parent.createChild("child");
+  child.addComponent<BoxCollider>();
+  // Shapes in front of the box that must not count.
+  object("off", {0, 0, -5}).addComponent<BoxCollider>().setEnabled(false);
+  GameObject& hidden = object("hidden", {0, 0, -3});
+  hidden.addComponent<SphereCollider>();
+  hidden.setActive(false);
+  GameObject& front = object("front", {0, 0, 0});
+  front.addComponent<SphereCollider>();
+
+  struct Case {
+    const char* what;
+    Ray ray;
+    float maxDistance;
+    GameObject* hit;
+    float distance;
+  };
+  const Vec3 fwd{0, 0, 1}, back{0, 0, -1};
+  const std::vector<Case> cases{
+      {"front sphere before the box", {{0, 0, -10}, fwd}, kInfiniteDistance, &front, 9.5f},
+      {"turned box from behind", {{0.4f, 0, 20}, back}, kInfiniteDistance, &box, 13},
+      {"beside the turned box", {{1.5f, 0, 20}, back}, kInfiniteDistance, nullptr, 0},
+      {"sphere rim", {{3, 0.9f, -10}, fwd}, kInfiniteDistance, &ball, 12 - std::sqrt(1 - 0.81f)},
+      {"just past the sphere", {{3, 1.1f, -10}, fwd}, kInfiniteDistance, nullptr, 0},
+      {"scaled parent's box", {{-3.9f, 0, -10}, fwd}, kInfiniteDistance, &child, 9},
+      {"too short to reach", {{0, 0, -10}, fwd}, 9, nullptr, 0},
+      {"starts inside the box", {{0, 0, 5}, back}, kInfiniteDistance, &front, 4.5f},
+  };
+  for (const Case& c : cases) {
+    auto hit = physics::raycast(c.ray, c.maxDistance);
+    if (!c.hit) {
+      EXPECT_FALSE(hit) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(hit) << c.what;
+    EXPECT_EQ(&hit->collider->gameObject(), c.hit) << c.what;
+    EXPECT_NEAR(hit->distance, c.distance, 1e-4f) << c.what;
+    const Vec3 expected = c.ray.origin + c.ray.direction * c.distance;
+    EXPECT_NEAR(glm::length(hit->point - expected), 0, 1e-4f) << c.what;
+  }
+}
+
+TEST_F(PhysicsTest, PointTestsFollowTurnAndScaleAndPutTheTopmostFirst) {
+  // A thin bar turned 45 degrees: it covers the diagonal, not the x axis.
+  GameObject& bar = object("bar", {0, 0, 0});
+  bar.transform().setEulerAngles({0, 0, 45});
+  bar.addComponent<BoxCollider2D>().size = {3, 0.2f};
+  GameObject& dot = object("dot", {5, 0, 0});
+  dot.transform().setLocalScale({1, 3, 1});
+  dot.addComponent<CircleCollider2D>();  // radius 0.5 * 3
+  GameObject& under = object("under", {10, 0, 0});
+  under.addComponent<BoxCollider2D>();
+  GameObject& over = object("over", {10, 0, -1});
+  over.addComponent<BoxCollider2D>();
+  GameObject& later = object("later", {10, 0, 0});
+  later.addComponent<BoxCollider2D>();
+
+  EXPECT_EQ(physics2d::overlapPoint({0.6f, 0.6f}), bar.getComponent<Collider2D>());
+  EXPECT_EQ(physics2d::overlapPoint({0.6f, 0}), nullptr);
+  EXPECT_EQ(physics2d::overlapPoint({6.4f, 0}), dot.getComponent<Collider2D>());
+  EXPECT_EQ(physics2d::overlapPoint({6.6f, 0}), nullptr);
+
+  const auto all = physics2d::overlapPointAll({10.5f, 0.5f});  // on the edges: counts
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(&all[0]->gameObject(), &over) << "nearer the viewer";
+  EXPECT_EQ(&all[1]->gameObject(), &later) << "same depth, laid on later";
+  EXPECT_EQ(&all[2]->gameObject(), &under);
+
+  // A ray through the 2D world meets each shape on its own z plane.
+  const Ray slanted{{0, 0, -10}, glm::normalize(Vec3{1, 0, 1})};
+  EXPECT_EQ(physics2d::raycast(slanted), later.getComponent<Collider2D>()) << "x 10 at z 0, x 9 at z -1";
+}
+
+// Notes every trigger contact a component hears.
+class ContactLog : public Component, public TriggerListener2D {
+ public:
+  ContactLog(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+  void onTriggerEnter2D(Collider2D& other) override { log_.push_back(name_ + "<" + other.gameObject().name()); }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+TEST_F(PhysicsTest, TriggerEnterIsHeardOnceAtEachStartOfAContact) {
+  std::vector<std::string> log;
+  GameObject& bin = object("bin", {0, 0, 0});
+  bin.addComponent<BoxCollider2D>().size = {2, 2};
+  bin.getComponent<BoxCollider2D>()->isTrigger = true;
+  bin.addComponent<ContactLog>(log, "bin");
+  GameObject& gem = object("gem", {5, 0, 0});
+  gem.addComponent<CircleCollider2D>();
+  gem.addComponent<ContactLog>(log, "gem");
+  gem.addComponent<ContactLog>(log, "off").setEnabled(false);
+  // Two solid shapes touching each other are no contact.
+  GameObject& rock = object("rock", {5, 0, 0});
+  rock.addComponent<BoxCollider2D>();
+  rock.addComponent<ContactLog>(log, "rock");
+
+  engine.runFrame();
+  EXPECT_TRUE(log.empty());
+
+  gem.transform().setPosition({1.4f, 0, 0});  // circle reaches x 0.9, inside the bin
+  for (int i = 0; i < 3; ++i) engine.runFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"bin<gem", "gem<bin"}));
+
+  gem.transform().setPosition({1.6f, 0, 0});  // apart by 0.1
+  engine.runFrame();
+  gem.transform().setPosition({0, 0.5f, 0});
+  engine.runFrame();
+  engine.runFrame();
+  EXPECT_EQ(log.size(), 4u) << "a second contact starts a second time";
+
+  log.clear();
+  gem.setActive(false);
+  engine.runFrame();
+  gem.setActive(true);
+  engine.runFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"bin<gem", "gem<bin"})) << "a shape switched off and on touches anew";
+}
+
+}  // namespace
+}  // namespace vl

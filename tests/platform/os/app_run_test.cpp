@@ -1,0 +1,152 @@
+// The real game binary, run the way scripts and benchmarks run it: its help,
+// its answers to bad command lines, and the --stats file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "platform/gfx/image.h"
+#include "platform/support/scratch_folder.h"
+
+namespace {
+
+using vl::test::ScratchFolder;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Lines of stderr that are not the debug log's tagged lines.
+std::vector<std::string> messages(const std::string& err) {
+  std::vector<std::string> out;
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);) {
+    const bool logLine = line.rfind("debug ", 0) == 0 || line.rfind("info  ", 0) == 0 ||
+                         line.rfind("warn  ", 0) == 0 || line.rfind("error ", 0) == 0;
+    if (!logLine && !line.empty()) out.push_back(line);
+  }
+  return out;
+}
+
+class AppRun : public ::testing::Test {
+ protected:
+  Outcome run(const std::string& args, const std::string& prefix = "") {
+    const auto out = folder / "out.txt", err = folder / "err.txt";
+    const std::string cmd = prefix + "\"" + VORLANTO_EXECUTABLE + "\" " + args + " >\"" + out.string() +
+                            "\" 2>\"" + err.string() + "\"";
+    const int raw = std::system(cmd.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+  }
+  // The same with one variable of the environment removed.
+  Outcome runWithout(const char* variable, const std::string& args, const std::string& settings = "") {
+    return run(args, std::string("env -u ") + variable + " " + settings);
+  }
+  std::string dataDir() { return "--data-dir \"" + (folder / "data").string() + "\""; }
+  ScratchFolder folder;
+};
+
+TEST_F(AppRun, HelpListsEveryOption) {
+  const Outcome r = run("--help");
+  EXPECT_EQ(r.status, 0);
+  for (const char* option : {"--data-dir DIR", "--headless", "--fps N", "--seed N", "--size WxH", "--scene NAME|INDEX",
+                             "--script FILE", "--screenshot FILE", "--stats FILE"})
+    EXPECT_NE(r.out.find(option), std::string::npos) << option << " is missing from:\n" << r.out;
+}
+
+TEST_F(AppRun, BadCommandLinesGetOneLineAndStatusTwo) {
+  const std::vector<std::string> bad = {
+      "--bogus", "--fps 0", "--size 1280", "--frames", "--headless --scene nowhere", "--headless --scene 99",
+  };
+  for (const std::string& args : bad) {
+    const Outcome r = run(args + " " + dataDir());
+    EXPECT_EQ(r.status, 2) << args;
+    const auto lines = messages(r.err);
+    ASSERT_EQ(lines.size(), 1u) << args << ":\n" << r.err;
+    EXPECT_EQ(lines[0].rfind("vorlanto: ", 0), 0u) << lines[0];
+  }
+}
+
+TEST_F(AppRun, WindowedWithoutADisplaySaysSoAndExitsOne) {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is present";
+  // A runtime folder keeps the window system's own probing quiet.
+  std::filesystem::create_directories(folder / "run");
+  const Outcome windowed =
+      runWithout("SDL_VIDEODRIVER", "--frames 1 " + dataDir(), "XDG_RUNTIME_DIR=\"" + (folder / "run").string() + "\" ");
+  EXPECT_EQ(windowed.status, 1);
+  const auto lines = messages(windowed.err);
+  ASSERT_EQ(lines.size(), 1u) << windowed.err;
+  EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
+}
+
+// Closing the window (or a session ending the game: SDL turns SIGTERM into
+// the same quit) saves what the game wrote and exits without a fault.
+TEST_F(AppRun, QuitMidRunKeepsWhatWasSaved) {
+  std::ofstream(folder / "write.vls") << "set-pref ClosingProbe 7\nwait 3600\n";
+  std::ofstream(folder / "read.vls") << "expect-pref ClosingProbe 7\n";
+  const std::string game = std::string("\"") + VORLANTO_EXECUTABLE + "\" --headless " + dataDir();
+  const std::string cmd = game + " --script \"" + (folder / "write.vls").string() + "\" >/dev/null 2>&1 & pid=$!; " +
+                          "sleep 3; kill -TERM $pid; wait $pid; echo $? >\"" + (folder / "status.txt").string() + "\"";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(slurp(folder / "status.txt"), "1\n") << "ended before its script did, and said so, but did not crash";
+  const Outcome reread = run("--headless " + dataDir() + " --script \"" + (folder / "read.vls").string() + "\"");
+  EXPECT_EQ(reread.status, 0) << reread.out;
+}
+
+// A square window shows the game letterboxed: the picture keeps the
+// window's size, with black bars above and below the 16:9 game area.
+TEST_F(AppRun, ScreenshotOfASquareWindowIsLetterboxed) {
+  const auto file = folder / "square.png";
+  const Outcome r = run("--headless --frames 5 --size 600x600 " + dataDir() + " --screenshot \"" + file.string() + "\"");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const vl::gfx::Image shot = vl::gfx::loadImage(file.string());
+  ASSERT_EQ(shot.width, 600);
+  ASSERT_EQ(shot.height, 600);
+  const int barHeight = (600 - 338) / 2;  // 600 x 337.5 is the game's area
+  int lit = 0;
+  for (int x = 0; x < 600; x += 7) {
+    EXPECT_EQ(shot.pixel(x, barHeight / 2), (vl::gfx::Rgba8{0, 0, 0, 255})) << "top bar at " << x;
+    EXPECT_EQ(shot.pixel(x, 600 - barHeight / 2), (vl::gfx::Rgba8{0, 0, 0, 255})) << "bottom bar at " << x;
+    const vl::gfx::Rgba8 c = shot.pixel(x, 300);
+    lit += c.r + c.g + c.b > 0;
+  }
+  EXPECT_GT(lit, 0) << "the game shows in the middle";
+}
+
+TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {
+  const auto file = folder / "stats.json";
+  const Outcome r = run("--headless --frames 30 " + dataDir() + " --stats \"" + file.string() + "\"");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto stats = nlohmann::json::parse(slurp(file), nullptr, false);
+  ASSERT_FALSE(stats.is_discarded()) << slurp(file);
+  EXPECT_EQ(stats["frames"], 30);
+  for (const char* phase : {"update", "routines_and_tweens", "render_submission", "gl_wait", "frame"}) {
+    SCOPED_TRACE(phase);
+    ASSERT_TRUE(stats.contains(phase));
+    const double median = stats[phase]["median_ms"], p99 = stats[phase]["p99_ms"], max = stats[phase]["max_ms"];
+    EXPECT_GE(median, 0);
+    EXPECT_LE(median, p99);
+    EXPECT_LE(p99, max);
+  }
+  EXPECT_GT(double(stats["frame"]["max_ms"]), 0) << "frames take time";
+  EXPECT_LE(double(stats["gl_wait"]["median_ms"]), double(stats["frame"]["max_ms"]));
+  EXPECT_GT(double(stats["peak_resident_bytes"]), 1e6);
+
+  const Outcome unwritable = run("--headless --frames 2 " + dataDir() + " --stats \"" + (folder / "no/such/dir/s.json").string() + "\"");
+  EXPECT_EQ(unwritable.status, 1) << "a stats file that cannot be written is a failure, not silence";
+}
+
+}  // namespace
