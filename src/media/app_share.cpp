@@ -1,5 +1,6 @@
 #include "media/app_share.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -26,6 +27,23 @@ constexpr bool kColonsInNames = false;
 #else
 constexpr bool kColonsInNames = true;
 #endif
+
+// "yyyyMMddHHmmss" of a dated name's stamp ("dd-MM-yyyy_HH:mm:ss", or with
+// '-' for ':'), which sorts as time does; nullopt for any other name.
+std::optional<std::string> stampOrder(std::string_view stamp) {
+  constexpr std::string_view form = "dd-MM-yyyy_HH:mm:ss";
+  if (stamp.size() != form.size()) return std::nullopt;
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    const char c = stamp[i];
+    const bool ok = form[i] == ':' ? (c == ':' || c == '-')
+                    : (form[i] == '-' || form[i] == '_') ? c == form[i]
+                                                          : (c >= '0' && c <= '9');
+    if (!ok) return std::nullopt;
+  }
+  std::string order;
+  for (auto [at, n] : {std::pair{6, 4}, {3, 2}, {0, 2}, {11, 2}, {14, 2}, {17, 2}}) order += stamp.substr(at, n);
+  return order;
+}
 
 }  // namespace
 
@@ -130,6 +148,7 @@ void AppShare::Save_Screenshot(const gfx::Image& screenshot) {
     log::info("AppShare", "the file system refused '" + name + "'; wrote '" + safe + "' instead");
     name = safe;
   }
+  trimSavedScreenShots(name);
   startRoutine(DelayedShare_Image(name));
 }
 
@@ -150,6 +169,21 @@ void AppShare::temp() {
 void AppShare::Clear_SavedScreenShots() {
   DataFolder& folder = dataFolder();
   for (const std::string& name : folder.listFiles("", "*.png")) folder.removeFile(name);
+}
+
+void AppShare::trimSavedScreenShots(const std::string& keep) {
+  DataFolder& folder = dataFolder();
+  const std::string suffix = "_" + ScreenshotName;
+  std::vector<std::pair<std::string, std::string>> older;  // (time order, name)
+  for (std::string& name : folder.listFiles("", "*" + suffix)) {
+    if (name == keep) continue;
+    if (auto order = stampOrder(std::string_view(name).substr(0, name.size() - suffix.size())))
+      older.emplace_back(std::move(*order), std::move(name));
+  }
+  constexpr std::size_t kOthers = kKeptCopies - 1;  // beside the one just written
+  if (older.size() <= kOthers) return;
+  std::sort(older.begin(), older.end(), std::greater<>());
+  for (std::size_t i = kOthers; i < older.size(); ++i) folder.removeFile(older[i].second);
 }
 
 }  // namespace vl

@@ -6,10 +6,19 @@
 //      "Color is a power which directly influences the soul.\n" + store link + "\n";
 //   2. a dated copy, P/"dd-MM-yyyy_HH:mm:ss_screenshot.png" (local time), with
 //      the subject "Vorlanto" and the body "Create Your Own Vorlanto!".
-// P is the data folder. "screenshot.png" is replaced at every share; the
-// dated copies stay until Clear_SavedScreenShots removes every PNG at the top
-// of P (sub-folders are left alone). Two shares within one second write the
-// same dated name; the second replaces the first.
+// P is the data folder. "screenshot.png" is replaced at every share. Of the
+// dated copies P keeps the newest `kKeptCopies`, newest by the time in their
+// names: each share that writes one removes the older ones beyond that, so
+// the folder holds at most three dated copies (about 0.5 MB each) however
+// often the player shares. The copy just written always stays, even when the
+// clock was set back behind older names. Other PNGs are never touched by
+// that; Clear_SavedScreenShots removes every PNG at the top of P
+// (sub-folders are left alone). Two shares within one second write the same
+// dated name; the second replaces the first.
+//
+// The trim is one listing of P and, once the folder holds its three copies,
+// one removal per share, in the step that has just written the copy; a pile
+// left by a build without the limit goes at the first share.
 //
 // Dated names keep the colons of the time where the file system takes them
 // (Linux, the phone's private storage). Where it refuses the name, the copy
@@ -55,6 +64,10 @@ class AppShare : public Component {
   bool ShareScreenshotWithText(const gfx::Image* texture);
   void Save_Screenshot(const gfx::Image& screenshot);
   void Clear_SavedScreenShots();
+  // Dated copies kept in P; the ones beyond the newest few are removed.
+  static constexpr int kKeptCopies = 3;
+  // Removes the dated copies beyond the newest `kKeptCopies`, never `keep`.
+  void trimSavedScreenShots(const std::string& keep);
   void temp();
   void Share_Image(const std::string& screenShotPath);
   int width() const;

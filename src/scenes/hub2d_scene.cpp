@@ -26,7 +26,10 @@ void buildHub2DScene(Scene& scene) {
   // Clicks and music play here when the game starts in the hub itself;
   // otherwise the persistent music player's source is found first.
   GameObject& sfx = scene.createObject("ClickSfx");
-  sfx.addComponent<AudioSource>().setLoop(true);
+  // Like the music player's, it starts its music again when switched on.
+  auto& sfxSource = sfx.addComponent<AudioSource>();
+  sfxSource.setLoop(true);
+  sfxSource.playOnEnable = true;
 
   GameObject& managerObject = scene.createObject("HomeManager");
   HomeManager& manager = managerObject.addComponent<HomeManager>();

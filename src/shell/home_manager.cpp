@@ -27,12 +27,14 @@ void HomeManager::start() {
   if (!prefs.hasKey(keys::Sound)) prefs.setInt(keys::Sound, 1);
   ChangeScene();
   if (AudioSource* found = firstSoundSource()) ClickSfx = found;
+  // The switch comes before the music: with sounds off the 2D music must not
+  // start at all; a switched-off source plays it once it is switched on.
+  const bool on = soundOn();
+  if (ClickSfx) ClickSfx->setEnabled(on);
   if (ClickSfx && BGmusic && !ClickSfx->hasClip(BGmusic->name())) {
     ClickSfx->setClip(BGmusic);
     ClickSfx->play();
   }
-  const bool on = soundOn();
-  if (ClickSfx) ClickSfx->setEnabled(on);
   showSoundState(on);
 }
 

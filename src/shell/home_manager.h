@@ -4,9 +4,11 @@
 //
 // At start it stores "Sound" 1 on a fresh install, shows the mode panel
 // (`ChangeScene`), takes the first sound source of the loaded scenes for its
-// music and clicks (the persistent music player's, shell/home_sound.h) and
-// gives it the 2D side's music unless that plays already. The sound button
-// switches that source; the back button gives it the home music again, sets
+// music and clicks (the persistent music player's, shell/home_sound.h),
+// switches it to the stored "Sound" and then gives it the 2D side's music
+// unless it holds that already; with sounds off the music waits for the
+// switch and never starts before it. The sound button switches that source;
+// the back button gives it the home music again, sets
 // `GlobalValues2::D2ToHome` (the home screen then opens on its mode choice
 // for the rest of the run) and loads scene 0. Every click here plays only
 // while "Sound" is 1.

@@ -2,6 +2,7 @@
 // the objects hidden meanwhile, and clearing the copies.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <regex>
 
@@ -119,4 +120,51 @@ TEST_F(AppShareTest, ClearingRemovesTopLevelPicturesOnly) {
   EXPECT_TRUE(pngs().empty());
   EXPECT_TRUE(folder_.exists("SavedShoes/0.png"));
   EXPECT_TRUE(folder_.exists("notes.txt"));
+}
+
+namespace {
+
+// A local time, as the dated names are written.
+std::chrono::system_clock::time_point localTime(int day, int month, int year, int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_mday = day, t.tm_mon = month - 1, t.tm_year = year - 1900;
+  t.tm_hour = hour, t.tm_min = minute, t.tm_sec = second;
+  t.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&t));
+}
+
+}  // namespace
+
+TEST_F(AppShareTest, KeepsTheNewestThreeDatedCopiesByTheTimeInTheirNames) {
+  AppShare& share = sharer();
+  ASSERT_TRUE(folder_.writeFile("notes.png", std::string_view("keep")));
+  ASSERT_TRUE(folder_.writeFile("old_screenshot.png", std::string_view("not a dated name")));
+  ASSERT_TRUE(folder_.writeFile("SavedShoes/01-01-2020_10:00:00_screenshot.png", std::string_view("design")));
+  ASSERT_TRUE(folder_.writeFile("01-01-2020_10-00-00_screenshot.png", std::string_view("a pile's copy")));
+
+  // Across a month and a year: name order is not time order here.
+  const std::chrono::system_clock::time_point times[] = {
+      localTime(30, 12, 2025, 10, 0, 0), localTime(31, 12, 2025, 9, 0, 0), localTime(1, 1, 2026, 8, 0, 0),
+      localTime(1, 1, 2026, 8, 0, 5),    localTime(2, 1, 2026, 7, 0, 0)};
+  auto dated = [&](std::chrono::system_clock::time_point t) { return AppShare::timeStamp(t) + "_screenshot.png"; };
+  for (auto t : times) {
+    share.now = [t] { return t; };
+    share.Screenshot();
+    frames(1);
+  }
+  EXPECT_EQ(pngs(), (std::vector<std::string>{dated(times[2]), dated(times[3]), dated(times[4]), "notes.png",
+                                              "old_screenshot.png", "screenshot.png"}));
+  EXPECT_TRUE(folder_.exists("SavedShoes/01-01-2020_10:00:00_screenshot.png"));
+
+  // A clock set back still keeps (and shares) the copy it has just written.
+  const auto early = localTime(1, 6, 2024, 12, 0, 0);
+  share.now = [early] { return early; };
+  share.Screenshot();
+  frames(1);
+  EXPECT_TRUE(folder_.exists(dated(early)));
+  EXPECT_TRUE(folder_.exists(dated(times[4])));
+  EXPECT_TRUE(folder_.exists(dated(times[3])));
+  EXPECT_FALSE(folder_.exists(dated(times[2])));
+  ASSERT_FALSE(shareRequests().empty());
+  EXPECT_EQ(nameOf(shareRequests().back()), dated(early));
 }

@@ -200,6 +200,57 @@ TEST_F(HomeTest, OneMusicPlayerPlaysOnAcrossVisitsAndFallsSilentInTheStore) {
   EXPECT_EQ(&music->gameObject().scene(), &engine.persistentScene());
 }
 
+TEST_F(HomeTest, EveryArrivalHomePlaysTheHomeMusicAndTheShopKeepsIt) {
+  openHome();
+  AudioSource* music = musicSource();
+  ASSERT_NE(music, nullptr);
+  press("play");
+  press("D2");
+  ASSERT_TRUE(music->hasClip("Music/Studio2D"));
+  press("LoadScene", scenes::kDesigner2DName);
+  const int homePlays = audio::countPlayed("Music/Home");
+  engine.loadScene(scenes::kHomeName);  // where the phone's back key leads
+  frames(1);
+  EXPECT_TRUE(music->hasClip("Music/Home"));
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(audio::countPlayed("Music/Home"), homePlays + 1);
+  press("play");
+  press("D3");
+  ASSERT_EQ(engine.activeScene().buildIndex(), scenes::kShop);
+  EXPECT_TRUE(music->hasClip("Music/Home"));
+  engine.loadScene(scenes::kHome);
+  frames(1);
+  EXPECT_EQ(audio::countPlayed("Music/Home"), homePlays + 1) << "the home music carries on, not restarted";
+}
+
+TEST_F(HomeTest, StoredSoundOffStartsNoMusicFromTheFirstFrame) {
+  store.setInt(keys::Sound, 0);
+  auto nothingPlayed = [] {
+    std::string all;
+    for (const audio::PlayRecord& r : audio::played()) all += r.clip + " on " + r.source + "; ";
+    return all;
+  };
+  engine.loadScene(scenes::kHome);
+  engine.runFrame();
+  EXPECT_EQ(nothingPlayed(), "");
+  press("play");
+  press("D2");
+  press("BtnBack");
+  EXPECT_EQ(nothingPlayed(), "") << "neither the 2D music nor the home music starts";
+  ASSERT_NE(musicSource(), nullptr);
+  EXPECT_FALSE(musicSource()->isPlaying());
+}
+
+TEST_F(HomeTest, HubStartedWithSoundOffPlaysItsMusicOnlyOnceSwitchedOn) {
+  store.setInt(keys::Sound, 0);
+  engine.loadScene(scenes::kHub2D);
+  engine.runFrame();
+  EXPECT_TRUE(audio::played().empty());
+  press("SoundOnOff");
+  EXPECT_EQ(audio::countPlayed("Music/Studio2D"), 1);
+  EXPECT_EQ(audio::countPlayed("Sounds/Click"), 0) << "the hub's switch plays no click";
+}
+
 TEST_F(HomeTest, RateAndPageButtonsOpenTheirPages) {
   openHome();
   clearOpenedUrls();
