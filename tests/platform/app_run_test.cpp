@@ -149,4 +149,16 @@ TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {
   EXPECT_EQ(unwritable.status, 1) << "a stats file that cannot be written is a failure, not silence";
 }
 
+// Every headless frame is finished before the next begins, so a long run of
+// the studio holds steady instead of queueing a megabyte or more a frame.
+TEST_F(AppRun, LongHeadlessStudioRunStaysSmall) {
+  const auto file = folder / "stats.json";
+  const Outcome r = run("--headless --scene studio --frames 1000 " + dataDir() + " --stats \"" + file.string() + "\"");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto stats = nlohmann::json::parse(slurp(file), nullptr, false);
+  ASSERT_FALSE(stats.is_discarded()) << slurp(file);
+  ASSERT_EQ(stats["frames"], 1000);
+  EXPECT_LT(double(stats["peak_resident_bytes"]), 200.0 * 1024 * 1024);
+}
+
 }  // namespace
