@@ -56,6 +56,16 @@ class AppRun : public ::testing::Test {
     return run(args, std::string("env -u ") + variable + " " + settings);
   }
   std::string dataDir() { return "--data-dir \"" + (folder / "data").string() + "\""; }
+  // A headless run with `args` and its --stats file, parsed; discarded JSON
+  // (with a test failure) when the run or the file went wrong.
+  nlohmann::json statsOf(const std::string& args) {
+    const auto file = folder / "stats.json";
+    const Outcome r = run("--headless " + args + " " + dataDir() + " --stats \"" + file.string() + "\"");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto stats = nlohmann::json::parse(slurp(file), nullptr, false);
+    EXPECT_FALSE(stats.is_discarded()) << slurp(file);
+    return r.status == 0 ? stats : nlohmann::json(nlohmann::json::value_t::discarded);
+  }
   ScratchFolder folder;
 };
 
@@ -127,11 +137,8 @@ TEST_F(AppRun, ScreenshotOfASquareWindowIsLetterboxed) {
 }
 
 TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {
-  const auto file = folder / "stats.json";
-  const Outcome r = run("--headless --frames 30 " + dataDir() + " --stats \"" + file.string() + "\"");
-  ASSERT_EQ(r.status, 0) << r.err;
-  const auto stats = nlohmann::json::parse(slurp(file), nullptr, false);
-  ASSERT_FALSE(stats.is_discarded()) << slurp(file);
+  const auto stats = statsOf("--frames 30");
+  ASSERT_FALSE(stats.is_discarded());
   EXPECT_EQ(stats["frames"], 30);
   for (const char* phase : {"update", "routines_and_tweens", "render_submission", "gl_wait", "frame"}) {
     SCOPED_TRACE(phase);
@@ -152,11 +159,8 @@ TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {
 // Every headless frame is finished before the next begins, so a long run of
 // the studio holds steady instead of queueing a megabyte or more a frame.
 TEST_F(AppRun, LongHeadlessStudioRunStaysSmall) {
-  const auto file = folder / "stats.json";
-  const Outcome r = run("--headless --scene studio --frames 1000 " + dataDir() + " --stats \"" + file.string() + "\"");
-  ASSERT_EQ(r.status, 0) << r.err;
-  const auto stats = nlohmann::json::parse(slurp(file), nullptr, false);
-  ASSERT_FALSE(stats.is_discarded()) << slurp(file);
+  const auto stats = statsOf("--scene studio --frames 1000");
+  ASSERT_FALSE(stats.is_discarded());
   ASSERT_EQ(stats["frames"], 1000);
   EXPECT_LT(double(stats["peak_resident_bytes"]), 200.0 * 1024 * 1024);
 }
