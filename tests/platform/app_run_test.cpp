@@ -105,11 +105,15 @@ TEST_F(AppRun, WindowedWithoutADisplaySaysSoAndExitsOne) {
 // Closing the window (or a session ending the game: SDL turns SIGTERM into
 // the same quit) saves what the game wrote and exits without a fault.
 TEST_F(AppRun, QuitMidRunKeepsWhatWasSaved) {
-  std::ofstream(folder / "write.vls") << "set-pref ClosingProbe 7\nwait 3600\n";
+  // The picture marks the frame after the write; the signal comes once it is
+  // there (however long a busy machine takes to start the game).
+  const std::string shot = (folder / "written.png").string();
+  std::ofstream(folder / "write.vls") << "set-pref ClosingProbe 7\nscreenshot \"" << shot << "\"\nwait 3600\n";
   std::ofstream(folder / "read.vls") << "expect-pref ClosingProbe 7\n";
   const std::string game = std::string("\"") + VORLANTO_EXECUTABLE + "\" --headless " + dataDir();
   const std::string cmd = game + " --script \"" + (folder / "write.vls").string() + "\" >/dev/null 2>&1 & pid=$!; " +
-                          "sleep 3; kill -TERM $pid; wait $pid; echo $? >\"" + (folder / "status.txt").string() + "\"";
+                          "for i in $(seq 600); do [ -e \"" + shot + "\" ] && break; sleep 0.1; done; " +
+                          "kill -TERM $pid; wait $pid; echo $? >\"" + (folder / "status.txt").string() + "\"";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_EQ(slurp(folder / "status.txt"), "1\n") << "ended before its script did, and said so, but did not crash";
   const Outcome reread = run("--headless " + dataDir() + " --script \"" + (folder / "read.vls").string() + "\"");
