@@ -26,6 +26,15 @@
 // Because the load (12) comes after every step of the frame, state written in
 // the same step as a load request, before or after it, is seen by the new
 // scene.
+//
+// A frame is over when GL has finished it, not when its commands are sent.
+// The render phase (9) ends with the swap; with a display, the swap waits for
+// the driver. Headless (SDL's off-screen driver) the swap waits for nothing,
+// so the software rasterizer would queue frame after frame: memory would grow
+// by more than a megabyte a frame, frame times would read several times too
+// low, and the first read-back would pay for every queued frame. So a
+// headless swap finishes the frame too, and --stats books that wait as GL's
+// time, not ours.
 #include <array>
 #include <functional>
 #include <memory>

@@ -175,7 +175,13 @@ bool Context::setVsync(bool on) {
 }
 
 void Context::swap() {
-  if (isValid()) SDL_GL_SwapWindow(state_->window);
+  if (!isValid()) return;
+  SDL_GL_SwapWindow(state_->window);
+  // The off-screen driver's swap hands nothing to a display, so nothing ever
+  // waits for the frame: without this the software rasterizer keeps every
+  // frame queued, memory climbs with each one and the next read-back pays
+  // for them all.
+  if (state_->headless) glFinish();
 }
 
 SDL_Window* Context::window() const { return isValid() ? state_->window : nullptr; }

@@ -11,7 +11,9 @@
 //   `options.headless` selects SDL's offscreen driver (EGL, no display) by
 //   setting SDL_VIDEODRIVER=offscreen before SDL starts, unless the variable
 //   is already set (ctest sets it for every test program). The window then
-//   exists only as an off-screen surface of the asked size.
+//   exists only as an off-screen surface of the asked size. There, swap()
+//   also waits for GL to finish the frame: nothing else would, and the
+//   software rasterizer would keep queueing frames (memory grows with each).
 //
 // Failure
 //   When no display can be opened the context comes back invalid with a
@@ -79,7 +81,8 @@ class Context {
   // Returns whether the swap interval could be set.
   bool setVsync(bool on);
 
-  // Shows the back buffer. Read the screen back before this, not after.
+  // Shows the back buffer (headless: also finishes the frame). Read the
+  // screen back before this, not after.
   void swap();
 
   // For input and event code that needs the window (window id, text input).

@@ -337,7 +337,7 @@ FrameStats Renderer::endFrame(Context* present) {
   } else {
     glFinish();
   }
-  s_->stats.waitMs = msSince(t);
+  s_->stats.waitMs += msSince(t);
   s_->inFrame = false;
   s_->last = s_->stats;
   return s_->last;
@@ -641,11 +641,15 @@ void Renderer::State::execute() {
 }
 
 namespace {
-Image readBound(int x, int y, int w, int h) {
+// A read-back waits for GL to finish everything drawn so far; that wait is
+// GL's time (`waitMs`), not ours.
+Image readBound(int x, int y, int w, int h, double* waitMs) {
   Image image = makeImage(w, h);
   if (!image.isValid()) return image;
+  const auto t = Clock::now();
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  if (waitMs) *waitMs += msSince(t);
   return image;  // rows as GL gives them: bottom row first
 }
 }  // namespace
@@ -653,7 +657,7 @@ Image readBound(int x, int y, int w, int h) {
 Image Renderer::readScreen() const {
   if (!s_ || s_->screen.x <= 0 || s_->screen.y <= 0) return {};
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  Image image = readBound(0, 0, s_->screen.x, s_->screen.y);
+  Image image = readBound(0, 0, s_->screen.x, s_->screen.y, &s_->stats.waitMs);
   flipVertically(image);
   return image;
 }
@@ -664,7 +668,7 @@ Image Renderer::readPixels(const RenderTarget& target) const {
     return {};
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
-  Image image = readBound(0, 0, target.width(), target.height());
+  Image image = readBound(0, 0, target.width(), target.height(), s_ ? &s_->stats.waitMs : nullptr);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   flipVertically(image);
   return image;
@@ -680,7 +684,7 @@ Image Renderer::readTexture(const Texture& texture) const {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.glId(), 0);
   Image image;
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    image = readBound(0, 0, texture.width(), texture.height());
+    image = readBound(0, 0, texture.width(), texture.height(), s_ ? &s_->stats.waitMs : nullptr);
     // Texel row 0 is the first row uploaded: top-down textures read back
     // top-down already; render textures were written bottom row first.
     if (texture.originBottomLeft()) flipVertically(image);

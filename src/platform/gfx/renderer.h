@@ -53,7 +53,8 @@
 // (state, uniforms, uploads, draw calls: GL's work, and on llvmpipe real
 // vertex processing), so ourMs() = submitMs - driverMs is our own work:
 // culling, batching, building vertices, recording. `waitMs` is the time
-// the swap (or glFinish) took, GL finishing the frame. In --stats, "GL
+// GL took finishing the frame: the swap (or glFinish) and any read-back
+// during the frame, which waits for everything drawn before it. In --stats, "GL
 // wait" is driverMs + waitMs and "render submission" the rest of the scene
 // renderer's pass (its walk of the scenes included).
 #include <array>

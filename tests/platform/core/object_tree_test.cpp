@@ -2,6 +2,7 @@
 
 #include "platform/support/engine_fixture.h"
 #include "platform/core/math.h"
+#include "platform/core/tween.h"
 
 using namespace vl;
 using vl::test::EngineTest;
@@ -26,6 +27,44 @@ TEST_F(EngineTest, LifecycleRunsInTreeOrderAndPhaseOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"A:disable", "B:disable", "A:destroy", "B:destroy"}))
       << "a destroyed object takes no more steps and is taken apart at the end of the frame";
   EXPECT_EQ(scene().find("root"), nullptr);
+}
+
+// Every step of one frame in the engine's order: a routine resumed in the
+// frame and a call due in it run between update and late update, before the
+// tweens, so late update sees what this frame's tweens wrote.
+TEST_F(EngineTest, EveryStepOfAFrameRunsInTheManualsOrder) {
+  auto& log = journal;
+  struct Witness : Component {
+    std::vector<std::string>* log = nullptr;
+    float inUpdate = -1, inLate = -1;
+    float x() { return gameObject().transform().localPosition().x; }
+    void start() override { log->push_back("start"); }
+    void update() override { log->push_back("update"), inUpdate = x(); }
+    void lateUpdate() override { log->push_back("late update"), inLate = x(); }
+  };
+  for (auto [phase, name] : {std::pair{Phase::input, "input"}, {Phase::physics, "physics"},
+                             {Phase::animation, "animation"}, {Phase::render, "render"}, {Phase::commit, "commit"}})
+    engine.addHook(phase, [&log, name = name] { log.push_back(name); });
+  GameObject& obj = scene().createObject("witness");
+  Witness& w = obj.addComponent<Witness>();
+  w.log = &log;
+  w.invoke("due", 0, [&] { log.push_back("delayed call"); });
+  w.startRoutine([](std::vector<std::string>& l) -> Routine {
+    co_await nextFrame();
+    l.push_back("routine");
+    co_await endOfFrame();
+    l.push_back("end of frame");
+  }(log));
+  tween::value(obj, 0.0f, 60.0f, 1.0f, [&](float v) {
+    log.push_back("tween");
+    obj.transform().setLocalPosition({v, 0, 0});
+  });
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"input", "physics", "start", "update", "routine", "delayed call", "tween",
+                                           "animation", "late update", "render", "end of frame", "commit"}));
+  EXPECT_EQ(w.inUpdate, 0.0f) << "update runs before the frame's tween step";
+  EXPECT_GT(w.inLate, 0.0f);
+  EXPECT_EQ(w.inLate, obj.transform().localPosition().x) << "late update sees the value this frame's tween wrote";
 }
 
 TEST_F(EngineTest, InactiveObjectsAwakeWhenFirstActivated) {

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include "platform/support/gfx_gpu.h"
@@ -37,6 +38,27 @@ TEST(GfxContext, HeadlessSizeStaysWhatTheSurfaceIs) {
   r.endFrame(nullptr);
   ASSERT_EQ(shot.width, before.x);
   EXPECT_EQ(shot.pixel(shot.width - 1, 0), (Rgba8{255, 0, 255, 255})) << "the far corner is drawn, not outside the surface";
+}
+
+// Nothing waits for an off-screen swap, so the swap itself must finish the
+// frame: a fence set after the frame's draws has passed once swap() returns.
+TEST(GfxContext, HeadlessSwapFinishesTheFrame) {
+  Context& c = gfxtest::gpu().context;
+  Renderer& r = gfxtest::gpu().renderer;
+  r.beginFrame(c.drawableSize());
+  Camera cam;
+  cam.projectionMatrix = glm::mat4(1);  // world is clip space: a 2 x 2 sprite fills the screen
+  r.beginCamera(cam);
+  Sprite cover;
+  cover.rect = {-1, -1, 2, 2};
+  cover.color = {1, 1, 1, 0.02f};
+  for (int i = 0; i < 400; ++i) r.drawSprite(cover);  // a swap that only flushed would return before GL is done
+  r.endCamera();
+  GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  ASSERT_NE(drawn, nullptr);
+  r.endFrame(&c);
+  EXPECT_EQ(glClientWaitSync(drawn, 0, 0), static_cast<GLenum>(GL_ALREADY_SIGNALED));
+  glDeleteSync(drawn);
 }
 
 // Without a display SDL falls back to its offscreen driver; a windowed run

@@ -56,6 +56,16 @@ class AppRun : public ::testing::Test {
     return run(args, std::string("env -u ") + variable + " " + settings);
   }
   std::string dataDir() { return "--data-dir \"" + (folder / "data").string() + "\""; }
+  // A headless run with `args` and its --stats file, parsed; discarded JSON
+  // (with a test failure) when the run or the file went wrong.
+  nlohmann::json statsOf(const std::string& args) {
+    const auto file = folder / "stats.json";
+    const Outcome r = run("--headless " + args + " " + dataDir() + " --stats \"" + file.string() + "\"");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto stats = nlohmann::json::parse(slurp(file), nullptr, false);
+    EXPECT_FALSE(stats.is_discarded()) << slurp(file);
+    return r.status == 0 ? stats : nlohmann::json(nlohmann::json::value_t::discarded);
+  }
   ScratchFolder folder;
 };
 
@@ -95,11 +105,15 @@ TEST_F(AppRun, WindowedWithoutADisplaySaysSoAndExitsOne) {
 // Closing the window (or a session ending the game: SDL turns SIGTERM into
 // the same quit) saves what the game wrote and exits without a fault.
 TEST_F(AppRun, QuitMidRunKeepsWhatWasSaved) {
-  std::ofstream(folder / "write.vls") << "set-pref ClosingProbe 7\nwait 3600\n";
+  // The picture marks the frame after the write; the signal comes once it is
+  // there (however long a busy machine takes to start the game).
+  const std::string shot = (folder / "written.png").string();
+  std::ofstream(folder / "write.vls") << "set-pref ClosingProbe 7\nscreenshot \"" << shot << "\"\nwait 3600\n";
   std::ofstream(folder / "read.vls") << "expect-pref ClosingProbe 7\n";
   const std::string game = std::string("\"") + VORLANTO_EXECUTABLE + "\" --headless " + dataDir();
   const std::string cmd = game + " --script \"" + (folder / "write.vls").string() + "\" >/dev/null 2>&1 & pid=$!; " +
-                          "sleep 3; kill -TERM $pid; wait $pid; echo $? >\"" + (folder / "status.txt").string() + "\"";
+                          "for i in $(seq 600); do [ -e \"" + shot + "\" ] && break; sleep 0.1; done; " +
+                          "kill -TERM $pid; wait $pid; echo $? >\"" + (folder / "status.txt").string() + "\"";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_EQ(slurp(folder / "status.txt"), "1\n") << "ended before its script did, and said so, but did not crash";
   const Outcome reread = run("--headless " + dataDir() + " --script \"" + (folder / "read.vls").string() + "\"");
@@ -127,11 +141,8 @@ TEST_F(AppRun, ScreenshotOfASquareWindowIsLetterboxed) {
 }
 
 TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {
-  const auto file = folder / "stats.json";
-  const Outcome r = run("--headless --frames 30 " + dataDir() + " --stats \"" + file.string() + "\"");
-  ASSERT_EQ(r.status, 0) << r.err;
-  const auto stats = nlohmann::json::parse(slurp(file), nullptr, false);
-  ASSERT_FALSE(stats.is_discarded()) << slurp(file);
+  const auto stats = statsOf("--frames 30");
+  ASSERT_FALSE(stats.is_discarded());
   EXPECT_EQ(stats["frames"], 30);
   for (const char* phase : {"update", "routines_and_tweens", "render_submission", "gl_wait", "frame"}) {
     SCOPED_TRACE(phase);
@@ -147,6 +158,15 @@ TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {
 
   const Outcome unwritable = run("--headless --frames 2 " + dataDir() + " --stats \"" + (folder / "no/such/dir/s.json").string() + "\"");
   EXPECT_EQ(unwritable.status, 1) << "a stats file that cannot be written is a failure, not silence";
+}
+
+// Every headless frame is finished before the next begins, so a long run of
+// the studio holds steady instead of queueing a megabyte or more a frame.
+TEST_F(AppRun, LongHeadlessStudioRunStaysSmall) {
+  const auto stats = statsOf("--scene studio --frames 1000");
+  ASSERT_FALSE(stats.is_discarded());
+  ASSERT_EQ(stats["frames"], 1000);
+  EXPECT_LT(double(stats["peak_resident_bytes"]), 200.0 * 1024 * 1024);
 }
 
 }  // namespace
