@@ -207,7 +207,14 @@ class GameManager : public Component {
   bool menuShowing(const Ref<GameObject>& menu) const;
   void rebuildPartItems(int category);
 
+  // Where an item menu rests the color button (colorButtonPos), or where the
+  // scene put it when there is no marker.
+  Vec3 colorButtonRest() const;
+  // The menus and the two toggle pictures as the run-long toggle flags say.
+  void showTogglesAsStored();
+
   float shoeRestY_ = 0;  // showObjPanel's world height at rest, where bounces end
+  Vec3 colorButtonStart_{0, 0, 0};  // the color button's local position at start
   RoutineId confetti_ = 0;
 };
 
