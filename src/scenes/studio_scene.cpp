@@ -46,7 +46,8 @@ constexpr int kPartMenuItems = 8;  // the part with the most models has eight
 // the builders below ask for them one by one. One left out of this list still
 // shows; it is only decoded on its own, on the frame thread.
 constexpr std::string_view kStudioPictures[] = {
-    "UI/Designer/ColorPanel", "UI/Designer/ItemSlot", "UI/Designer/CategoryPanel", "3D/UI_new/Main1_24", "3D/UI_new/Main1_23",
+    "UI/Designer/ColorPanel", "UI/Designer/ItemSlot", "UI/Designer/CategoryPanel", "3D/UI_new/Main1_24",
+    "3D/UI_new/Main1_23",
     "UI/Buttons/Done", "UI/Buttons/Save", "UI/Buttons/Exit", "UI/Buttons/Edit", "UI/Buttons/Store",
     "UI/Buttons/Design", "UI/Buttons/Palette", "UI/Buttons/Like", "UI/Buttons/Close", "UI/Buttons/Share",
     "UI/Panels/Panel", "UI/Studio/Part1", "UI/Studio/Part2", "UI/Studio/Part3", "UI/Panels/SaveDesign",

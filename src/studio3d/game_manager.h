@@ -40,6 +40,9 @@
 // and DiamondToOther; writes PanelCheck, ModelNumber, diamondClick, Done,
 // InGameButtonsOn, MainMenuanimation, Proceed, and on leaving every flag the
 // shop reads (studio3d/save_model.h). Preference read: "ModelNo".
+// MainMenuanimation and InGameButtonsOn keep their values for the run, so a
+// visit starts with the main menu, the side buttons and both toggle pictures
+// as the last visit left them; every toggle press then visibly changes them.
 //
 // Rules: the scene builder (scenes/studio_scene.cpp) sets every reference
 // before the scene begins; a missing reference makes the step that needs it
