@@ -47,11 +47,14 @@ constexpr int kPartMenuItems = 8;  // the part with the most models has eight
 // shows; it is only decoded on its own, on the frame thread.
 constexpr std::string_view kStudioPictures[] = {
     "UI/Designer/ColorPanel", "UI/Designer/ItemSlot", "UI/Designer/CategoryPanel", "3D/UI_new/Main1_24",
+    "3D/UI_new/Main1_23",
     "UI/Buttons/Done", "UI/Buttons/Save", "UI/Buttons/Exit", "UI/Buttons/Edit", "UI/Buttons/Store",
     "UI/Buttons/Design", "UI/Buttons/Palette", "UI/Buttons/Like", "UI/Buttons/Close", "UI/Buttons/Share",
     "UI/Panels/Panel", "UI/Studio/Part1", "UI/Studio/Part2", "UI/Studio/Part3", "UI/Panels/SaveDesign",
     "UI/Buttons/LabelYes", "UI/Buttons/LabelNo", "UI/Panels/Proceed", "UI/Buttons/LabelProceed",
     "UI/Buttons/LabelCancel", "UI/Panels/Toast"};
+
+constexpr Color kPanelInk{0.45f, 0.25f, 0.55f, 1};  // body lines of the save and proceed panels
 
 const char* const kCategoryNames[GameManager::kCategoryCount] = {"Back", "Heel", "Toe", "Sole", "Pattern", "Gem"};
 
@@ -273,6 +276,9 @@ void buildPalette(GameObject& canvas, GameManager& gm) {
 void buildPanels(GameObject& canvas, GameManager& gm) {
   GameObject& save = ui::createElement(canvas, "SavePanel", {0, 10}, {560, 380});
   addImage(save, "UI/Panels/SaveDesign");
+  // The body says what the two buttons do; the ribbon only asks.
+  GameObject& saveLine = ui::createElement(save, "Message", {0, 15}, {470, 110});
+  addText(saveLine, "Yes sends your shoe to the shop's rack. No keeps it here to work on.", 26, kPanelInk);
   makeButton(save, "Yes", {-120, -110}, {200, 75}, "UI/Buttons/LabelYes", gm, "SaveModel");
   makeButton(save, "No", {120, -110}, {200, 75}, "UI/Buttons/LabelNo", gm, "closeSavePanel");
   save.transform().setLocalScale(Vec3(0));
@@ -281,6 +287,8 @@ void buildPanels(GameObject& canvas, GameManager& gm) {
 
   GameObject& proceed = ui::createElement(canvas, "Inventory", {0, 10}, {560, 340});
   addImage(proceed, "UI/Panels/Proceed");
+  GameObject& proceedLine = ui::createElement(proceed, "Message", {0, 8}, {470, 90});
+  addText(proceedLine, "Proceed opens the shop, this shoe unsaved. Cancel keeps designing.", 26, kPanelInk);
   makeButton(proceed, "Proceed", {-120, -95}, {200, 75}, "UI/Buttons/LabelProceed", gm, "ProceedInventory");
   makeButton(proceed, "Cancel", {120, -95}, {200, 75}, "UI/Buttons/LabelCancel", gm, "cancelInventory");
   proceed.setActive(false);

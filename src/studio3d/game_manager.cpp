@@ -126,9 +126,13 @@ void GameManager::start() {
 
   GlobalValues::ModelNumber = preferences().getInt(keys::ModelNo, 0);
   diamondColor = Color::white();
-  if (ColorButton) colorPosB = ColorButton->transform().position();
+  if (ColorButton) {
+    colorPosB = ColorButton->transform().position();
+    colorButtonStart_ = ColorButton->transform().localPosition();
+  }
   if (MainButton) MainButtonPos = MainButton->transform().position();
   if (showObjPanel) shoeRestY_ = showObjPanel->transform().position().y;
+  showTogglesAsStored();
 }
 
 void GameManager::update() {
@@ -154,11 +158,14 @@ GameObject* GameManager::frontHolder() const {
   return ActivePart[2]->child(0);
 }
 
+Vec3 GameManager::colorButtonRest() const {
+  return colorButtonPos ? colorButtonPos->transform().localPosition() : colorButtonStart_;
+}
+
 void GameManager::moveMenuButtons() {
   if (ColorButton) {
     ColorButton->setActive(true);
-    if (colorButtonPos)
-      tween::moveLocal(*ColorButton, colorButtonPos->transform().localPosition(), kColorButtonSeconds).replaceRunning();
+    tween::moveLocal(*ColorButton, colorButtonRest(), kColorButtonSeconds).replaceRunning();
   }
   if (MainButton) tween::moveWorld(*MainButton, MainButtonPos, kMainButtonSeconds).replaceRunning();
 }
@@ -169,6 +176,12 @@ void GameManager::showMenuPictures(GameObject& menu, int category) {
   const int recorded = selectedIndexRecord.at(category);
   for (int i = 0; i < items->childCount(); ++i) {
     GameObject* item = items->child(i);
+    // A slot hidden for this category stands for no item: it asks for no
+    // picture (there is none) and drops the one another category gave it.
+    if (!item->activeSelf()) {
+      if (auto* image = item->child(0) ? item->child(0)->getComponent<ui::Image>() : nullptr) image->sprite = nullptr;
+      continue;
+    }
     showPicture(*item, item->child(0), studioMenuPicture(category, i));
     if (i != recorded) tween::scale(*item, Vec3(kItemSmall), kItemScaleSeconds).replaceRunning();
   }

@@ -40,6 +40,9 @@
 // and DiamondToOther; writes PanelCheck, ModelNumber, diamondClick, Done,
 // InGameButtonsOn, MainMenuanimation, Proceed, and on leaving every flag the
 // shop reads (studio3d/save_model.h). Preference read: "ModelNo".
+// MainMenuanimation and InGameButtonsOn keep their values for the run, so a
+// visit starts with the main menu, the side buttons and both toggle pictures
+// as the last visit left them; every toggle press then visibly changes them.
 //
 // Rules: the scene builder (scenes/studio_scene.cpp) sets every reference
 // before the scene begins; a missing reference makes the step that needs it
@@ -207,7 +210,14 @@ class GameManager : public Component {
   bool menuShowing(const Ref<GameObject>& menu) const;
   void rebuildPartItems(int category);
 
+  // Where an item menu rests the color button (colorButtonPos), or where the
+  // scene put it when there is no marker.
+  Vec3 colorButtonRest() const;
+  // The menus and the two toggle pictures as the run-long toggle flags say.
+  void showTogglesAsStored();
+
   float shoeRestY_ = 0;  // showObjPanel's world height at rest, where bounces end
+  Vec3 colorButtonStart_{0, 0, 0};  // the color button's local position at start
   RoutineId confetti_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/store/preference_store.h"
 #include "platform/os/services.h"
 #include "shell/global_values.h"
+#include "shell/preference_keys.h"
 #include "studio3d/delete_model.h"
 
 namespace vl {
@@ -23,7 +24,7 @@ StoredDesign designFromStudio(const StudioDesign& studio) {
   }
   design.patternNum = studio.patternNum;
   design.patternColor = studio.PatternColor;
-  if (GlobalValues::diamondClick) design.diamond = StoredDiamond{studio.DiamondIndex, studio.diamondColor};
+  if (studio.diamondOnShoe) design.diamond = StoredDiamond{studio.DiamondIndex, studio.diamondColor};
   return design;
 }
 
@@ -35,7 +36,12 @@ void saveStudioDesign(PreferenceStore& store, const StudioDesign& studio) {
                                std::to_string(clamped));
     n = clamped;
   }
-  writeStoredDesign(store, n, designFromStudio(studio));
+  const StoredDesign design = designFromStudio(studio);
+  writeStoredDesign(store, n, design);
+  if (!design.diamond) {
+    store.deleteKey(keys::Diamond(n));
+    store.deleteKey(keys::DiamondColor(n));
+  }
   if (storedDesignCount(store) > kMaxStoredDesigns - 1) GlobalValues::DeleteShoe = true;
 }
 

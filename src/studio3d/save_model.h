@@ -34,15 +34,21 @@ struct StudioDesign {
   Color PatternColor = Color::clear();
   std::int32_t DiamondIndex = 0;
   Color diamondColor = Color::white();
+  // A gem sits on the front model (diamondF). The scene starts with gem 0 in
+  // white, so this holds from the start, whether or not one was chosen.
+  bool diamondOnShoe = true;
 };
 
-// The record a save writes. The diamond is included when
-// GlobalValues::diamondClick is set, with this visit's DiamondIndex and
-// diamondColor (0 and white when no diamond was chosen in this visit).
+// The record a save writes: what the player sees on the shoe. The diamond is
+// included whenever a gem sits on the shoe, with this visit's DiamondIndex
+// and diamondColor (0 and white, the scene's first gem, until the player
+// changes them); whether a gem was ever chosen in the run does not matter.
 StoredDesign designFromStudio(const StudioDesign& studio);
 
 // Writes the design at GlobalValues::ModelNumber in this frame (one store
 // transaction) and sets GlobalValues::DeleteShoe when "ModelNo" is above 5.
+// A design without a gem removes any diamond keys left at that index, so the
+// rack never shows a gem the shoe did not have.
 // The index is clamped to 0..kMaxStoredDesigns: a count read damaged can not
 // send a record beyond the kept six (the removal then trims the store back).
 void saveStudioDesign(PreferenceStore& store, const StudioDesign& studio);

@@ -19,6 +19,7 @@ namespace vl {
 namespace {
 constexpr float kConfettiHopSeconds = 3.0f;
 constexpr float kToastSeconds = 2.0f;
+constexpr float kColorButtonAside = 90;  // how far Done moves the color button left of its rest
 
 void setChildActive(const Ref<GameObject>& group, int index, bool active) {
   if (GameObject* c = group ? group->child(index) : nullptr) c->setActive(active);
@@ -47,8 +48,11 @@ void GameManager::Done() {
   setChildActive(inGameButtons, 0, false);
   closeColorPallete();
   if (ColorButton) {
-    const Vec3 p = ColorButton->transform().localPosition();
-    tween::moveLocal(*ColorButton, {p.x - 90, p.y, 0}, 0.33f).replaceRunning();
+    // The step aside is measured from where a menu rests the button, never
+    // from where it stands now: after an Edit it still stands aside, and a
+    // step from there would walk it further left at every Done.
+    const Vec3 p = colorButtonRest();
+    tween::moveLocal(*ColorButton, {p.x - kColorButtonAside, p.y, 0}, 0.33f).replaceRunning();
   }
   if (mainMenuAnimationButton) tween::scale(*mainMenuAnimationButton, Vec3(0), 0.5f).replaceRunning();
   GlobalValues::MainMenuanimation = false;
@@ -85,6 +89,23 @@ Routine GameManager::confettiShow() {
   }
 }
 
+namespace {
+constexpr const char* kShowPicture = "3D/UI_new/Main1_23";  // on a toggle whose group is hidden
+constexpr const char* kHidePicture = "3D/UI_new/Main1_24";  // on a toggle whose group shows
+
+// A group the flag says is hidden starts hidden, so the toggle's first press
+// of a later visit shows it instead of "showing" what is already there.
+void showAsStored(GameObject* group, bool hidden, ui::Image* picture) {
+  if (group) group->transform().setLocalScale(Vec3(hidden ? 0.0f : 1.0f));
+  if (picture) picture->setSprite(hidden ? kShowPicture : kHidePicture);
+}
+}  // namespace
+
+void GameManager::showTogglesAsStored() {
+  showAsStored(MainMenu.get(), GlobalValues::MainMenuanimation, rightButtons.get());
+  showAsStored(inGameButtons.get(), GlobalValues::InGameButtonsOn, leftButtons.get());
+}
+
 void GameManager::toggleGroup(GameObject* group, bool& hiddenFlag, ui::Image* picture, int clip) {
   closeColorPallete();
   playClip(clip);
@@ -96,7 +117,7 @@ void GameManager::toggleGroup(GameObject* group, bool& hiddenFlag, ui::Image* pi
       tween::scale(*group, Vec3(0), 0.1f).replaceRunning();
   }
   hiddenFlag = !wasHidden;
-  if (picture) picture->setSprite(wasHidden ? "3D/UI_new/Main1_24" : "3D/UI_new/Main1_23");
+  if (picture) picture->setSprite(wasHidden ? kHidePicture : kShowPicture);
 }
 
 void GameManager::MainMenuAnimation() {
@@ -124,7 +145,8 @@ void GameManager::savePanelOff() {
 
 void GameManager::SaveModel() {
   // One frame writes the whole record, so the store commits it as one.
-  const StudioDesign design{pickerColor, Part, patternNum, savedPatternTint(), DiamondIndex, diamondColor};
+  const StudioDesign design{pickerColor, Part, patternNum, savedPatternTint(), DiamondIndex, diamondColor,
+                            static_cast<bool>(diamondF)};
   saveStudioDesign(preferences(), design);
   SaveButtonClick = true;
   exit();

@@ -89,7 +89,9 @@ TEST_F(StoredDesigns, FirstSaveWritesTheWholeRecordInOneFrame) {
   EXPECT_EQ(prefs.getInt("Part1/0"), 4);
   EXPECT_EQ(prefs.getInt("PatternNum/0"), 3);
   EXPECT_EQ(prefs.getString("PatternColor/0"), "RGBA(0.000, 0.000, 0.000, 0.000)");
-  EXPECT_EQ(keysAt(0), 18) << "no diamond was ever chosen in this run";
+  EXPECT_EQ(prefs.getInt("Diamond/0", -1), 7) << "the gem on the shoe is stored though none was chosen in the run";
+  EXPECT_EQ(prefs.getString("DiamondColor/0"), "RGBA(1.000, 1.000, 1.000, 1.000)");
+  EXPECT_EQ(keysAt(0), 20);
   EXPECT_TRUE(GlobalValues::DesignToShop);
   EXPECT_FALSE(GlobalValues::Discard);
   EXPECT_FALSE(GlobalValues::DeleteShoe);
@@ -117,11 +119,27 @@ TEST_F(StoredDesigns, OneSaveIsOneTransaction) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(StoredDesigns, DiamondKeysFollowTheRunLongFlag) {
-  GlobalValues::diamondClick = true;  // a diamond was picked in an earlier visit
-  saveVisit(1);
-  EXPECT_EQ(prefs.getInt("Diamond/0", -1), 0);
-  EXPECT_EQ(prefs.getString("DiamondColor/0"), "RGBA(1.000, 1.000, 1.000, 1.000)");
+// The record holds the gem the shoe shows, whatever was chosen earlier in the
+// run; a shoe without one leaves no diamond keys behind at its index.
+TEST_F(StoredDesigns, DiamondKeysHoldTheGemOnTheShoe) {
+  struct Case {
+    bool chosenEarlierInRun;
+    bool onShoe;
+  };
+  for (const Case c : {Case{false, true}, Case{true, true}, Case{false, false}, Case{true, false}}) {
+    PreferenceStore p = PreferenceStore::inMemory();
+    p.setInt("Diamond/0", 5);  // left over at the index
+    p.setString("DiamondColor/0", "RGBA(0.000, 1.000, 0.000, 1.000)");
+    GlobalValues::diamondClick = c.chosenEarlierInRun;
+    GlobalValues::ModelNumber = 0;
+    std::vector<std::vector<Color>> colors(4, std::vector<Color>(3, kInitialPartColor));
+    std::vector<std::int32_t> parts{0, 0, 0, 0};
+    saveStudioDesign(p, {colors, parts, 0, Color::clear(), 2, Color{1, 0, 0, 1}, c.onShoe});
+    const std::string what = std::string(c.onShoe ? "a gem on the shoe" : "no gem") +
+                             (c.chosenEarlierInRun ? ", one chosen earlier" : ", none chosen");
+    EXPECT_EQ(p.getInt("Diamond/0", -1), c.onShoe ? 2 : -1) << what;
+    EXPECT_EQ(p.getString("DiamondColor/0"), c.onShoe ? "RGBA(1.000, 0.000, 0.000, 1.000)" : "") << what;
+  }
 }
 
 TEST_F(StoredDesigns, SeventhSaveRemovesTheOldest) {

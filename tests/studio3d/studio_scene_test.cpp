@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <set>
 #include <vector>
 #include <string>
 
 #include "platform/gfx/camera.h"
 #include "platform/ui/color_picker.h"
 #include "platform/input/input.h"
+#include "platform/os/log.h"
+#include "platform/core/random.h"
+#include "platform/core/resources.h"
 #include "platform/input/physics.h"
 #include "platform/gfx/render_components.h"
 #include "platform/ui/screen.h"
@@ -104,6 +109,36 @@ TEST_F(StudioScene, AFourSubMeshModelOffersButtonsZeroToTwoAndItsFourthKeepsGrey
   EXPECT_TRUE(sameColor(gm->pickerColor[0][2], {1, 0, 0, 1}));
   EXPECT_TRUE(sameColor(gm->pickerColor[0][3], kInitialPartColor));
   EXPECT_FALSE(GlobalValues::markerClicked);
+}
+
+// Counted from the files themselves, not through the game's own listing.
+int modelFilesOfPart(int k) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(Resources::root() / "3D/Meshes" / std::to_string(k)))
+    n += e.path().extension() == ".glb";
+  return n;
+}
+
+// Each part's menu offers one item per model of that part; the slots left
+// over stay hidden and ask for no picture (there is none to find).
+TEST_F(StudioScene, EachPartMenuShowsOneItemPerModelAndNothingMore) {
+  GameObject* items = gm->Menu->child(0);
+  log::clearRecent();
+  for (int k : {0, 1, 2, 3, 0}) {  // back to part 0 after the others
+    press("Canvas/MainMenu/Buttons/#" + std::to_string(k));
+    const int models = modelFilesOfPart(k);
+    ASSERT_GT(models, 0) << k;
+    int shown = 0;
+    for (int i = 0; i < items->childCount(); ++i) {
+      GameObject* item = items->child(i);
+      shown += item->activeSelf();
+      if (!item->activeSelf()) {
+        EXPECT_EQ(item->child(0)->getComponent<ui::Image>()->sprite, nullptr) << "part " << k << " slot " << i;
+      }
+    }
+    EXPECT_EQ(shown, models) << "part " << k;
+  }
+  EXPECT_FALSE(log::contains("[Resources] missing")) << "a part menu asked for a picture that is not there";
 }
 
 TEST_F(StudioScene, MenusRememberTheLastItemOfEachCategory) {
@@ -329,6 +364,29 @@ TEST_F(StudioScene, DoneAndEditMoveTheButtonsAndConfettiHopsBetweenItsPlaces) {
   EXPECT_TRUE(near(gm->MainButton->transform().position(), gm->MainButtonPos));
 }
 
+// Each hop puts the effect at one of its places, children 1 to the last, and
+// never leaves it where it was (child 0, the effect itself). Over many seeds
+// every place is reached, the last one too.
+TEST_F(StudioScene, ConfettiHopsToEveryPlaceAndNeverToItself) {
+  GameObject& confetti = *gm->ConfettiParent;
+  GameObject& effect = *confetti.child(0);
+  const Vec3 away{9, 9, 9};  // where no place is: a hop that picks the effect itself stays here
+  std::set<int> reached;
+  for (std::uint64_t seed = 0; seed < 200; ++seed) {
+    effect.transform().setPosition(away);
+    seedRandom(seed);
+    press("Canvas/inGameButtons/Done");
+    const Vec3 at = effect.transform().position();
+    int place = 0;
+    for (int i = 1; i < confetti.childCount(); ++i)
+      if (near(confetti.child(i)->transform().position(), at)) place = i;
+    ASSERT_NE(place, 0) << "seed " << seed << " left the effect on itself";
+    reached.insert(place);
+    press("Canvas/inGameButtons/Edit");
+  }
+  EXPECT_EQ(static_cast<int>(reached.size()), confetti.childCount() - 1);
+}
+
 TEST_F(StudioScene, MenuTogglesHideQuicklyShowWithASpringAndKeepTheirStateForTheRun) {
   auto scaleOf = [](const Ref<GameObject>& o) { return o->transform().localScale().x; };
   press("Canvas/mainMenuAnimationButton");  // hide: 0.1 s, linear
@@ -346,17 +404,34 @@ TEST_F(StudioScene, MenuTogglesHideQuicklyShowWithASpringAndKeepTheirStateForThe
   EXPECT_FALSE(GlobalValues::MainMenuanimation);
   EXPECT_EQ(gm->rightButtons->sprite, loadPicture("3D/UI_new/Main1_24"));
 
-  // A later visit starts from the side group's state the last one left: its
-  // first press "shows" the group that is already there, the second hides it.
+  // A later visit starts showing what the flags the last one left say: the
+  // hidden groups start hidden with the "show" picture, so the first press
+  // shows them. A group left showing starts showing.
   press("Canvas/leftButtons");
+  press("Canvas/mainMenuAnimationButton");
   ASSERT_TRUE(GlobalValues::InGameButtonsOn);
+  ASSERT_TRUE(GlobalValues::MainMenuanimation);
+  const PictureRef showPicture = loadPicture("3D/UI_new/Main1_23");
+  const PictureRef hidePicture = loadPicture("3D/UI_new/Main1_24");
   engine.loadScene(scenes::kStudio);
   frames(2);
   gm = scene().find("GameManager")->getComponent<GameManager>();
+  EXPECT_NEAR(scaleOf(gm->inGameButtons), 0, 1e-4f);
+  EXPECT_NEAR(scaleOf(gm->MainMenu), 0, 1e-4f);
+  EXPECT_EQ(gm->leftButtons->sprite, showPicture);
+  EXPECT_EQ(gm->rightButtons->sprite, showPicture);
   press("Canvas/leftButtons");
   frames(35);
   EXPECT_FALSE(GlobalValues::InGameButtonsOn);
   EXPECT_NEAR(scaleOf(gm->inGameButtons), 1, 1e-3f);
+  EXPECT_EQ(gm->leftButtons->sprite, hidePicture);
+
+  engine.loadScene(scenes::kStudio);
+  frames(2);
+  gm = scene().find("GameManager")->getComponent<GameManager>();
+  EXPECT_NEAR(scaleOf(gm->inGameButtons), 1, 1e-4f);
+  EXPECT_EQ(gm->leftButtons->sprite, hidePicture);
+  EXPECT_NEAR(scaleOf(gm->MainMenu), 0, 1e-4f) << "the main menu was left hidden";
   press("Canvas/leftButtons");
   frames(10);
   EXPECT_TRUE(GlobalValues::InGameButtonsOn);
