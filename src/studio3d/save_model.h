@@ -41,14 +41,17 @@ struct StudioDesign {
 // diamondColor (0 and white when no diamond was chosen in this visit).
 StoredDesign designFromStudio(const StudioDesign& studio);
 
-// Writes the design at GlobalValues::ModelNumber in this frame (one store
+// Writes the design at the next free index in this frame (one store
 // transaction) and sets GlobalValues::DeleteShoe when "ModelNo" is above 5.
-// The index is clamped to 0..kMaxStoredDesigns: a count read damaged can not
-// send a record beyond the kept six (the removal then trims the store back).
+// The index is GlobalValues::ModelNumber when the records agree; a count
+// damaged or changed since the studio started is repaired from the records
+// first, so a save never writes over a stored design, and seven stored
+// designs (a removal that never happened) lose the oldest before the write.
 void saveStudioDesign(PreferenceStore& store, const StudioDesign& studio);
 
 // The store and flag steps of leaving the studio, in order:
-//   destroyShoe = 0; after a save "ModelNo" + 1 (at most kMaxStoredCount);
+//   destroyShoe = 0; after a save "ModelNo" + 1 (the count the records
+//   show, the new design included);
 //   Discard = true when "ModelNo" is 0; a pending DeleteShoe removes design 0
 //   (delete, then Arrange, through the main camera's DeleteModel when `store`
 //   is preferences() and the camera has one) and is cleared; Done = false; DesignToShop = true.

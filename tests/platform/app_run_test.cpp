@@ -70,6 +70,8 @@ TEST_F(AppRun, HelpListsEveryOption) {
 TEST_F(AppRun, BadCommandLinesGetOneLineAndStatusTwo) {
   const std::vector<std::string> bad = {
       "--bogus", "--fps 0", "--size 1280", "--frames", "--headless --scene nowhere", "--headless --scene 99",
+      // A script that never ends and a folder in a script's place.
+      "--headless --script /dev/zero", "--headless --script \"" + folder.path().string() + "\"",
   };
   for (const std::string& args : bad) {
     const Outcome r = run(args + " " + dataDir());
@@ -104,6 +106,15 @@ TEST_F(AppRun, QuitMidRunKeepsWhatWasSaved) {
   EXPECT_EQ(slurp(folder / "status.txt"), "1\n") << "ended before its script did, and said so, but did not crash";
   const Outcome reread = run("--headless " + dataDir() + " --script \"" + (folder / "read.vls").string() + "\"");
   EXPECT_EQ(reread.status, 0) << reread.out;
+}
+
+// A stats file that cannot be written is a failed run, said in one line.
+TEST_F(AppRun, StatsOnAFullDiskExitsOne) {
+  const Outcome r = run("--headless --frames 3 " + dataDir() + " --stats /dev/full");
+  EXPECT_EQ(r.status, 1);
+  const auto lines = messages(r.err);
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_NE(lines[0].find("/dev/full"), std::string::npos) << lines[0];
 }
 
 // A square window shows the game letterboxed: the picture keeps the
