@@ -257,6 +257,11 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
   renderer.unload();
   shutdownAudio();
   store.close();
+  // Values the player changed and the disk never took are a failed run.
+  if (const std::size_t lost = store.stats().keysAwaitingRetry; lost > 0) {
+    std::fprintf(stderr, "vorlanto: %zu changed values could not be saved to %s\n", lost, store.file().c_str());
+    exitCode = std::max(exitCode, 1);
+  }
   installPreferences(nullptr);
   installDataFolder(nullptr);
   return exitCode;

@@ -19,8 +19,11 @@
 //   and a fresh one is started. If even that fails the store keeps its values
 //   in memory for this run. A commit that fails (disk full, I/O error) keeps
 //   the values in memory and is tried again, merged in front of the next
-//   frame's batch. Each of these writes a "[PreferenceStore] ..." log line;
-//   none of them reaches the caller.
+//   frame's batch. Each of these writes a "[PreferenceStore] ..." log line,
+//   and the ones a player should know of leave a notice (takeNotice) for the
+//   game to show: a failed save (kNoticeSaveFailed, once per run of failures,
+//   and kNoticeSavedAgain when a retry succeeds). Changes still unwritten at
+//   close show in stats().keysAwaitingRetry.
 // - The database runs in WAL mode with synchronous=NORMAL: a killed process
 //   loses nothing that was committed; a power cut may lose the last commits.
 //
@@ -37,12 +40,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace vl {
 
 // What the writer thread has done so far (for benchmarks and the debug log).
+// The notices' texts, one line each, for the player.
+inline constexpr std::string_view kNoticeSaveFailed = "Your progress could not be saved; the game keeps trying.";
+inline constexpr std::string_view kNoticeSavedAgain = "Your progress is saved again.";
+
 struct PreferenceStoreStats {
   uint64_t framesHanded = 0;      // batches given to the writer
   uint64_t commits = 0;           // transactions that succeeded
@@ -94,6 +102,10 @@ class PreferenceStore {
   void close();
 
   PreferenceStoreStats stats() const;
+
+  // The oldest notice for the player not yet handed out, once each; nothing
+  // when there is none. Call it from the frame thread, as often as you like.
+  std::optional<std::string> takeNotice();
 
  private:
   struct State;

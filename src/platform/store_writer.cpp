@@ -57,6 +57,12 @@ PreferenceStoreStats StoreWriter::stats() const {
   return stats_;
 }
 
+void StoreWriter::takeNotices(std::deque<std::string>& out) {
+  std::lock_guard lock(mutex_);
+  for (auto& notice : notices_) out.push_back(std::move(notice));
+  notices_.clear();
+}
+
 void StoreWriter::run() {
   for (;;) {
     Job job;
@@ -106,6 +112,7 @@ void StoreWriter::write(Batch batch) {
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
+  const bool recovered = ok && failuresInRow_ > 0;
   if (ok) {
     applyTo(committed_, merged);
     if (failuresInRow_ > 0) {
@@ -124,6 +131,10 @@ void StoreWriter::write(Batch batch) {
   }
 
   std::lock_guard lock(mutex_);
+  // The player hears of the first failure of a run and of its end, not of
+  // every retry.
+  if (!ok && failuresInRow_ == 1) notices_.emplace_back(kNoticeSaveFailed);
+  if (ok && recovered) notices_.emplace_back(kNoticeSavedAgain);
   if (ok) {
     ++stats_.commits;
     stats_.lastCommitKeys = merged.size();

@@ -117,6 +117,21 @@ TEST_F(AppRun, StatsOnAFullDiskExitsOne) {
   EXPECT_NE(lines[0].find("/dev/full"), std::string::npos) << lines[0];
 }
 
+// A disk that takes no more writes (here a file size limit, which holds for
+// root too): values changed and never saved make the run fail, in one line.
+TEST_F(AppRun, ChangesLostAtCloseExitOne) {
+  std::ofstream(folder / "write.vls") << "set-pref Small 1\n";
+  ASSERT_EQ(run("--headless " + dataDir() + " --script \"" + (folder / "write.vls").string() + "\"").status, 0);
+  // The value is larger than the limit, so its commit can never reach the log.
+  std::ofstream(folder / "big.vls") << "set-pref Big \"" << std::string(200'000, 'x') << "\"\nwait 2\n";
+  const Outcome r = run("--headless " + dataDir() + " --script \"" + (folder / "big.vls").string() + "\"",
+                        "trap '' XFSZ; prlimit --fsize=65536 ");
+  EXPECT_EQ(r.status, 1) << r.err;
+  const auto lines = messages(r.err);
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_NE(lines[0].find("could not be saved"), std::string::npos) << lines[0];
+}
+
 // A square window shows the game letterboxed: the picture keeps the
 // window's size, with black bars above and below the 16:9 game area.
 TEST_F(AppRun, ScreenshotOfASquareWindowIsLetterboxed) {

@@ -207,6 +207,8 @@ TEST_F(PreferenceStoreTest, AFailedCommitKeepsValuesAndIsRetriedWithTheNext) {
     EXPECT_EQ(prefs.stats().failedCommits, 1u);
     EXPECT_EQ(prefs.stats().keysAwaitingRetry, 3u);
     EXPECT_TRUE(log::contains("[PreferenceStore] commit of 3 keys failed"));
+    EXPECT_EQ(prefs.takeNotice(), std::string(kNoticeSaveFailed));
+    EXPECT_EQ(prefs.takeNotice(), std::nullopt) << "a notice is handed out once";
 
     // The failed frame goes in front: the newer frame's writes still win.
     prefs.setInt("Overwritten", 2);
@@ -216,6 +218,7 @@ TEST_F(PreferenceStoreTest, AFailedCommitKeepsValuesAndIsRetriedWithTheNext) {
     EXPECT_TRUE(prefs.flush());
     EXPECT_EQ(prefs.stats().keysAwaitingRetry, 0u);
     EXPECT_EQ(prefs.stats().lastCommitKeys, 4u);
+    EXPECT_EQ(prefs.takeNotice(), std::string(kNoticeSavedAgain));
   }
   PreferenceStore prefs = PreferenceStore::open(file);
   EXPECT_EQ(prefs.getInt("Kept"), 1);
@@ -233,6 +236,18 @@ TEST_F(PreferenceStoreTest, ClosingRetriesAWaitingBatchOnce) {
     EXPECT_FALSE(prefs.flush());
   }
   EXPECT_EQ(PreferenceStore::open(file).getInt("Waiting"), 5);
+
+  // When every commit fails the loss shows after close, and the player was told.
+  PreferenceStore prefs = PreferenceStore::open(file);
+  prefs.setInt("Lost", 1);
+  store::testing::failNextCommits(1000);
+  prefs.commitFrame();
+  EXPECT_FALSE(prefs.flush());
+  prefs.setInt("AlsoLost", 1);
+  prefs.close();
+  EXPECT_EQ(prefs.stats().keysAwaitingRetry, 2u);
+  EXPECT_EQ(prefs.takeNotice(), std::string(kNoticeSaveFailed));
+  EXPECT_EQ(prefs.takeNotice(), std::nullopt) << "one notice for a run of failures";
 }
 
 TEST_F(PreferenceStoreTest, AnUnusablePlaceKeepsValuesInMemory) {
