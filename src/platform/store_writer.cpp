@@ -57,9 +57,9 @@ PreferenceStoreStats StoreWriter::stats() const {
   return stats_;
 }
 
-void StoreWriter::takeNotices(std::deque<std::string>& out) {
+void StoreWriter::takeNotices(std::deque<StoreNotice>& out) {
   std::lock_guard lock(mutex_);
-  for (auto& notice : notices_) out.push_back(std::move(notice));
+  for (auto& notice : notices_) out.push_back(notice);
   notices_.clear();
 }
 
@@ -133,8 +133,8 @@ void StoreWriter::write(Batch batch) {
   std::lock_guard lock(mutex_);
   // The player hears of the first failure of a run and of its end, not of
   // every retry.
-  if (!ok && failuresInRow_ == 1) notices_.emplace_back(kNoticeSaveFailed);
-  if (ok && recovered) notices_.emplace_back(kNoticeSavedAgain);
+  if (!ok && failuresInRow_ == 1) notices_.push_back(StoreNotice::saveFailed);
+  if (ok && recovered) notices_.push_back(StoreNotice::savedAgain);
   if (ok) {
     ++stats_.commits;
     stats_.lastCommitKeys = merged.size();
@@ -178,8 +178,14 @@ void StoreWriter::doCheckpoint() {
     log::warn(kTag, "checkpoint failed: " + db_.describe(rc));
     return;
   }
+  // A checkpoint comes on pause and close: the moments the player may not
+  // come back from, so the last good copy follows the file there.
+  std::string why;
+  const bool copied = db_.writeCopy(file_, why) == SQLITE_OK;
+  if (!copied) log::warn(kTag, "the last good copy could not be written: " + why);
   std::lock_guard lock(mutex_);
   ++stats_.checkpoints;
+  if (copied) ++stats_.copies;
 }
 
 }  // namespace vl::store

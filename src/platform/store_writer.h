@@ -36,7 +36,7 @@ class StoreWriter {
 
   PreferenceStoreStats stats() const;
   // Moves the notices for the player written since the last call to `out`.
-  void takeNotices(std::deque<std::string>& out);
+  void takeNotices(std::deque<StoreNotice>& out);
 
  private:
   struct Job {
@@ -61,7 +61,7 @@ class StoreWriter {
   uint64_t finished_ = 0;
   bool stopping_ = false;
   PreferenceStoreStats stats_;
-  std::deque<std::string> notices_;
+  std::deque<StoreNotice> notices_;
 
   // Writer thread only.
   StoreDatabase db_;

@@ -27,7 +27,7 @@
 #include "shell/home_ui.h"
 #include "shell/music_script.h"
 #include "shell/shell_settings.h"
-#include "shell/store_notice.h"
+#include "shell/store_notice_toast.h"
 #include "shell/toast_overlay.h"
 #include "studio3d/rotate_object.h"
 
@@ -236,7 +236,7 @@ void buildHomeScene(Scene& scene) {
 
   addHomeShellPanels(scene, canvas);
   // Over the panels: what the store had to do with the player's data.
-  createToastOverlay(canvas, "StoreNotice").addComponent<StoreNotice>();
+  createToastOverlay(canvas, "StoreNotice").addComponent<StoreNoticeToast>();
 }
 
 }  // namespace vl

@@ -4,7 +4,7 @@
 // new, a save that could not be written (platform/preference_store.h).
 //
 //   GameObject& toast = createToastOverlay(canvas, "StoreNotice");
-//   toast.addComponent<StoreNotice>();
+//   toast.addComponent<StoreNoticeToast>();
 //
 // Each frame it takes the store's oldest waiting notice and shows it on the
 // ToastOverlay of its own object; a notice that comes while one is up waits
@@ -12,11 +12,17 @@
 // while no scene shows them, so the next home screen still tells.
 //
 // Depends on the preference store (services.h) and the toast overlay.
+#include <string_view>
+
 #include "platform/component.h"
+#include "platform/preference_store.h"
 
 namespace vl {
 
-class StoreNotice : public Component {
+// The line the player reads for each notice.
+std::string_view storeNoticeText(StoreNotice notice);
+
+class StoreNoticeToast : public Component {
  public:
   void update() override;
 
