@@ -14,13 +14,14 @@ constexpr double kNoticeSeconds = 3.0;
 }  // namespace
 
 std::string_view storeNoticeText(StoreNotice notice) {
+  // Two lines of the toast at most.
   switch (notice) {
-    case StoreNotice::saveFailed: return "Your designs could not be saved; the game keeps trying.";
+    case StoreNotice::saveFailed: return "Saving failed; the game keeps trying.";
     case StoreNotice::savedAgain: return "Your designs are saved again.";
-    case StoreNotice::restoredFromCopy: return "Your saved designs were damaged and have been restored.";
-    case StoreNotice::restoredPartly: return "Your saved designs were damaged; what could be read was kept.";
-    case StoreNotice::restoreFailed: return "Your saved designs were damaged and could not be restored.";
-    case StoreNotice::readOnly: return "Your designs are shown, but new ones cannot be kept: storage is read-only.";
+    case StoreNotice::restoredFromCopy: return "Your designs were restored after damage.";
+    case StoreNotice::restoredPartly: return "Damaged save: what could be read is kept.";
+    case StoreNotice::restoreFailed: return "Your saved designs were damaged and lost.";
+    case StoreNotice::readOnly: return "Read-only: new designs cannot be kept.";
   }
   return {};
 }

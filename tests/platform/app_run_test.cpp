@@ -132,6 +132,19 @@ TEST_F(AppRun, ChangesLostAtCloseExitOne) {
   EXPECT_NE(lines[0].find("could not be saved"), std::string::npos) << lines[0];
 }
 
+// A store damaged between two runs comes back from its last good copy, and
+// the home screen says so.
+TEST_F(AppRun, ADamagedStoreComesBackAndThePlayerIsTold) {
+  std::ofstream(folder / "write.vls") << "set-pref Probe 5\n";
+  ASSERT_EQ(run("--headless " + dataDir() + " --script \"" + (folder / "write.vls").string() + "\"").status, 0);
+  std::ofstream(folder / "data" / "preferences.db", std::ios::binary) << std::string(9000, '\x5a');
+  std::ofstream(folder / "read.vls") << "wait 1.5\n"
+                                        "expect-text canvas/StoreNotice \"Your designs were restored after damage.\"\n"
+                                        "expect-pref Probe 5\n";
+  const Outcome r = run("--headless " + dataDir() + " --script \"" + (folder / "read.vls").string() + "\"");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
 // A square window shows the game letterboxed: the picture keeps the
 // window's size, with black bars above and below the 16:9 game area.
 TEST_F(AppRun, ScreenshotOfASquareWindowIsLetterboxed) {
