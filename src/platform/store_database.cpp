@@ -174,8 +174,15 @@ StoreDatabase StoreDatabase::open(const fs::path& file, ValueMap& values, std::o
   if (wasThere) {
     const std::string moved = moveAside(file);
     if (moved.empty()) {
-      log::error(kTag, quoted(file) + " cannot be used (" + why +
-                           ") nor moved aside; values stay in memory this run");
+      // A folder that refuses writes refuses the move too: what the file
+      // holds still shows when it can be read.
+      std::string readWhy;
+      if (auto stored = readWhole(file, readWhy)) {
+        values = std::move(*stored);
+        notice = StoreNotice::readOnly;
+      }
+      log::error(kTag, quoted(file) + " cannot be used (" + why + ") nor moved aside; " +
+                           std::to_string(values.size()) + " values shown, changes stay in memory this run");
       return StoreDatabase();
     }
     log::warn(kTag, quoted(file) + " cannot be used (" + why + "); moved to '" + moved + "'");
