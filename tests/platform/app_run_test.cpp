@@ -56,6 +56,18 @@ class AppRun : public ::testing::Test {
     return run(args, std::string("env -u ") + variable + " " + settings);
   }
   std::string dataDir() { return "--data-dir \"" + (folder / "data").string() + "\""; }
+  // A headless run of the script `text`, written to the scratch folder as `name`.
+  Outcome runScript(const std::string& name, const std::string& text, const std::string& prefix = "") {
+    std::ofstream(folder / name) << text;
+    return run("--headless " + dataDir() + " --script \"" + (folder / name).string() + "\"", prefix);
+  }
+  // A failed run that says why in one line holding `fragment`.
+  static void expectOneLine(const Outcome& r, int status, const std::string& fragment) {
+    EXPECT_EQ(r.status, status) << r.err;
+    const auto lines = messages(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_NE(lines[0].find(fragment), std::string::npos) << lines[0];
+  }
   ScratchFolder folder;
 };
 
@@ -110,38 +122,27 @@ TEST_F(AppRun, QuitMidRunKeepsWhatWasSaved) {
 
 // A stats file that cannot be written is a failed run, said in one line.
 TEST_F(AppRun, StatsOnAFullDiskExitsOne) {
-  const Outcome r = run("--headless --frames 3 " + dataDir() + " --stats /dev/full");
-  EXPECT_EQ(r.status, 1);
-  const auto lines = messages(r.err);
-  ASSERT_EQ(lines.size(), 1u) << r.err;
-  EXPECT_NE(lines[0].find("/dev/full"), std::string::npos) << lines[0];
+  expectOneLine(run("--headless --frames 3 " + dataDir() + " --stats /dev/full"), 1, "/dev/full");
 }
 
 // A disk that takes no more writes (here a file size limit, which holds for
 // root too): values changed and never saved make the run fail, in one line.
 TEST_F(AppRun, ChangesLostAtCloseExitOne) {
-  std::ofstream(folder / "write.vls") << "set-pref Small 1\n";
-  ASSERT_EQ(run("--headless " + dataDir() + " --script \"" + (folder / "write.vls").string() + "\"").status, 0);
+  ASSERT_EQ(runScript("write.vls", "set-pref Small 1\n").status, 0);
   // The value is larger than the limit, so its commit can never reach the log.
-  std::ofstream(folder / "big.vls") << "set-pref Big \"" << std::string(200'000, 'x') << "\"\nwait 2\n";
-  const Outcome r = run("--headless " + dataDir() + " --script \"" + (folder / "big.vls").string() + "\"",
-                        "trap '' XFSZ; prlimit --fsize=65536 ");
-  EXPECT_EQ(r.status, 1) << r.err;
-  const auto lines = messages(r.err);
-  ASSERT_EQ(lines.size(), 1u) << r.err;
-  EXPECT_NE(lines[0].find("could not be saved"), std::string::npos) << lines[0];
+  const std::string big = "set-pref Big \"" + std::string(200'000, 'x') + "\"\nwait 2\n";
+  expectOneLine(runScript("big.vls", big, "trap '' XFSZ; prlimit --fsize=65536 "), 1, "could not be saved");
 }
 
 // A store damaged between two runs comes back from its last good copy, and
 // the home screen says so.
 TEST_F(AppRun, ADamagedStoreComesBackAndThePlayerIsTold) {
-  std::ofstream(folder / "write.vls") << "set-pref Probe 5\n";
-  ASSERT_EQ(run("--headless " + dataDir() + " --script \"" + (folder / "write.vls").string() + "\"").status, 0);
+  ASSERT_EQ(runScript("write.vls", "set-pref Probe 5\n").status, 0);
   std::ofstream(folder / "data" / "preferences.db", std::ios::binary) << std::string(9000, '\x5a');
-  std::ofstream(folder / "read.vls") << "wait 1.5\n"
-                                        "expect-text canvas/StoreNotice \"Your designs were restored after damage.\"\n"
-                                        "expect-pref Probe 5\n";
-  const Outcome r = run("--headless " + dataDir() + " --script \"" + (folder / "read.vls").string() + "\"");
+  const Outcome r = runScript("read.vls",
+                              "wait 1.5\n"
+                              "expect-text canvas/StoreNotice \"Your designs were restored after damage.\"\n"
+                              "expect-pref Probe 5\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
