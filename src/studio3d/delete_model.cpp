@@ -61,8 +61,17 @@ void copyRecord(PreferenceStore& store, int from, int to) {
   }
 }
 
-bool namesStoredDesign(const PreferenceStore& store, int d, std::string_view step) {
-  const int count = storedDesignCount(store);
+// The count as it stood before `delete` took design d's marker away: the
+// stored "ModelNo", which `delete` made agree with the records, while it
+// still covers every record left; otherwise the records' own count.
+int countBeforeRemoval(const PreferenceStore& store) {
+  const int records = storedRecordCount(store);
+  const bool isNumber = store.getInt(keys::ModelNo, 0) == store.getInt(keys::ModelNo, 1);
+  const std::int32_t raw = store.getInt(keys::ModelNo, 0);
+  return isNumber && raw >= records && raw <= kMaxStoredCount ? raw : storedDesignCount(store);
+}
+
+bool namesStoredDesign(int count, int d, std::string_view step) {
   if (d >= 0 && d < count) return true;
   log::warn(kTag, std::string(step) + " of design " + std::to_string(d) + " ignored: " +
                       std::to_string(count) + " designs are stored");
@@ -72,13 +81,14 @@ bool namesStoredDesign(const PreferenceStore& store, int d, std::string_view ste
 }  // namespace
 
 void deleteStoredDesign(PreferenceStore& store, int d) {
-  if (!namesStoredDesign(store, d, "delete")) return;
+  if (!namesStoredDesign(repairStoredDesignCount(store), d, "delete")) return;
   removeRecordKeys(store, d);
 }
 
 void arrangeStoredDesigns(PreferenceStore& store, int d, std::vector<std::string>& priceRecord) {
-  if (!namesStoredDesign(store, d, "Arrange")) return;
-  const int m = storedDesignCount(store) - 1;
+  const int count = countBeforeRemoval(store);
+  if (!namesStoredDesign(count, d, "Arrange")) return;
+  const int m = count - 1;
   setStoredDesignCount(store, m);
   if (d < static_cast<int>(priceRecord.size())) priceRecord.erase(priceRecord.begin() + d);
   for (int i = d; i < m; ++i)

@@ -124,7 +124,7 @@ void GameManager::start() {
     });
   }
 
-  GlobalValues::ModelNumber = preferences().getInt(keys::ModelNo, 0);
+  GlobalValues::ModelNumber = repairStoredDesignCount(preferences());
   diamondColor = Color::white();
   if (ColorButton) {
     colorPosB = ColorButton->transform().position();

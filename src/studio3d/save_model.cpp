@@ -29,12 +29,20 @@ StoredDesign designFromStudio(const StudioDesign& studio) {
 }
 
 void saveStudioDesign(PreferenceStore& store, const StudioDesign& studio) {
-  int n = GlobalValues::ModelNumber;
-  if (n < 0 || n > kMaxStoredDesigns) {
-    const int clamped = std::clamp(n, 0, kMaxStoredDesigns);
-    log::warn("SaveModel", "design index " + std::to_string(n) + " is out of range; saving at " +
-                               std::to_string(clamped));
-    n = clamped;
+  int count = repairStoredDesignCount(store);
+  if (count >= kMaxStoredCount) {
+    // Seven stored: a removal never happened. The oldest goes now, so the
+    // new design has a free index and nothing stored is written over.
+    deleteStoredDesign(store, 0);
+    arrangeStoredDesigns(store, 0, GlobalValues::PriceRecord);
+    count = storedDesignCount(store);
+  }
+  // The studio's index was read when it started; the records decide, so a
+  // count changed since then (or damaged) never sends a save onto a design.
+  const int n = count;
+  if (GlobalValues::ModelNumber != n) {
+    log::warn("SaveModel", "design index " + std::to_string(GlobalValues::ModelNumber) +
+                               " is not the next free one; saving at " + std::to_string(n));
   }
   const StoredDesign design = designFromStudio(studio);
   writeStoredDesign(store, n, design);
@@ -42,14 +50,16 @@ void saveStudioDesign(PreferenceStore& store, const StudioDesign& studio) {
     store.deleteKey(keys::Diamond(n));
     store.deleteKey(keys::DiamondColor(n));
   }
-  if (storedDesignCount(store) > kMaxStoredDesigns - 1) GlobalValues::DeleteShoe = true;
+  if (count > kMaxStoredDesigns - 1) GlobalValues::DeleteShoe = true;
 }
 
 void leaveStudioStore(PreferenceStore& store, bool saveButtonClick) {
   GlobalValues::destroyShoe = 0;
-  if (saveButtonClick)
-    setStoredDesignCount(store, std::min(storedDesignCount(store) + 1, kMaxStoredCount));
-  if (storedDesignCount(store) == 0) GlobalValues::Discard = true;
+  // After a save the records already hold the new design, so the count they
+  // show is the old count plus one.
+  const int count = saveButtonClick ? storedRecordCount(store) : repairStoredDesignCount(store);
+  if (saveButtonClick) setStoredDesignCount(store, count);
+  if (count == 0) GlobalValues::Discard = true;
   if (GlobalValues::DeleteShoe) {
     // destroyShoe is 0 here, so the oldest design goes.
     DeleteModel* remover = &store == &preferences() ? findDeleteModel() : nullptr;

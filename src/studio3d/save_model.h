@@ -45,16 +45,19 @@ struct StudioDesign {
 // changes them); whether a gem was ever chosen in the run does not matter.
 StoredDesign designFromStudio(const StudioDesign& studio);
 
-// Writes the design at GlobalValues::ModelNumber in this frame (one store
+// Writes the design at the next free index in this frame (one store
 // transaction) and sets GlobalValues::DeleteShoe when "ModelNo" is above 5.
+// The index is GlobalValues::ModelNumber when the records agree; a count
+// damaged or changed since the studio started is repaired from the records
+// first, so a save never writes over a stored design, and seven stored
+// designs (a removal that never happened) lose the oldest before the write.
 // A design without a gem removes any diamond keys left at that index, so the
 // rack never shows a gem the shoe did not have.
-// The index is clamped to 0..kMaxStoredDesigns: a count read damaged can not
-// send a record beyond the kept six (the removal then trims the store back).
 void saveStudioDesign(PreferenceStore& store, const StudioDesign& studio);
 
 // The store and flag steps of leaving the studio, in order:
-//   destroyShoe = 0; after a save "ModelNo" + 1 (at most kMaxStoredCount);
+//   destroyShoe = 0; after a save "ModelNo" + 1 (the count the records
+//   show, the new design included);
 //   Discard = true when "ModelNo" is 0; a pending DeleteShoe removes design 0
 //   (delete, then Arrange, through the main camera's DeleteModel when `store`
 //   is preferences() and the camera has one) and is cleared; Done = false; DesignToShop = true.

@@ -34,15 +34,31 @@ StoredDesign::StoredDesign() {
   for (auto& part : partColors) part.fill(kInitialPartColor);
 }
 
+int storedRecordCount(const PreferenceStore& store) {
+  int count = 0;
+  for (int n = 0; n < kMaxStoredCount; ++n)
+    if (storedDesignPresent(store, n)) count = n + 1;
+  return count;
+}
+
 int storedDesignCount(const PreferenceStore& store) {
+  const int count = storedRecordCount(store);
+  const bool isNumber = store.getInt(keys::ModelNo, 0) == store.getInt(keys::ModelNo, 1);
   const std::int32_t raw = store.getInt(keys::ModelNo, 0);
-  if (raw < 0 || raw > kMaxStoredCount) {
-    const int clamped = std::clamp<std::int32_t>(raw, 0, kMaxStoredCount);
-    log::warn(kTag, "ModelNo " + std::to_string(raw) + " is out of range; reading " +
-                        std::to_string(clamped));
-    return clamped;
-  }
-  return raw;
+  if (isNumber ? raw == count : count == 0) return count;
+  const std::string said = !store.hasKey(keys::ModelNo) ? "absent"
+                           : isNumber                   ? std::to_string(raw)
+                                                        : "the text '" + store.getString(keys::ModelNo) + "'";
+  log::warn(kTag, "ModelNo is " + said + " but " + std::to_string(count) +
+                      " designs are stored; counting " + std::to_string(count));
+  return count;
+}
+
+int repairStoredDesignCount(PreferenceStore& store) {
+  const int count = storedDesignCount(store);
+  // An absent count with nothing stored stays absent: a fresh install has none.
+  if (store.hasKey(keys::ModelNo) || count > 0) setStoredDesignCount(store, count);
+  return count;
 }
 
 void setStoredDesignCount(PreferenceStore& store, int count) { store.setInt(keys::ModelNo, count); }

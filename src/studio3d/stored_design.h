@@ -18,8 +18,12 @@
 // and the shop's rack build on it.
 //
 // Damaged or tampered data never crashes, hangs or hides the other designs:
-// - "ModelNo" is read clamped to 0..kMaxStoredCount (see storedDesignCount),
-//   so nothing ever walks billions of indices.
+// - the records are the truth, not "ModelNo": the count is one past the
+//   highest index whose "PatternNum/" is present (looking at indices below
+//   kMaxStoredCount only, so nothing ever walks billions of indices). A
+//   "ModelNo" that says otherwise (absent, negative, huge, a text) is
+//   repaired on read with one log line, so a save never lands on a stored
+//   design and no design is hidden;
 // - a missing or malformed color text reads as the part's grey (sub-mesh
 //   colors), clear (pattern tint) or white (diamond) and the design loads;
 // - a model, pattern or diamond index with no resource (negative, huge, or a
@@ -70,8 +74,14 @@ struct StoredDesign {
   StoredDesign();  // every sub-mesh grey, no pattern tint, no diamond
 };
 
-// "ModelNo" clamped to 0..kMaxStoredCount (a value outside logs a line).
+// The count of stored designs as the records show it (see above); one log
+// line when "ModelNo" disagrees.
 int storedDesignCount(const PreferenceStore& store);
+// The count the records show, whatever "ModelNo" says, without a log line
+// (for a save, between writing its record and raising the count).
+int storedRecordCount(const PreferenceStore& store);
+// The same as storedDesignCount, and a disagreeing "ModelNo" is set to it, so later reads agree.
+int repairStoredDesignCount(PreferenceStore& store);
 void setStoredDesignCount(PreferenceStore& store, int count);
 
 // Writes every key of `design` under index n (design.number is ignored), all

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/os/log.h"
 #include "platform/store/preference_store.h"
+#include "platform/support/scratch_folder.h"
 #include "shell/global_values.h"
 #include "shell/preference_keys.h"
 #include "studio3d/color_text.h"
@@ -64,8 +68,9 @@ class StoredDesigns : public ::testing::Test {
     arrangeStoredDesigns(prefs, d, GlobalValues::PriceRecord);
   }
   // One studio visit: the design `tag` saved and the studio left.
-  void saveVisit(int tag) {
-    GlobalValues::ModelNumber = storedDesignCount(prefs);
+  // `startIndex` stands for the index the studio took when it started.
+  void saveVisit(int tag, std::optional<int> startIndex = std::nullopt) {
+    GlobalValues::ModelNumber = startIndex ? *startIndex : repairStoredDesignCount(prefs);
     std::vector<std::vector<Color>> colors(4, std::vector<Color>(4, Color{tag / 10.0f, 0.25f, 0.5f, 1}));
     std::vector<std::int32_t> parts{tag, tag + 1, tag + 2, tag + 3};
     saveStudioDesign(prefs, {colors, parts, tag, Color{tag / 10.0f, 1, 1, 1}, 0, Color::white()});
@@ -241,23 +246,66 @@ TEST_F(StoredDesigns, DamagedRecordsLoadWithSafeValues) {
   EXPECT_EQ(designs[2].parts[3], 0);
 }
 
-TEST_F(StoredDesigns, TamperedCountsNeverWalkFar) {
+TEST_F(StoredDesigns, TheRecordsNotTheCountSayWhatIsStored) {
   store({{1, false}, {2, false}});
-  struct Case {
-    std::int32_t modelNo;
-    int count;
-    std::size_t loaded;
-  };
-  for (const Case c : {Case{-3, 0, 0}, Case{0, 0, 0}, Case{5, 5, 2}, Case{2'147'483'647, kMaxStoredCount, 2}}) {
-    prefs.setInt(keys::ModelNo, c.modelNo);
-    EXPECT_EQ(storedDesignCount(prefs), c.count) << c.modelNo;
-    EXPECT_EQ(loadStoredDesigns(prefs, anyResource).size(), c.loaded) << c.modelNo;
+  for (const std::int32_t modelNo : {-3, 0, 1, 5, 2'147'483'647}) {
+    prefs.setInt(keys::ModelNo, modelNo);
+    EXPECT_EQ(storedDesignCount(prefs), 2) << modelNo;
+    EXPECT_EQ(loadStoredDesigns(prefs, anyResource).size(), 2u) << modelNo;
   }
   // A gap (index 1 without its marker key) is skipped; the rest still loads.
   prefs.setInt(keys::ModelNo, 3);
   writeStoredDesign(prefs, 2, tagged(3, false));
   prefs.deleteKey(keys::PatternNum(1));
   EXPECT_EQ(tags(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(storedDesignCount(prefs), 3);
+}
+
+// A count edited or damaged on disk, in every form a file can hold: one save
+// keeps the three stored designs, adds the fourth and counts four.
+TEST_F(StoredDesigns, ATamperedCountOnDiskNeverCostsADesign) {
+  struct Case {
+    const char* name;
+    const char* sql;  // run on the closed file; nullptr removes the key
+  };
+  const Case cases[] = {
+      {"seven", "UPDATE preferences SET value = 7 WHERE key = 'ModelNo'"},
+      {"the largest integer", "UPDATE preferences SET value = 2147483647 WHERE key = 'ModelNo'"},
+      {"absent", "DELETE FROM preferences WHERE key = 'ModelNo'"},
+      {"negative", "UPDATE preferences SET value = -4 WHERE key = 'ModelNo'"},
+      {"a text", "UPDATE preferences SET value = 'three' WHERE key = 'ModelNo'"},
+      {"a real", "UPDATE preferences SET value = 2.5 WHERE key = 'ModelNo'"},
+      {"a blob", "UPDATE preferences SET value = x'0300' WHERE key = 'ModelNo'"},
+      {"null", "UPDATE preferences SET value = NULL WHERE key = 'ModelNo'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchFolder folder;
+    const auto file = folder / "prefs.db";
+    prefs = PreferenceStore::open(file);
+    store({{1, true}, {2, false}, {3, false}});
+    prefs.close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    prefs = PreferenceStore::open(file);
+    log::clearRecent();
+    // Even a studio that took the damaged count as its index saves safely.
+    saveVisit(4, prefs.getInt(keys::ModelNo, 0));
+    EXPECT_EQ(tags(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(prefs.getInt(keys::ModelNo), 4);
+    int lines = 0;
+    for (const auto& line : log::recent()) lines += line.find("ModelNo is") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "one line tells of the repair";
+
+    prefs.close();
+    prefs = PreferenceStore::open(file);
+    EXPECT_EQ(tags(), (std::vector<int>{1, 2, 3, 4})) << "as written to the file";
+    EXPECT_TRUE(readStoredDesign(prefs, 0, anyResource)->diamond) << "design 0 is the first one, untouched";
+    prefs.close();
+  }
 }
 
 TEST_F(StoredDesigns, ASaveWithAHugeCountStaysWithinSix) {

@@ -58,6 +58,8 @@ std::string FrameStats::json() const {
 bool FrameStats::writeJson(const std::string& file) const {
   std::ofstream f(file, std::ios::trunc);
   f << json();
+  // A full disk shows only when the buffer reaches it.
+  f.flush();
   if (!f) {
     log::error("Stats", "cannot write " + file);
     return false;

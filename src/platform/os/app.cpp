@@ -6,6 +6,8 @@
 #include <chrono>
 #include <optional>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,37 @@ namespace vl {
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 180;
+// Far above any script a person writes; it stops a device such as /dev/zero
+// from filling memory.
+constexpr std::size_t kMaxScriptBytes = 4u << 20;
+
+// The script's text, or nothing with a one-line error. A folder or an
+// endless file is refused rather than run as an empty or giant script.
+std::optional<std::string> readScript(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "vorlanto: --script: " + path + " is a folder, not a script";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "vorlanto: --script: cannot read " + path;
+    return std::nullopt;
+  }
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    error = "vorlanto: --script: cannot read " + path;
+    return std::nullopt;
+  }
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    error = "vorlanto: --script: " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+            " MiB; a script is a text of commands";
+    return std::nullopt;
+  }
+  return text;
+}
 
 // Starts the scene the options name: a build index or a scene name. False,
 // with a one-line error, when the game has no such scene.
@@ -83,7 +116,7 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
   std::optional<AutomationDriver> script;
   if (!opt.script.empty()) {
     std::string error;
-    script = AutomationDriver::load(opt.script, error);
+    if (const auto text = readScript(opt.script, error)) script = AutomationDriver::parse(*text, opt.script, error);
     if (!script) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
@@ -224,6 +257,11 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
   renderer.unload();
   shutdownAudio();
   store.close();
+  // Values the player changed and the disk never took are a failed run.
+  if (const std::size_t lost = store.stats().keysAwaitingRetry; lost > 0) {
+    std::fprintf(stderr, "vorlanto: %zu changed values could not be saved to %s\n", lost, store.file().c_str());
+    exitCode = std::max(exitCode, 1);
+  }
   installPreferences(nullptr);
   installDataFolder(nullptr);
   return exitCode;

@@ -11,8 +11,9 @@
 // the window pauses the game and checkpoints the store.
 //
 // Exit status: 0 normally (and when every script expectation held), 1 when a
-// script expectation failed or no display could be opened, 2 for bad
-// options.
+// script expectation failed, no display could be opened, the stats or the
+// screenshot could not be written, or changed preferences could not be saved
+// at close; 2 for bad options (a script that is a folder or over 4 MiB too).
 #include <functional>
 
 namespace vl {

@@ -6,6 +6,7 @@
 #include "platform/store/store_writer.h"
 
 #include <cassert>
+#include <deque>
 
 namespace vl {
 
@@ -37,6 +38,7 @@ struct PreferenceStore::State {
   store::Batch frame;
   std::unique_ptr<store::StoreWriter> writer;  // null: memory only
   PreferenceStoreStats closedStats;            // the writer's figures once it has stopped
+  std::deque<StoreNotice> notices;             // for the player, oldest first
 
   // Records one change for this frame's batch; the last write of a key wins.
   void record(std::string_view key, std::optional<store::Value> value) {
@@ -79,7 +81,9 @@ PreferenceStore::~PreferenceStore() { close(); }
 PreferenceStore PreferenceStore::open(std::filesystem::path file) {
   auto state = std::make_unique<State>();
   state->file = std::move(file);
-  store::StoreDatabase db = store::StoreDatabase::open(state->file, state->values);
+  std::optional<StoreNotice> notice;
+  store::StoreDatabase db = store::StoreDatabase::open(state->file, state->values, notice);
+  if (notice) state->notices.push_back(*notice);
   if (db.isValid()) {
     state->writer = std::make_unique<store::StoreWriter>(state->file, std::move(db), state->values);
     log::debug("PreferenceStore", "opened '" + state->file.string() + "' with " +
@@ -159,12 +163,22 @@ void PreferenceStore::close() {
   commitFrame();
   state_->writer->stop();
   state_->closedStats = state_->writer->stats();
+  state_->writer->takeNotices(state_->notices);
   state_->writer.reset();
 }
 
 PreferenceStoreStats PreferenceStore::stats() const {
   const State& s = state();
   return s.writer ? s.writer->stats() : s.closedStats;
+}
+
+std::optional<StoreNotice> PreferenceStore::takeNotice() {
+  State& s = state();
+  if (s.writer) s.writer->takeNotices(s.notices);
+  if (s.notices.empty()) return std::nullopt;
+  const StoreNotice notice = s.notices.front();
+  s.notices.pop_front();
+  return notice;
 }
 
 }  // namespace vl

@@ -34,6 +34,9 @@ namespace testing {
 // Makes the next `count` transactions of every store fail as a full disk
 // would (after their statements ran, before COMMIT).
 void failNextCommits(int count);
+// Makes every store open its file as SQLite opens one the process may not
+// write to (a read-only folder or file, which root cannot get from chmod).
+void openReadOnly(bool on);
 }  // namespace testing
 
 }  // namespace vl::store

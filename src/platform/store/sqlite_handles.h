@@ -48,6 +48,7 @@ class Statement {
 
   int columnType(int column) const { return sqlite3_column_type(stmt_.get(), column); }
   int64_t columnInt(int column) const { return sqlite3_column_int64(stmt_.get(), column); }
+  double columnReal(int column) const { return sqlite3_column_double(stmt_.get(), column); }
   std::string columnText(int column) const;
 
  private:

@@ -1,6 +1,7 @@
 #include "platform/store/store_database.h"
 
 #include "platform/os/log.h"
+#include "platform/store_recovery.h"
 
 #include <atomic>
 #include <ctime>
@@ -25,6 +26,7 @@ constexpr std::string_view kErase = "DELETE FROM preferences WHERE key = ?1";
 constexpr std::string_view kSelectAll = "SELECT key, value FROM preferences";
 
 std::atomic<int> gFailCommits{0};
+std::atomic<bool> gOpenReadOnly{false};
 
 bool consumeInjectedFailure() {
   int left = gFailCommits.load();
@@ -62,14 +64,15 @@ bool present(const fs::path& file) {
 
 namespace testing {
 void failNextCommits(int count) { gFailCommits.store(count); }
+void openReadOnly(bool on) { gOpenReadOnly.store(on); }
 }  // namespace testing
 
 StoreDatabase::OpenStatus StoreDatabase::tryOpen(const fs::path& file, StoreDatabase& out,
                                                  ValueMap* values, std::string& why) {
   out = StoreDatabase();
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int access = gOpenReadOnly.load() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(file.c_str(), &raw, access | SQLITE_OPEN_NOMUTEX, nullptr);
   out.db_.reset(raw);
   auto fail = [&](std::string_view step, int code) {
     why = std::string(step) + ": " + sqlite::describe(out.db_.get(), code);
@@ -80,6 +83,14 @@ StoreDatabase::OpenStatus StoreDatabase::tryOpen(const fs::path& file, StoreData
   };
   if (rc != SQLITE_OK) return fail("open", rc);
   sqlite3* db = out.db_.get();
+  // SQLite falls back to reading when the file or its folder refuses
+  // writes; such a connection must not try the writes below.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    why = "the file cannot be written";
+    leaveFilesAsTheyAre(db);
+    out = StoreDatabase();
+    return OpenStatus::readOnly;
+  }
   sqlite3_extended_result_codes(db, 1);
   // Another copy of the game holding the file briefly should not count as damage.
   sqlite3_busy_timeout(db, 1000);
@@ -126,29 +137,15 @@ StoreDatabase::OpenStatus StoreDatabase::tryOpen(const fs::path& file, StoreData
   values->clear();
   sqlite::Statement select;
   if ((rc = select.prepare(db, kSelectAll)) != SQLITE_OK) return fail("load", rc);
-  while ((rc = select.step()) == SQLITE_ROW) {
-    std::string key = select.columnText(0);
-    switch (select.columnType(1)) {
-      case SQLITE_INTEGER: {
-        const int64_t number = select.columnInt(1);
-        if (number >= INT32_MIN && number <= INT32_MAX) {
-          (*values)[std::move(key)] = static_cast<int32_t>(number);
-        } else {
-          log::warn(kTag, "key '" + key + "' holds an integer out of range; ignored");
-        }
-        break;
-      }
-      case SQLITE_TEXT: (*values)[std::move(key)] = select.columnText(1); break;
-      default: log::warn(kTag, "key '" + key + "' holds neither an integer nor a text; ignored");
-    }
-  }
+  while ((rc = select.step()) == SQLITE_ROW) takeRow(select, *values);
   if (rc != SQLITE_DONE) return fail("load", rc);
   return OpenStatus::ok;
 }
 
-StoreDatabase StoreDatabase::open(const fs::path& file, ValueMap& values) {
+StoreDatabase StoreDatabase::open(const fs::path& file, ValueMap& values, std::optional<StoreNotice>& notice) {
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  notice.reset();
 
   StoreDatabase db;
   std::string why;
@@ -158,20 +155,78 @@ StoreDatabase StoreDatabase::open(const fs::path& file, ValueMap& values) {
     log::error(kTag, quoted(file) + " is in use elsewhere (" + why + "); values stay in memory this run");
     return StoreDatabase();
   }
-  if (present(file)) {
-    const std::string moved = moveAside(file);
-    if (moved.empty()) {
-      log::error(kTag, quoted(file) + " cannot be used (" + why +
-                           ") nor moved aside; values stay in memory this run");
+  if (status == OpenStatus::readOnly) {
+    // What is stored still shows; changes live in memory for this run.
+    if (auto stored = readWhole(file, why)) {
+      values = std::move(*stored);
+      notice = StoreNotice::readOnly;
+      log::warn(kTag, quoted(file) + " can only be read; " + std::to_string(values.size()) +
+                          " values shown, changes stay in memory this run");
       return StoreDatabase();
     }
-    log::warn(kTag, quoted(file) + " cannot be used (" + why + "); moved to '" + moved +
-                        "', starting afresh");
+    log::error(kTag, quoted(file) + " can only be read and is unreadable too (" + why +
+                         "); values stay in memory this run");
+    return StoreDatabase();
   }
-  if (tryOpen(file, db, &values, why) == OpenStatus::ok) return db;
-  log::error(kTag, "cannot create " + quoted(file) + " (" + why + "); values stay in memory this run");
-  return StoreDatabase();
+
+  ValueMap salvaged;
+  const bool wasThere = present(file);
+  if (wasThere) {
+    const std::string moved = moveAside(file);
+    if (moved.empty()) {
+      // A folder that refuses writes refuses the move too: what the file
+      // holds still shows when it can be read.
+      std::string readWhy;
+      if (auto stored = readWhole(file, readWhy)) {
+        values = std::move(*stored);
+        notice = StoreNotice::readOnly;
+      }
+      log::error(kTag, quoted(file) + " cannot be used (" + why + ") nor moved aside; " +
+                           std::to_string(values.size()) + " values shown, changes stay in memory this run");
+      return StoreDatabase();
+    }
+    log::warn(kTag, quoted(file) + " cannot be used (" + why + "); moved to '" + moved + "'");
+    salvaged = salvage(moved);
+  }
+  // The last good copy, with whatever newer the damaged file still gave laid over it.
+  ValueMap restored;
+  bool fromCopy = false;
+  if (wasThere && fs::exists(copyName(file), ec)) {
+    std::string copyWhy;
+    if (auto copy = readWhole(copyName(file), copyWhy)) {
+      restored = std::move(*copy);
+      fromCopy = true;
+    } else {
+      const std::string movedCopy = moveAside(copyName(file));
+      log::warn(kTag, "the last good copy is damaged too (" + copyWhy + "); moved to '" + movedCopy + "'");
+    }
+  }
+  for (auto& [key, value] : salvaged) restored.insert_or_assign(key, std::move(value));
+
+  if (tryOpen(file, db, &values, why) != OpenStatus::ok) {
+    log::error(kTag, "cannot create " + quoted(file) + " (" + why + "); values stay in memory this run");
+    values = std::move(restored);
+    return StoreDatabase();
+  }
+  if (!wasThere) return db;
+  notice = fromCopy ? StoreNotice::restoredFromCopy
+           : !salvaged.empty() ? StoreNotice::restoredPartly
+                               : StoreNotice::restoreFailed;
+  Batch everything;
+  for (const auto& [key, value] : restored) everything.emplace(key, value);
+  if (const int rc = db.commit(everything); rc != SQLITE_OK) {
+    log::error(kTag, "the restored values could not be written: " + db.describe(rc));
+    values = std::move(restored);  // they still show, in memory
+    return StoreDatabase();
+  }
+  values = std::move(restored);
+  log::warn(kTag, "started afresh with " + std::to_string(values.size()) + " values (" +
+                      std::to_string(salvaged.size()) + " read from the damaged file" +
+                      (fromCopy ? ", the rest from the last good copy)" : ")"));
+  return db;
 }
+
+int StoreDatabase::writeCopy(const fs::path& file, std::string& why) { return store::writeCopy(db_.get(), file, why); }
 
 StoreDatabase StoreDatabase::reopenFresh(const fs::path& file) {
   if (present(file)) {

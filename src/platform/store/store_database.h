@@ -2,26 +2,35 @@
 // The preference store's database file (internal): opening with the damage
 // checks, moving a damaged file aside, and committing one batch as one
 // transaction. Owned by one thread at a time.
+#include "platform/store/preference_store.h"
 #include "platform/store/preference_store_internal.h"
 #include "platform/store/sqlite_handles.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace vl::store {
 
 class StoreDatabase {
  public:
-  enum class OpenStatus { ok, damaged, failed, busy };
+  enum class OpenStatus { ok, damaged, failed, busy, readOnly };
 
   StoreDatabase() = default;
   StoreDatabase(StoreDatabase&&) = default;
   StoreDatabase& operator=(StoreDatabase&&) = default;
 
   // Opens `file` and loads its values. A damaged or unopenable file is moved
-  // aside and a fresh database started. Returns an invalid database (and
-  // logs) when no database can be used at all; `values` is then empty.
-  static StoreDatabase open(const std::filesystem::path& file, ValueMap& values);
+  // aside and a fresh database started with what can be restored: the last
+  // good copy (copyName), overlaid with what the damaged file still gives.
+  // A file that can only be read gives its values and an invalid database.
+  // Returns an invalid database (and logs) when no database can be used at
+  // all. `notice` tells what the player should hear of, if anything.
+  static StoreDatabase open(const std::filesystem::path& file, ValueMap& values,
+                            std::optional<StoreNotice>& notice);
+
+  // Writes the last good copy beside `file` (see store_recovery.h).
+  int writeCopy(const std::filesystem::path& file, std::string& why);
 
   // Moves the file aside whatever its state and starts a fresh database
   // (used when a commit reports damage).

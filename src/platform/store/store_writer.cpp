@@ -57,6 +57,12 @@ PreferenceStoreStats StoreWriter::stats() const {
   return stats_;
 }
 
+void StoreWriter::takeNotices(std::deque<StoreNotice>& out) {
+  std::lock_guard lock(mutex_);
+  for (auto& notice : notices_) out.push_back(notice);
+  notices_.clear();
+}
+
 void StoreWriter::run() {
   for (;;) {
     Job job;
@@ -106,6 +112,7 @@ void StoreWriter::write(Batch batch) {
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
+  const bool recovered = ok && failuresInRow_ > 0;
   if (ok) {
     applyTo(committed_, merged);
     if (failuresInRow_ > 0) {
@@ -124,6 +131,10 @@ void StoreWriter::write(Batch batch) {
   }
 
   std::lock_guard lock(mutex_);
+  // The player hears of the first failure of a run and of its end, not of
+  // every retry.
+  if (!ok && failuresInRow_ == 1) notices_.push_back(StoreNotice::saveFailed);
+  if (ok && recovered) notices_.push_back(StoreNotice::savedAgain);
   if (ok) {
     ++stats_.commits;
     stats_.lastCommitKeys = merged.size();
@@ -167,8 +178,14 @@ void StoreWriter::doCheckpoint() {
     log::warn(kTag, "checkpoint failed: " + db_.describe(rc));
     return;
   }
+  // A checkpoint comes on pause and close: the moments the player may not
+  // come back from, so the last good copy follows the file there.
+  std::string why;
+  const bool copied = db_.writeCopy(file_, why) == SQLITE_OK;
+  if (!copied) log::warn(kTag, "the last good copy could not be written: " + why);
   std::lock_guard lock(mutex_);
   ++stats_.checkpoints;
+  if (copied) ++stats_.copies;
 }
 
 }  // namespace vl::store

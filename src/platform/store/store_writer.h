@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace vl::store {
@@ -34,6 +35,8 @@ class StoreWriter {
   void stop();
 
   PreferenceStoreStats stats() const;
+  // Moves the notices for the player written since the last call to `out`.
+  void takeNotices(std::deque<StoreNotice>& out);
 
  private:
   struct Job {
@@ -58,6 +61,7 @@ class StoreWriter {
   uint64_t finished_ = 0;
   bool stopping_ = false;
   PreferenceStoreStats stats_;
+  std::deque<StoreNotice> notices_;
 
   // Writer thread only.
   StoreDatabase db_;

@@ -66,6 +66,18 @@ class AppRun : public ::testing::Test {
     EXPECT_FALSE(stats.is_discarded()) << slurp(file);
     return r.status == 0 ? stats : nlohmann::json(nlohmann::json::value_t::discarded);
   }
+  // A headless run of the script `text`, written to the scratch folder as `name`.
+  Outcome runScript(const std::string& name, const std::string& text, const std::string& prefix = "") {
+    std::ofstream(folder / name) << text;
+    return run("--headless " + dataDir() + " --script \"" + (folder / name).string() + "\"", prefix);
+  }
+  // A failed run that says why in one line holding `fragment`.
+  static void expectOneLine(const Outcome& r, int status, const std::string& fragment) {
+    EXPECT_EQ(r.status, status) << r.err;
+    const auto lines = messages(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_NE(lines[0].find(fragment), std::string::npos) << lines[0];
+  }
   ScratchFolder folder;
 };
 
@@ -80,6 +92,8 @@ TEST_F(AppRun, HelpListsEveryOption) {
 TEST_F(AppRun, BadCommandLinesGetOneLineAndStatusTwo) {
   const std::vector<std::string> bad = {
       "--bogus", "--fps 0", "--size 1280", "--frames", "--headless --scene nowhere", "--headless --scene 99",
+      // A script that never ends and a folder in a script's place.
+      "--headless --script /dev/zero", "--headless --script \"" + folder.path().string() + "\"",
   };
   for (const std::string& args : bad) {
     const Outcome r = run(args + " " + dataDir());
@@ -118,6 +132,32 @@ TEST_F(AppRun, QuitMidRunKeepsWhatWasSaved) {
   EXPECT_EQ(slurp(folder / "status.txt"), "1\n") << "ended before its script did, and said so, but did not crash";
   const Outcome reread = run("--headless " + dataDir() + " --script \"" + (folder / "read.vls").string() + "\"");
   EXPECT_EQ(reread.status, 0) << reread.out;
+}
+
+// A stats file that cannot be written is a failed run, said in one line.
+TEST_F(AppRun, StatsOnAFullDiskExitsOne) {
+  expectOneLine(run("--headless --frames 3 " + dataDir() + " --stats /dev/full"), 1, "/dev/full");
+}
+
+// A disk that takes no more writes (here a file size limit, which holds for
+// root too): values changed and never saved make the run fail, in one line.
+TEST_F(AppRun, ChangesLostAtCloseExitOne) {
+  ASSERT_EQ(runScript("write.vls", "set-pref Small 1\n").status, 0);
+  // The value is larger than the limit, so its commit can never reach the log.
+  const std::string big = "set-pref Big \"" + std::string(200'000, 'x') + "\"\nwait 2\n";
+  expectOneLine(runScript("big.vls", big, "trap '' XFSZ; prlimit --fsize=65536 "), 1, "could not be saved");
+}
+
+// A store damaged between two runs comes back from its last good copy, and
+// the home screen says so.
+TEST_F(AppRun, ADamagedStoreComesBackAndThePlayerIsTold) {
+  ASSERT_EQ(runScript("write.vls", "set-pref Probe 5\n").status, 0);
+  std::ofstream(folder / "data" / "preferences.db", std::ios::binary) << std::string(9000, '\x5a');
+  const Outcome r = runScript("read.vls",
+                              "wait 1.5\n"
+                              "expect-text canvas/StoreNotice \"Your designs were restored after damage.\"\n"
+                              "expect-pref Probe 5\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
 // A square window shows the game letterboxed: the picture keeps the

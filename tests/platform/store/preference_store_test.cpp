@@ -4,10 +4,12 @@
 #include "platform/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace vl {
 namespace {
@@ -17,7 +19,10 @@ namespace fs = std::filesystem;
 class PreferenceStoreTest : public ::testing::Test {
  protected:
   void SetUp() override { log::clearRecent(); }
-  void TearDown() override { store::testing::failNextCommits(0); }
+  void TearDown() override {
+    store::testing::failNextCommits(0);
+    store::testing::openReadOnly(false);
+  }
 
   test::ScratchFolder scratch;
   fs::path file = scratch / "nested" / "prefs.db";
@@ -121,44 +126,81 @@ TEST_F(PreferenceStoreTest, AFrameWithoutChangesWritesNothing) {
   EXPECT_EQ(fs::file_size(file.string() + "-wal"), walSize);
 }
 
-TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideAndAFreshOneWorks) {
+// Damage of every kind: the damaged file is kept aside, and the fresh file
+// starts with the last good copy and whatever the damaged file still gives.
+TEST_F(PreferenceStoreTest, ADamagedFileIsRestoredFromItsLastGoodCopy) {
   struct Case {
     const char* name;
     void (*damage)(const fs::path& file);
+    bool withCopy;
+    std::optional<StoreNotice> notice;
+    bool newerSurvives;  // the value written after the copy is read back from the damage
+  };
+  const auto cutInHalf = [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); };
+  const auto badPage = [](const fs::path& f) {
+    std::fstream out(f, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(4096 + 16);
+    out << std::string(2000, '\xff');
+  };
+  const auto garbage = [](const fs::path& f) {
+    std::ofstream(f, std::ios::binary) << std::string(8192, '\x5a');
+    std::ofstream(f.string() + "-wal", std::ios::binary) << "not a log";
+  };
+  const auto foreign = [](const fs::path& f) {
+    fs::remove(f);
+    sqlite3* db = nullptr;
+    sqlite3_open(f.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE preferences (name, kind, amount)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  };
+  const auto folder = [](const fs::path& f) {
+    fs::remove(f);
+    fs::create_directories(f / "inside");
   };
   const Case cases[] = {
-      {"garbage bytes",
-       [](const fs::path& f) {
-         std::ofstream(f, std::ios::binary) << std::string(8192, '\x5a');
-         std::ofstream(f.string() + "-wal", std::ios::binary) << "not a log";
-       }},
-      {"a damaged page",
-       [](const fs::path& f) {
-         {
-           PreferenceStore prefs = PreferenceStore::open(f);
-           for (int i = 0; i < 400; ++i) prefs.setString("Key" + std::to_string(i), std::string(100, 'v'));
-         }  // closing folds the WAL into the file
-         std::fstream out(f, std::ios::binary | std::ios::in | std::ios::out);
-         out.seekp(4096 + 16);
-         out << std::string(2000, '\xff');
-       }},
-      {"a folder in its place", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+      {"cut in half", cutInHalf, true, StoreNotice::restoredFromCopy, false},
+      {"a damaged page", badPage, true, StoreNotice::restoredFromCopy, true},
+      {"garbage bytes", garbage, true, StoreNotice::restoredFromCopy, false},
+      {"a foreign table", foreign, true, StoreNotice::restoredFromCopy, false},
+      {"a folder in its place", folder, true, StoreNotice::restoredFromCopy, false},
+      {"a damaged page, no copy", badPage, false, StoreNotice::restoredPartly, true},
+      {"garbage bytes, no copy", garbage, false, StoreNotice::restoreFailed, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(file.parent_path());
-    fs::create_directories(file.parent_path());
+    {
+      PreferenceStore prefs = PreferenceStore::open(file);
+      for (int i = 0; i < 400; ++i) prefs.setString("Key" + std::to_string(i), std::string(100, 'v'));
+    }  // closing checkpoints and writes the copy
+    ASSERT_TRUE(fs::exists(file.string() + ".bak"));
+    EXPECT_FALSE(fs::exists(file.string() + ".bak.tmp"));
+    if (!c.withCopy) fs::remove(file.string() + ".bak");
+    {
+      // A change after the copy, at the far end of the key order.
+      sqlite3* db = nullptr;
+      sqlite3_open(file.c_str(), &db);
+      sqlite3_exec(db, "INSERT INTO preferences VALUES ('Zz', 9)", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+    }
     c.damage(file);
     log::clearRecent();
     {
       PreferenceStore prefs = PreferenceStore::open(file);
       EXPECT_TRUE(prefs.isPersistent());
       EXPECT_TRUE(log::contains("moved to"));
-      EXPECT_FALSE(prefs.hasKey("Key0"));
+      EXPECT_EQ(prefs.takeNotice(), c.notice);
+      EXPECT_EQ(prefs.takeNotice(), std::nullopt);
+      if (c.withCopy) {
+        for (int i = 0; i < 400; ++i) ASSERT_EQ(prefs.getString("Key" + std::to_string(i)), std::string(100, 'v')) << i;
+      }
+      EXPECT_EQ(prefs.getInt("Zz"), c.newerSurvives ? 9 : 0);
       prefs.setInt("Fresh", 7);
     }
     PreferenceStore prefs = PreferenceStore::open(file);
     EXPECT_EQ(prefs.getInt("Fresh"), 7);
+    EXPECT_EQ(prefs.hasKey("Key399"), c.withCopy) << "the restored values are in the new file";
+    EXPECT_EQ(prefs.takeNotice(), std::nullopt);
 
     int kept = 0;
     for (const auto& entry : fs::directory_iterator(file.parent_path())) {
@@ -170,6 +212,36 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideAndAFreshOneWorks) {
     }
     EXPECT_EQ(kept, 1);
   }
+}
+
+// Opened as SQLite opens a file the process may not write: every stored
+// value shows, nothing is written, and the player hears why.
+TEST_F(PreferenceStoreTest, AReadOnlyFileShowsWhatIsStored) {
+  {
+    PreferenceStore prefs = PreferenceStore::open(file);
+    prefs.setInt("Design", 3);
+    prefs.setString("Name", "red");
+  }
+  const auto before = fs::last_write_time(file);
+  store::testing::openReadOnly(true);
+  {
+    PreferenceStore prefs = PreferenceStore::open(file);
+    EXPECT_FALSE(prefs.isPersistent());
+    EXPECT_EQ(prefs.getInt("Design"), 3);
+    EXPECT_EQ(prefs.getString("Name"), "red");
+    EXPECT_EQ(prefs.takeNotice(), StoreNotice::readOnly);
+    prefs.setInt("Design", 4);
+    EXPECT_EQ(prefs.getInt("Design"), 4) << "changes live in memory";
+  }
+  store::testing::openReadOnly(false);
+  EXPECT_EQ(fs::last_write_time(file), before);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+    const std::string name = entry.path().filename().string();
+    files += name.find("corrupt") == std::string::npos && name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos;
+  }
+  EXPECT_EQ(files, 2) << "the file and its copy; nothing moved aside";
+  EXPECT_EQ(PreferenceStore::open(file).getInt("Design"), 3);
 }
 
 TEST_F(PreferenceStoreTest, TheMovedAsideFileKeepsItsBytesAndItsLog) {
@@ -207,6 +279,8 @@ TEST_F(PreferenceStoreTest, AFailedCommitKeepsValuesAndIsRetriedWithTheNext) {
     EXPECT_EQ(prefs.stats().failedCommits, 1u);
     EXPECT_EQ(prefs.stats().keysAwaitingRetry, 3u);
     EXPECT_TRUE(log::contains("[PreferenceStore] commit of 3 keys failed"));
+    EXPECT_EQ(prefs.takeNotice(), StoreNotice::saveFailed);
+    EXPECT_EQ(prefs.takeNotice(), std::nullopt) << "a notice is handed out once";
 
     // The failed frame goes in front: the newer frame's writes still win.
     prefs.setInt("Overwritten", 2);
@@ -216,6 +290,7 @@ TEST_F(PreferenceStoreTest, AFailedCommitKeepsValuesAndIsRetriedWithTheNext) {
     EXPECT_TRUE(prefs.flush());
     EXPECT_EQ(prefs.stats().keysAwaitingRetry, 0u);
     EXPECT_EQ(prefs.stats().lastCommitKeys, 4u);
+    EXPECT_EQ(prefs.takeNotice(), StoreNotice::savedAgain);
   }
   PreferenceStore prefs = PreferenceStore::open(file);
   EXPECT_EQ(prefs.getInt("Kept"), 1);
@@ -233,6 +308,18 @@ TEST_F(PreferenceStoreTest, ClosingRetriesAWaitingBatchOnce) {
     EXPECT_FALSE(prefs.flush());
   }
   EXPECT_EQ(PreferenceStore::open(file).getInt("Waiting"), 5);
+
+  // When every commit fails the loss shows after close, and the player was told.
+  PreferenceStore prefs = PreferenceStore::open(file);
+  prefs.setInt("Lost", 1);
+  store::testing::failNextCommits(1000);
+  prefs.commitFrame();
+  EXPECT_FALSE(prefs.flush());
+  prefs.setInt("AlsoLost", 1);
+  prefs.close();
+  EXPECT_EQ(prefs.stats().keysAwaitingRetry, 2u);
+  EXPECT_EQ(prefs.takeNotice(), StoreNotice::saveFailed);
+  EXPECT_EQ(prefs.takeNotice(), std::nullopt) << "one notice for a run of failures";
 }
 
 TEST_F(PreferenceStoreTest, AnUnusablePlaceKeepsValuesInMemory) {
