@@ -1,6 +1,6 @@
 #include "platform/store_recovery.h"
 
-#include "platform/log.h"
+#include "platform/os/log.h"
 
 #include <fcntl.h>
 #include <unistd.h>

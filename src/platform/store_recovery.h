@@ -2,8 +2,8 @@
 // The preference store's second chances (internal): the last good copy
 // written beside the database ("<file>.bak"), reading a file that must not
 // be written to, and getting back what a damaged file still holds.
-#include "platform/preference_store_internal.h"
-#include "platform/sqlite_handles.h"
+#include "platform/store/preference_store_internal.h"
+#include "platform/store/sqlite_handles.h"
 
 #include <filesystem>
 #include <optional>

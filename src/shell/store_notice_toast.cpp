@@ -1,9 +1,9 @@
 #include "shell/store_notice_toast.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/preference_store.h"
-#include "platform/services.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/store/preference_store.h"
+#include "platform/os/services.h"
 #include "shell/toast_overlay.h"
 
 namespace vl {

@@ -14,8 +14,8 @@
 // Depends on the preference store (services.h) and the toast overlay.
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/preference_store.h"
+#include "platform/core/component.h"
+#include "platform/store/preference_store.h"
 
 namespace vl {
 
