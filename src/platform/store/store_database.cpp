@@ -1,7 +1,7 @@
 #include "platform/store/store_database.h"
 
 #include "platform/os/log.h"
-#include "platform/store_recovery.h"
+#include "platform/store/store_recovery.h"
 
 #include <atomic>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "platform/store_recovery.h"
+#include "platform/store/store_recovery.h"
 
 #include "platform/os/log.h"
 
