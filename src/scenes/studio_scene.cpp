@@ -236,6 +236,10 @@ void buildPalette(GameObject& canvas, GameManager& gm) {
   // the side buttons beneath while the palette is open (a tinted band showed
   // its hard edges across the shoe's stand).
   // It ends above the item strip and the exit, which stay in reach.
+  // The chooser's overlay below lies on the same band and stays shown while
+  // the palette is open, so each band blocks only while its own panel shows:
+  // otherwise the chooser's clear band, drawn later, would take every touch
+  // meant for the palette.
   GameObject& overlay = ui::createElement(canvas, "PalleteOverlay", {-420, 90}, {440, 540});
   addImage(overlay, "", {0.45f, 0.25f, 0.60f, 0.0f});
   GameObject& open = marker(overlay, "colorPalletePos", {50, -70});
@@ -246,6 +250,7 @@ void buildPalette(GameObject& canvas, GameManager& gm) {
   picker.setColor({0.94f, 0.36f, 0.56f, 1});
   GlobalValues::markerClicked = false;  // the scene's own first color is no pick
   makeButton(palette, "Close", {142, 188}, {62, 62}, "UI/Buttons/Close", gm, "closeColorPallete");
+  overlay.addComponent<ui::Backdrop>().panel = &palette;
   palette.setActive(false);
   overlay.setActive(false);
   gm.ColorPallete = &palette;
@@ -268,6 +273,7 @@ void buildPalette(GameObject& canvas, GameManager& gm) {
         .setActive(false);
   }
   makeButton(chooser, "Close", {150, 110}, {56, 56}, "UI/Buttons/Close", gm, "ClosesubBasePanel");
+  chooserOverlay.addComponent<ui::Backdrop>().panel = &chooser;
   chooser.setActive(false);
   chooserOverlay.setActive(false);
   gm.SubBasePanel = &chooser;

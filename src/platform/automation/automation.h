@@ -40,6 +40,14 @@
 //     expect-scene NAME|INDEX             the running scene (digits: build index)
 //     expect-active PATH true|false       active in the hierarchy; a missing
 //                                         object fails either way
+//     expect-tappable PATH [X Y]          a tap at the object's tap point (the
+//                                         one `tap` uses), or at pixel X Y,
+//                                         reaches the object or one of its
+//                                         children, found as a real tap finds
+//                                         it: the top-most UI raycast target,
+//                                         else the 3D shape under it. Else the
+//                                         failure names what takes the tap
+//                                         (its path) or says nothing does.
 //     expect-text PATH "TEXT"             the ui::Text (or 3D text) on the object,
 //                                         else the first one below it
 //     expect-state HOLDER.FIELD VALUE     cross-scene state compared as text;
@@ -138,7 +146,7 @@ const CrossSceneAccess& crossSceneAccess();
 enum class ScriptKind {
   wait, frames, tap, press, tapPx, drag, dragPx, fingers, key, hold, color,
   setPref, expectPref, expectScene, expectActive, expectText, expectState,
-  expectFile, expectPlayed, screenshot, dump, expectShared, expectOpened
+  expectFile, expectPlayed, screenshot, dump, expectShared, expectOpened, expectTappable
 };
 
 // One parsed line.

@@ -34,6 +34,11 @@ GameObject* findObject(std::string_view path);
 // when it cannot be seen (no main camera, behind it).
 std::optional<Vec2> tapPoint(const GameObject& object, std::string& why);
 
+// What a press at `pixels` reaches, as the input layer finds it: the UI's
+// top-most raycast target, else the object of the 3D shape under it; nullptr
+// when nothing takes it.
+GameObject* pressTaker(Vec2 pixels);
+
 // The text an object shows (ui::Text or 3D text), else the first below it.
 std::optional<std::string> shownText(const GameObject& object);
 

@@ -68,6 +68,12 @@ std::optional<Vec2> tapPoint(const GameObject& object, std::string& why) {
   return Vec2(p.x, p.y);
 }
 
+GameObject* pressTaker(Vec2 pixels) {
+  if (GameObject* ui = ui::hitTest(pixels)) return ui;
+  const auto hit = physics::pointerRaycast(pixels);
+  return hit ? &hit->collider->gameObject() : nullptr;
+}
+
 std::optional<std::string> shownText(const GameObject& object) {
   if (auto* t = object.getComponent<ui::Text>()) return t->text;
 #ifdef VL_AUTOMATION_TEXT_MESH

@@ -41,6 +41,7 @@ constexpr CommandSpec kCommands[] = {
     {"dump", ScriptKind::dump},
     {"expect-shared", ScriptKind::expectShared},
     {"expect-opened", ScriptKind::expectOpened},
+    {"expect-tappable", ScriptKind::expectTappable},
 };
 
 std::optional<double> toNumber(const Word& w) {
@@ -227,6 +228,14 @@ bool readArguments(const std::vector<Word>& w, ScriptCommand& c, std::string& er
       r.word(1);
       if (w.size() == 3) r.word(2);
       return true;
+    case ScriptKind::expectTappable:
+      if (!r.count(1, 3, "PATH [X Y]") || w.size() == 3) {
+        error = "'expect-tappable' takes PATH [X Y]";
+        return false;
+      }
+      r.word(1);
+      return w.size() == 2 || (r.number(2, "a pixel x", -kPixelLimit, kPixelLimit) &&
+                               r.number(3, "a pixel y", -kPixelLimit, kPixelLimit));
     case ScriptKind::expectOpened:
       if (!r.count(1, 1, "a URL")) return false;
       r.word(1);

@@ -284,6 +284,9 @@ class Runner {
       case ScriptKind::expectOpened:
         expectOpened(c);
         return false;
+      case ScriptKind::expectTappable:
+        expectTappable(c);
+        return false;
       case ScriptKind::screenshot:
         run_.screenshotStatus = std::make_shared<int>(0);
         return true;
@@ -412,6 +415,31 @@ class Runner {
       if (seen.size() < 200) seen += (seen.empty() ? "" : ", ") + urls[i];
     }
     expect(c, false, quote(c.words[0]) + " opened", seen.empty() ? "no further address opened" : seen);
+  }
+
+  void expectTappable(const ScriptCommand& c) {
+    const std::string& path = c.words[0];
+    const std::string what = quote(path) + " tappable";
+    const GameObject* o = automation::findObject(path);
+    if (!o || !o->activeInHierarchy()) {
+      expect(c, false, what, o ? "inactive" : "no object at that path");
+      return;
+    }
+    std::optional<Vec2> p;
+    std::string why;
+    if (c.numbers.size() == 2)
+      p = Vec2(static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]));
+    else
+      p = automation::tapPoint(*o, why);
+    if (!p) {
+      expect(c, false, what, "no tap point: expected " + why);
+      return;
+    }
+    const GameObject* taker = automation::pressTaker(*p);
+    const bool held = taker && (taker == o || taker->isDescendantOf(*o));
+    char at[64];
+    std::snprintf(at, sizeof at, " at (%.1f, %.1f)", p->x, p->y);
+    expect(c, held, what + at, taker ? "the tap taken by " + quote(taker->path()) : "the tap taken by nothing");
   }
 
   void assignColor(const ScriptCommand& c) {

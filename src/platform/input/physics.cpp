@@ -116,20 +116,11 @@ PhysicsState& state() {
   return s;
 }
 
-std::optional<RaycastHit> pointerRay(Vec2 px) {
-  Camera* cam = Camera::main();
-  if (!cam) return std::nullopt;
-  // A press on the letterbox bars reaches nothing: no shape shows there.
-  const Vec4 area = screen().gameArea();
-  if (px.x < area.x || px.y < area.y || px.x > area.x + area.z || px.y > area.y + area.w) return std::nullopt;
-  return physics::raycast(cam->screenPointToRay(px));
-}
-
 void pressAt(Vec2 px) {
   PhysicsState& s = state();
   s.pressed = nullptr;
   if (s.uiBlocks && s.uiBlocks(px)) return;
-  auto hit = pointerRay(px);
+  auto hit = physics::pointerRaycast(px);
   if (!hit) return;
   s.pressed = hit->collider;
   tellListeners<PointerListener3D>(hit->collider->gameObject(), [](PointerListener3D& l) { l.onPointerDown(); });
@@ -142,7 +133,7 @@ void releaseAt(Vec2 px) {
   if (!c) return;
   tellListeners<PointerListener3D>(c->gameObject(), [](PointerListener3D& l) { l.onPointerUp(); });
   // The release itself may have taken the shape away; ask again.
-  auto hit = pointerRay(px);
+  auto hit = physics::pointerRaycast(px);
   if (hit && hit->collider == c)
     tellListeners<PointerListener3D>(c->gameObject(), [](PointerListener3D& l) { l.onPointerUpAsButton(); });
 }
@@ -204,6 +195,15 @@ std::optional<float> SphereCollider::intersect(const Ray& ray) const {
   const float t = -b - std::sqrt(disc);
   if (t < 0) return std::nullopt;
   return t;
+}
+
+std::optional<RaycastHit> physics::pointerRaycast(Vec2 px) {
+  Camera* cam = Camera::main();
+  if (!cam) return std::nullopt;
+  // A press on the letterbox bars reaches nothing: no shape shows there.
+  const Vec4 area = screen().gameArea();
+  if (px.x < area.x || px.y < area.y || px.x > area.x + area.z || px.y > area.y + area.w) return std::nullopt;
+  return raycast(cam->screenPointToRay(px));
 }
 
 std::optional<RaycastHit> physics::raycast(const Ray& ray, float maxDistance) {

@@ -91,6 +91,10 @@ inline constexpr float kInfiniteDistance = 1e30f;
 
 namespace physics {
 std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kInfiniteDistance);
+// The shape a pointer press at `pixels` reaches, found as the presses below
+// find it: a ray from Camera::main(), nothing on the letterbox bars. The UI
+// is not asked here.
+std::optional<RaycastHit> pointerRaycast(Vec2 pixels);
 }  // namespace physics
 
 // Screen pixels plus a depth (along the camera's forward, from the camera,

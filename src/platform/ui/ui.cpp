@@ -79,9 +79,18 @@ bool insideScrollViews(const GameObject& target, Vec2 canvasPoint) {
   return true;
 }
 
+// A backdrop counts only while its panel shows (see Backdrop).
+bool backdropIdle(const GameObject& o) {
+  const auto* b = o.getComponent<Backdrop>();
+  if (!b || !b->enabled()) return false;
+  const GameObject* panel = b->panel.get();
+  return !panel || !panel->activeInHierarchy();
+}
+
 void collectTargets(GameObject& o, std::vector<GameObject*>& out) {
   if (!o.activeSelf() || o.destroyPending()) return;
-  if (auto* g = o.getComponent<Graphic>(); g && g->enabled() && g->raycastTarget) out.push_back(&o);
+  if (auto* g = o.getComponent<Graphic>(); g && g->enabled() && g->raycastTarget && !backdropIdle(o))
+    out.push_back(&o);
   for (const auto& c : o.children()) collectTargets(*c, out);
 }
 

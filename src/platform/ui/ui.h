@@ -11,6 +11,8 @@
 // canvas, tree order: later siblings and children draw over earlier ones.
 // Pointer hits go the other way: the top-most raycast target under the
 // pointer receives the press, and UI in front blocks colliders behind it.
+// Every active raycast target counts, a fully clear one too; a backdrop that
+// should stop counting once its panel is hidden carries a `Backdrop`.
 //
 // Events, found on the hit object or the nearest ancestor that handles them
 // (components implementing the handler interfaces below):
@@ -128,6 +130,17 @@ class Button : public Component {
 
  private:
   bool pressed_ = false;
+};
+
+// On the object of a backdrop behind a panel (often a clear picture that
+// keeps touches off what lies beneath while the panel shows): while `panel`
+// is hidden, the backdrop's own picture takes no touches, even though the
+// backdrop itself stays shown. So a backdrop left on after its panel closed
+// blocks nothing; what it holds still takes touches as usual. Without a
+// panel it never takes touches.
+class Backdrop : public Component {
+ public:
+  Ref<GameObject> panel;
 };
 
 // A scroll view: dragging moves `content` inside this object's rectangle,

@@ -49,6 +49,8 @@ TEST(AutomationParse, GoodLinesGiveTheirCommand) {
       {"expect-file SavedShoes/3.png exists", ScriptKind::expectFile, {"SavedShoes/3.png", "exists"}, {}},
       {"expect-played Sounds/Click", ScriptKind::expectPlayed, {"Sounds/Click"}, {}},
       {"screenshot out/home.png", ScriptKind::screenshot, {"out/home.png"}, {}},
+      {"expect-tappable canvas/Play", ScriptKind::expectTappable, {"canvas/Play"}, {}},
+      {"expect-tappable canvas/Ring 270.5 -3", ScriptKind::expectTappable, {"canvas/Ring"}, {270.5, -3}},
   };
   for (const GoodLine& c : cases) {
     std::string error;
@@ -85,6 +87,9 @@ TEST(AutomationParse, BadLinesSayWhatIsWrong) {
       {"expect-state Price 1", "HOLDER.FIELD expected, got 'Price'"},
       {"expect-file a.png there", "'exists' or 'absent' expected, got 'there'"},
       {"dump now", "'dump' takes no arguments"},
+      {"expect-tappable", "'expect-tappable' takes PATH [X Y]"},
+      {"expect-tappable a 10", "'expect-tappable' takes PATH [X Y]"},
+      {"expect-tappable a 10 low", "a pixel y expected, got 'low'"},
       {"dump#now", "unknown command 'dump#now'"},  // '#' starts a comment only at a word's start
       {"expect-text a \"open", "unterminated quote"},
       {"expect-text a \"x\"y", "a blank must follow a closing quote"},

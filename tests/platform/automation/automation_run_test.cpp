@@ -257,6 +257,62 @@ TEST_F(AutomationRun, ObjectsInTheWorldAreTappedWhereTheMainCameraSeesThem) {
                                "line 2: expected it in front of the main camera, got it behind for 'behind'"});
 }
 
+TEST_F(AutomationRun, TappableHoldsOnlyWhereARealTapReachesTheObject) {
+  Scene& s = engine.activeScene();
+  GameObject& canvas = *s.find("canvas");
+  // A clear picture laid over the Play button, as an overlay left on would be.
+  GameObject& blocker = ui::createElement(canvas, "Blocker", {-300, 0}, {60, 60});
+  blocker.addComponent<ui::Image>().color = Color::clear();
+  // The Leave button's label is its child: a tap on the label is a tap on the button.
+  ui::createElement(*s.find("canvas/Leave"), "Label", {0, 0}, {100, 40}).addComponent<ui::Image>();
+  GameObject& cam = s.createObject("cam");
+  cam.setTag("MainCamera");
+  cam.addComponent<Camera>();
+  GameObject& shoe = s.createObject("shoe");
+  shoe.transform().setPosition({0, -2, 8});
+  shoe.addComponent<BoxCollider>();
+  const Vec3 shoeAt = cam.getComponent<Camera>()->worldToScreenPoint({0, -2, 8});
+  char overShoe[64], shownAt[64];
+  std::snprintf(overShoe, sizeof overShoe, "%.1f %.1f", shoeAt.x, shoeAt.y);
+  std::snprintf(shownAt, sizeof shownAt, "(%.1f, %.1f)", shoeAt.x, shoeAt.y);
+
+  AutomationDriver* d = nullptr;
+  runScript(
+      "expect-tappable canvas/Play\n"            // line 1: the blocker takes it
+      "expect-tappable canvas/Play 260 360\n"    // beside the blocker, still on Play
+      "expect-tappable canvas/Leave\n"           // its own child takes it
+      "expect-tappable canvas/Leave/Label\n"
+      "expect-tappable shoe\n"                   // the 3D shape under the finger
+      "expect-tappable canvas/Leave " + std::string(overShoe) + "\n"  // line 6: the shoe, not the button
+      "expect-tappable canvas/Play 5 5\n"        // line 7: nothing there
+      "expect-tappable canvas/overlay\n"         // line 8: hidden
+      "expect-tappable canvas/none\n",           // line 9
+      d);
+  ASSERT_TRUE(d);
+  const std::vector<std::string> want = {
+      "line 1: expected 'canvas/Play' tappable at (340.0, 360.0), got the tap taken by 'canvas/Blocker'",
+      "line 6: expected 'canvas/Leave' tappable at " + std::string(shownAt) + ", got the tap taken by 'shoe'",
+      "line 7: expected 'canvas/Play' tappable at (5.0, 5.0), got the tap taken by nothing",
+      "line 8: expected 'canvas/overlay' tappable, got inactive",
+      "line 9: expected 'canvas/none' tappable, got no object at that path",
+  };
+  EXPECT_EQ(d->failures(), want);
+  EXPECT_EQ(counter().count, 0) << "checking taps nothing";
+
+  // The blocker as a backdrop whose panel is hidden lets the tap through to
+  // the button; once its panel shows, the backdrop takes it again.
+  GameObject& panel = ui::createElement(blocker, "Panel", {0, 200}, {10, 10});
+  panel.setActive(false);
+  blocker.addComponent<ui::Backdrop>().panel = &panel;
+  runScript("expect-tappable canvas/Play\ntap canvas/Play\n", d);
+  EXPECT_EQ(d->failures(), std::vector<std::string>{});
+  EXPECT_EQ(counter().count, 1) << "the tap itself reached the button";
+  panel.setActive(true);
+  runScript("expect-tappable canvas/Play\ntap canvas/Play\n", d);
+  EXPECT_EQ(d->failures(), std::vector<std::string>{want[0]});
+  EXPECT_EQ(counter().count, 1) << "the backdrop took the tap";
+}
+
 TEST_F(AutomationRun, StateAndFilesAreCheckedThroughTheGameAndTheDataFolder) {
   installCrossSceneAccess({[](const std::string& n) -> std::optional<std::string> {
                              const StateField* f = findStateField(n);
