@@ -154,6 +154,8 @@ void ShoeDesignManager::ReDo() {
   for (const auto& o : deactive) playTweenOf(o, 0);
   for (const auto& o : active)
     if (o) o->setActive(false);
+  // The panel offered after a save would stand over the shoe while editing.
+  if (Modes) Modes->setActive(false);
   for (GameObject* g : scene().findAllWithTag("Gem"))
     if (auto* s = g->getComponent<Selectable>()) s->setEnabled(true);
   loadItemsFromCatagory(0);

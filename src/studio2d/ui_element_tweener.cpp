@@ -53,7 +53,7 @@ Routine UIElementTweener::TweenScale(TweenProperties p) {
   tween::scale(gameObject(), p.finalVector, p.time).ease(p.animationType);
 }
 
-void LeanAnim::awake() {
+void LeanAnim::start() {
   GameObject& o = gameObject();
   switch (type) {
     case Type::scale: tween::scale(o, To, Time).ease(AnimType).delay(DelayTime).loopPingPong(); break;
@@ -92,7 +92,7 @@ void tilePattern(std::span<const gfx::Rgba8> source, int ws, int hs, std::span<g
   }
 }
 
-void CreatePatern::awake() {
+void CreatePatern::start() {
   patternSprite = loadPicture("Pattern");
   startRoutine(CreateTexture());
 }

@@ -87,7 +87,8 @@ class LeanAnim : public Component {
   float Time = 1;
   float DelayTime = 0;
 
-  void awake() override;
+  // The first frame the object is active (set the fields before it).
+  void start() override;
 };
 
 // One frame of pixels in the rows-from-the-bottom order of the tile rule.
@@ -104,7 +105,7 @@ class CreatePatern : public Component {
   Ref<SpriteRenderer> finalPattern;
   PictureRef patternSprite;
 
-  void awake() override;
+  void start() override;
 
  private:
   Routine CreateTexture();

@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/gfx/render_components.h"
 #include "platform/support/engine_fixture.h"
 
 namespace vl {
@@ -185,6 +186,34 @@ TEST(PatternTiling, BottomUpRowsRoundTripThroughAnImage) {
   EXPECT_EQ(rows[1], (gfx::Rgba8{9, 8, 7, 6}));
   EXPECT_EQ(imageFromPixelRows(3, 2, rows).rgba, img.rgba);
   EXPECT_FALSE(imageFromPixelRows(3, 3, rows).isValid());
+}
+
+}  // namespace
+}  // namespace vl
+
+namespace vl {
+namespace {
+
+TEST_F(Tweener, CreatePaternTilesTheTargetOnTheFrameAfterItsStart) {
+  const PictureRef tile = loadPicture("Pattern");
+  ASSERT_TRUE(tile->isValid());
+  GameObject& o = scene().createObject("Tiled");
+  auto& r = o.addComponent<SpriteRenderer>();
+  const int side = tile->width() * 2 + 3;  // not a multiple: rows shift
+  r.sprite = makeEditablePicture(gfx::makeImage(side, side), "blank");
+  auto& p = o.addComponent<CreatePatern>();
+  p.finalPattern = &r;
+  frames(1);
+  EXPECT_EQ(r.sprite->image.pixel(0, 0), (gfx::Rgba8{})) << "written a frame later";
+  frames(1);
+  const gfx::Image& out = r.sprite->image;
+  ASSERT_EQ(out.width, side);
+  const auto source = pixelRowsBottomUp(tile->image);
+  const auto target = pixelRowsBottomUp(out);
+  const int ws = tile->width();
+  for (int y : {0, 1, side - 1})
+    for (int x : {0, 5, side - 1})
+      EXPECT_EQ(target[size_t(y) * side + x], source[size_t(y % tile->height()) * ws + (x + y * side) % ws]);
 }
 
 }  // namespace
