@@ -50,7 +50,7 @@ using Manager = ShoeDesignManager;
 constexpr float kOrthoSize = 5;
 constexpr float kShoeScale = 1.45f;  // the 512 frame at 100 px a unit, enlarged to fill the card
 constexpr float kShoePpu = 100;
-constexpr Vec3 kShoeSpot{0, 1.0f, 0};  // the frame draws its shoe below its centre
+constexpr Vec3 kShoeSpot{0, 0.7f, 0};  // the frame draws its shoe below its centre
 constexpr int kSnapshotSide = 1024;
 constexpr std::string_view kFirstUpper = "items0/03";
 constexpr std::string_view kFirstHeel = "items1/01";
@@ -382,21 +382,23 @@ void buildHints(GameObject& canvas, Manager& m) {
 }
 
 void buildPanels(GameObject& canvas, Manager& m) {
-  GameObject& modes = home_ui::picture(canvas, "Modes", {250, -30}, {560, 380}, "UI/Panels/WhatNext");
-  const Vec2 pill{200, 76};
-  button(modes, "BtnStore", {-110, -70}, pill, "UI/Buttons/LabelStore", m, "ChangeScene",
+  // Beside the finished shoe, clear of the side buttons.
+  GameObject& modes = home_ui::picture(canvas, "Modes", {300, -50}, {420, 285}, "UI/Panels/WhatNext");
+  const Vec2 pill{160, 62};
+  button(modes, "BtnStore", {-88, -40}, pill, "UI/Buttons/LabelStore", m, "ChangeScene",
          std::string(scenes::kStore2DName));
-  button(modes, "BtnNewDesign", {110, -70}, pill, "UI/Buttons/LabelNewDesign", m, "ChangeScene",
+  button(modes, "BtnNewDesign", {88, -40}, pill, "UI/Buttons/LabelNewDesign", m, "ChangeScene",
          std::string(scenes::kDesigner2DName));
-  button(modes, "BtnHome", {0, -150}, pill, "UI/Buttons/LabelHome", m, "ChangeScene", std::string(scenes::kHomeName));
+  button(modes, "BtnHome", {0, -104}, pill, "UI/Buttons/LabelHome", m, "ChangeScene", std::string(scenes::kHomeName));
   modes.setActive(false);
   m.Modes = &modes;
 
   GameObject& question = ui::createElement(canvas, "SaveQuestion", {0, 0}, {kCanvasWidth, kCanvasHeight});
   question.addComponent<ui::Image>().color = {0.25f, 0.1f, 0.3f, 0.45f};
   home_ui::picture(question, "Panel", {0, 0}, {560, 380}, "UI/Panels/SaveDesign");
-  button(question, "BtnSaveYes", {-110, -100}, pill, "UI/Buttons/LabelYes", m, "BtnSaveYes");
-  button(question, "BtnSaveNo", {110, -100}, pill, "UI/Buttons/LabelNo", m, "BtnSaveNo");
+  const Vec2 answer{200, 76};
+  button(question, "BtnSaveYes", {-110, -100}, answer, "UI/Buttons/LabelYes", m, "BtnSaveYes");
+  button(question, "BtnSaveNo", {110, -100}, answer, "UI/Buttons/LabelNo", m, "BtnSaveNo");
   question.setActive(false);
   m.SaveQuestion = &question;
   m.currentSceneName = "hub2d";
