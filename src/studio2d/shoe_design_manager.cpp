@@ -128,7 +128,7 @@ void ShoeDesignManager::slideColorPanel(float y, float delay) {
 }
 
 void ShoeDesignManager::playTweenOf(const Ref<GameObject>& element, int preset) {
-  if (!element) return;
+  if (!element || !element->activeInHierarchy()) return;  // a hidden element has nothing to show
   if (auto* t = element->getComponent<UIElementTweener>())
     if (preset < int(t->tweenProperties.size())) t->PlayTween(preset);
 }
