@@ -52,6 +52,7 @@
 
 #include "platform/gfx/camera.h"
 #include "platform/core/component.h"
+#include "platform/core/hook_id.h"
 #include "platform/core/math.h"
 
 namespace vl {
@@ -175,7 +176,8 @@ void setUiBlocksPointer(std::function<bool(Vec2 pixels)> blocks);
 
 // Input phase: roll the input state, then deliver pointer presses to 3D
 // shapes. Physics phase: 2D trigger contacts. Also forgets the input, the
-// contacts and the UI hook of an earlier engine.
-void installInputAndPhysics(Engine& engine);
+// contacts and the UI hook of an earlier engine. Returns the input hook,
+// then the physics hook.
+std::array<HookId, 2> installInputAndPhysics(Engine& engine);
 
 }  // namespace vl

@@ -29,6 +29,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/hook_id.h"
+
 namespace vl {
 
 struct ShareRequest {
@@ -41,7 +43,7 @@ void share(ShareRequest request);
 
 class Engine;
 // Lets an open dialog take the back key each frame (see above).
-void installShareSheet(Engine& engine);
+HookId installShareSheet(Engine& engine);
 
 void setShareSheetLive(bool live);
 bool shareSheetLive();
