@@ -15,7 +15,8 @@
 // (a design photographed for saving).
 //
 // Depends on the gfx layer, which needs the GL context current on the frame
-// thread. The app installs it after the UI.
+// thread. PlatformSystems (platform/os/platform_systems.h) installs it after
+// the UI.
 #include "platform/core/hook_id.h"
 #include "platform/gfx/image.h"
 

@@ -41,9 +41,10 @@
 // A press and a release in the same frame give down, up, up-as-button. The
 // UI is asked about presses only; a release always reaches the pressed shape.
 //
-// Setup: the app calls `installInputAndPhysics(engine)` once, before any
-// other input hook (the UI's goes after it), so every input reader in the
-// frame sees the rolled state.
+// Setup: PlatformSystems (platform/os/platform_systems.h) calls
+// `installInputAndPhysics(engine)` once, before any other input hook (the
+// UI's goes after it), so every input reader in the frame sees the rolled
+// state.
 #include <array>
 #include <cstdint>
 #include <functional>

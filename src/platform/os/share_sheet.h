@@ -19,7 +19,7 @@
 //
 // The dialog's canvas sorts above every scene canvas and its dimmed backdrop
 // takes every tap, so nothing behind it can be touched while it shows. The
-// back key is the dialog's too: installShareSheet (done by the app) takes
+// back key is the dialog's too: installShareSheet (done by PlatformSystems) takes
 // that press in the input phase, before any component's update, so a scene
 // whose back key leaves never sees it.
 //
