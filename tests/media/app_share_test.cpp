@@ -13,6 +13,7 @@
 #include "platform/os/share_sheet.h"
 #include "platform/support/scratch_folder.h"
 #include "platform/ui/ui.h"
+#include "platform/os/platform_systems.h"
 #include "shell/rate_panel_shots.h"
 
 using namespace vl;
@@ -21,11 +22,7 @@ namespace {
 
 class AppShareTest : public test::EngineTest {
  protected:
-  AppShareTest() : renderer_(engine), folder_(scratch_.path()) {
-    installDataFolder(&folder_);
-    clearShareRequests();
-  }
-  ~AppShareTest() override { installDataFolder(nullptr); }
+  AppShareTest() : renderer_(engine), folder_(scratch_.path()) { clearShareRequests(); }
 
   void SetUp() override {
     if (!renderer_.ok()) GTEST_SKIP() << "no headless GL context";
@@ -44,6 +41,7 @@ class AppShareTest : public test::EngineTest {
   test::ShotRenderer renderer_;
   test::ScratchFolder scratch_;
   DataFolder folder_;
+  PlatformSystems services_{{.dataFolder = &folder_}};
 };
 
 std::string nameOf(const ShareRequest& r) { return std::filesystem::path(r.file).filename().string(); }

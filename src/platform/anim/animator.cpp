@@ -18,12 +18,9 @@ constexpr int kMaxPassesPerStep = 64;
 
 int gAnimators = 0;
 
-struct HookOwner {
-  Engine* engine = nullptr;
-  // Lives inside the installed hook, so it expires with that engine's hooks.
-  std::weak_ptr<int> token;
-};
-HookOwner gHook;
+// The animation hook, on whichever engine installed it last; an id never
+// names a hook of a later engine, so a new engine gets its own.
+HookId gHook;
 
 void animateAll() {
   if (gAnimators == 0) return;
@@ -43,11 +40,9 @@ void animateAll() {
 
 }  // namespace
 
-void installAnimation(Engine& engine) {
-  if (gHook.engine == &engine && !gHook.token.expired()) return;
-  auto token = std::make_shared<int>(0);
-  gHook = {&engine, token};
-  engine.addHook(Phase::animation, [token] { animateAll(); });
+HookId installAnimation(Engine& engine) {
+  if (!engine.hasHook(gHook)) gHook = engine.addHook(Phase::animation, animateAll);
+  return gHook;
 }
 
 Animator::Animator() { ++gAnimators; }

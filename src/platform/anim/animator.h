@@ -58,6 +58,7 @@
 
 #include "platform/anim/animation_clip.h"
 #include "platform/core/component.h"
+#include "platform/core/hook_id.h"
 #include "platform/core/ref.h"
 
 namespace vl {
@@ -170,7 +171,7 @@ class Animator : public Component {
 };
 
 // Installs the animation phase's hook on `engine` (once per engine; later
-// calls do nothing).
-void installAnimation(Engine& engine);
+// calls return the same hook). The first animator to wake installs it too.
+HookId installAnimation(Engine& engine);
 
 }  // namespace vl

@@ -1,5 +1,6 @@
 #include "platform/core/engine.h"
 
+#include <cassert>
 #include <chrono>
 
 #include "platform/os/log.h"
@@ -98,8 +99,23 @@ void Engine::keepAcrossLoads(GameObject& root) {
 
 Scene& Engine::sceneOf(const GameObject& object) { return object.scene(); }
 
-void Engine::addHook(Phase phase, std::function<void()> hook) {
-  hooks_[static_cast<std::size_t>(phase)].push_back(std::move(hook));
+HookId Engine::addHook(Phase phase, std::function<void()> hook) {
+  static std::uint64_t lastId = 0;
+  const HookId id{++lastId};
+  hooks_[static_cast<std::size_t>(phase)].push_back({id, std::move(hook)});
+  return id;
+}
+
+void Engine::removeHook(HookId id) {
+  assert(!runningHooks_ && "a hook is removed between frames, not while the hooks run");
+  for (auto& phase : hooks_) std::erase_if(phase, [id](const InstalledHook& h) { return h.id == id; });
+}
+
+bool Engine::hasHook(HookId id) const {
+  for (const auto& phase : hooks_)
+    for (const InstalledHook& h : phase)
+      if (h.id == id) return true;
+  return false;
 }
 
 void Engine::forEachActive(const std::function<void(Component&)>& fn) {
@@ -118,7 +134,9 @@ void Engine::runFrame() {
   inFrame_ = true;
   clock_.tick(time_);
   auto runHooks = [&](Phase p) {
-    for (auto& h : hooks_[static_cast<std::size_t>(p)]) h();
+    runningHooks_ = true;
+    for (auto& h : hooks_[static_cast<std::size_t>(p)]) h.run();
+    runningHooks_ = false;
   };
 
   runHooks(Phase::input);

@@ -46,6 +46,7 @@
 
 #include "platform/core/delayed_calls.h"
 #include "platform/core/frame_clock.h"
+#include "platform/core/hook_id.h"
 #include "platform/core/routine_runner.h"
 #include "platform/core/scene.h"
 #include "platform/core/tween.h"
@@ -96,7 +97,12 @@ class Engine {
   void runFrame();
   bool inFrame() const { return inFrame_; }
   const FrameTimings& lastTimings() const { return timings_; }
-  void addHook(Phase phase, std::function<void()> hook);
+  // Hooks of one phase run in the order they were added. Removing an id that
+  // names no hook of this engine does nothing; hooks are removed between
+  // frames, never from inside one.
+  HookId addHook(Phase phase, std::function<void()> hook);
+  void removeHook(HookId id);
+  bool hasHook(HookId id) const;
 
   // --- Shared systems ------------------------------------------------------------
   RoutineRunner& routines() { return routines_; }
@@ -116,7 +122,12 @@ class Engine {
   std::optional<std::variant<int, std::string>> pendingLoad_;
   bool inFrame_ = false;
   FrameTimings timings_;
-  std::array<std::vector<std::function<void()>>, 5> hooks_;
+  struct InstalledHook {
+    HookId id;
+    std::function<void()> run;
+  };
+  std::array<std::vector<InstalledHook>, 5> hooks_;
+  bool runningHooks_ = false;
   RoutineRunner routines_;
   DelayedCalls delayedCalls_;
   Tweens tweens_;

@@ -474,10 +474,10 @@ bool screenshotPending() { return !st().shots.empty(); }
 
 void requestScreenCapture(std::function<void(gfx::Image)> done) { st().captures.push_back(std::move(done)); }
 
-void installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Context* present) {
+HookId installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Context* present) {
   st().renderer = &renderer;
   st().present = present;
-  engine.addHook(Phase::render, renderFrame);
+  return engine.addHook(Phase::render, renderFrame);
 }
 
 void releaseSceneRenderer() {

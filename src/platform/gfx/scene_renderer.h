@@ -15,7 +15,9 @@
 // (a design photographed for saving).
 //
 // Depends on the gfx layer, which needs the GL context current on the frame
-// thread. The app installs it after the UI.
+// thread. PlatformSystems (platform/os/platform_systems.h) installs it after
+// the UI.
+#include "platform/core/hook_id.h"
 #include "platform/gfx/image.h"
 
 namespace vl {
@@ -30,7 +32,7 @@ class Context;
 // With `present`, every frame ends by swapping it (the GPU keeps working on
 // the frame while the next one is prepared); without, by waiting for GL to
 // finish (tests, benchmarks), so timings still split our work from GL's.
-void installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Context* present = nullptr);
+HookId installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Context* present = nullptr);
 // Forgets render targets and fonts (before the GL context goes).
 void releaseSceneRenderer();
 // Everything the run copied to the GPU: the scene renderer's targets and

@@ -342,17 +342,17 @@ void physics2d::updateTriggers() {
 
 void setUiBlocksPointer(std::function<bool(Vec2 pixels)> blocks) { state().uiBlocks = std::move(blocks); }
 
-void installInputAndPhysics(Engine& engine) {
+std::array<HookId, 2> installInputAndPhysics(Engine& engine) {
   input().reset();
   PhysicsState& s = state();
   s.uiBlocks = nullptr;
   s.pressed = nullptr;
   s.contacts.clear();
-  engine.addHook(Phase::input, [] {
+  const HookId inputHook = engine.addHook(Phase::input, [] {
     input().beginFrame();
     deliverPointer();
   });
-  engine.addHook(Phase::physics, [] { physics2d::updateTriggers(); });
+  return {inputHook, engine.addHook(Phase::physics, [] { physics2d::updateTriggers(); })};
 }
 
 }  // namespace vl

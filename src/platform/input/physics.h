@@ -41,9 +41,10 @@
 // A press and a release in the same frame give down, up, up-as-button. The
 // UI is asked about presses only; a release always reaches the pressed shape.
 //
-// Setup: the app calls `installInputAndPhysics(engine)` once, before any
-// other input hook (the UI's goes after it), so every input reader in the
-// frame sees the rolled state.
+// Setup: PlatformSystems (platform/os/platform_systems.h) calls
+// `installInputAndPhysics(engine)` once, before any other input hook (the
+// UI's goes after it), so every input reader in the frame sees the rolled
+// state.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -52,6 +53,7 @@
 
 #include "platform/gfx/camera.h"
 #include "platform/core/component.h"
+#include "platform/core/hook_id.h"
 #include "platform/core/math.h"
 
 namespace vl {
@@ -179,7 +181,8 @@ void setUiBlocksPointer(std::function<bool(Vec2 pixels)> blocks);
 
 // Input phase: roll the input state, then deliver pointer presses to 3D
 // shapes. Physics phase: 2D trigger contacts. Also forgets the input, the
-// contacts and the UI hook of an earlier engine.
-void installInputAndPhysics(Engine& engine);
+// contacts and the UI hook of an earlier engine. Returns the input hook,
+// then the physics hook.
+std::array<HookId, 2> installInputAndPhysics(Engine& engine);
 
 }  // namespace vl

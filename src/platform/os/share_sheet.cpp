@@ -211,10 +211,10 @@ void share(ShareRequest request) {
   dialogInActiveScene().enqueue(std::move(request));
 }
 
-void installShareSheet(Engine& engine) {
+HookId installShareSheet(Engine& engine) {
   // In the input phase, before any component's update: the open dialog takes
   // the back key, so a scene whose back key leaves never sees that press.
-  engine.addHook(Phase::input, [] {
+  return engine.addHook(Phase::input, [] {
     if (shareSheetShowing() && input().takeKeyPress("back")) st().dialog->closeShown();
   });
 }

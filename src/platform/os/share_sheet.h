@@ -19,7 +19,7 @@
 //
 // The dialog's canvas sorts above every scene canvas and its dimmed backdrop
 // takes every tap, so nothing behind it can be touched while it shows. The
-// back key is the dialog's too: installShareSheet (done by the app) takes
+// back key is the dialog's too: installShareSheet (done by PlatformSystems) takes
 // that press in the input phase, before any component's update, so a scene
 // whose back key leaves never sees it.
 //
@@ -28,6 +28,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/hook_id.h"
 
 namespace vl {
 
@@ -41,7 +43,7 @@ void share(ShareRequest request);
 
 class Engine;
 // Lets an open dialog take the back key each frame (see above).
-void installShareSheet(Engine& engine);
+HookId installShareSheet(Engine& engine);
 
 void setShareSheetLive(bool live);
 bool shareSheetLive();

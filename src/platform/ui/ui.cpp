@@ -355,10 +355,10 @@ std::vector<Button*> findButtons(std::string_view operation, std::string_view ar
   return out;
 }
 
-void install(Engine& engine) {
+HookId install(Engine& engine) {
   state() = {};
   setUiBlocksPointer([](Vec2 pixels) { return hitTest(pixels) != nullptr; });
-  engine.addHook(Phase::input, processPointer);
+  return engine.addHook(Phase::input, processPointer);
 }
 
 }  // namespace vl::ui

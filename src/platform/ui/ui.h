@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/hook_id.h"
 #include "platform/gfx/font.h"
 #include "platform/core/math.h"
 #include "platform/gfx/picture.h"
@@ -202,6 +203,6 @@ std::vector<Canvas*> canvasesInOrder();
 std::vector<Button*> findButtons(std::string_view operation, std::string_view argument = {});
 
 // Hooks the event system into the input phase and lets UI block colliders.
-void install(Engine& engine);
+HookId install(Engine& engine);
 
 }  // namespace vl::ui

@@ -22,6 +22,7 @@
 #include "platform/support/tiny_wav.h"
 #include "platform/ui/ui.h"
 #include "shell/global_values.h"
+#include "platform/os/platform_systems.h"
 
 using namespace vl;
 
@@ -74,15 +75,11 @@ class AutomationRun : public ::testing::Test {
     Resources::setRoot(resources.path());
     input().reset();
     screen() = {1280, 720};
-    installInputAndPhysics(engine);
-    ui::install(engine);
-    installPreferences(&store);
     engine.registerScene({0, "home", [this](Scene& s) { buildHome(s); }});
     engine.registerScene({1, "store", [](Scene& s) { ui::createCanvas(s, "canvas"); }});
     engine.loadScene(0);
   }
   ~AutomationRun() override {
-    installPreferences(nullptr);
     installCrossSceneAccess({});
     resetCrossSceneState();
     shutdownAudio();
@@ -133,6 +130,7 @@ class AutomationRun : public ::testing::Test {
   PreferenceStore store = PreferenceStore::inMemory();
   std::vector<FrameSeen> seen;
   Engine engine;
+  PlatformSystems systems{engine, {.preferences = &store, .input = true, .ui = true}};
   std::optional<AutomationDriver> driver;
   std::string printed;
 };
@@ -324,19 +322,20 @@ TEST_F(AutomationRun, StateAndFilesAreCheckedThroughTheGameAndTheDataFolder) {
   test::ScratchFolder data;
   DataFolder folder(data.path());
   ASSERT_TRUE(folder.writeFile("SavedShoes/1.png", "x"));
-  installDataFolder(&folder);
 
   AutomationDriver* d = nullptr;
-  runScript(
-      "expect-state GlobalValues.Price 12.50\n"
-      "expect-state GlobalValues.DesignToShop true\n"
-      "expect-state GlobalValues.Proceed true\n"
-      "expect-state GlobalValues.Nothing 1\n"
-      "expect-file SavedShoes/1.png exists\n"
-      "expect-file SavedShoes/2.png absent\n"
-      "expect-file SavedShoes/2.png exists\n",
-      d);
-  installDataFolder(nullptr);
+  {
+    const PlatformSystems withFolder({.dataFolder = &folder});
+    runScript(
+        "expect-state GlobalValues.Price 12.50\n"
+        "expect-state GlobalValues.DesignToShop true\n"
+        "expect-state GlobalValues.Proceed true\n"
+        "expect-state GlobalValues.Nothing 1\n"
+        "expect-file SavedShoes/1.png exists\n"
+        "expect-file SavedShoes/2.png absent\n"
+        "expect-file SavedShoes/2.png exists\n",
+        d);
+  }
   ASSERT_TRUE(d);
   EXPECT_EQ(d->failures(), (std::vector<std::string>{
                                "line 3: expected GlobalValues.Proceed true, got false",

@@ -22,12 +22,10 @@ namespace {
 
 class SceneRenderTest : public EngineTest {
  protected:
-  SceneRenderTest() {
+  SceneRenderTest() : EngineTest({.renderer = &gfxtest::gpu().renderer}) {
     const auto px = gfxtest::gpu().context.drawableSize();
     screen() = {px.x, px.y};
-    installSceneRenderer(engine, gfxtest::gpu().renderer);
   }
-  ~SceneRenderTest() override { releaseSceneRenderer(); }
 
   gfx::Image shoot(const std::string& name) {
     const std::string file = (std::filesystem::temp_directory_path() / name).string();

@@ -9,19 +9,20 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/physics.h"
+#include "platform/os/platform_systems.h"
 
 namespace vl {
 namespace {
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  PhysicsTest() { installInputAndPhysics(engine); }
   GameObject& object(const std::string& name, Vec3 pos) {
     GameObject& o = engine.activeScene().createObject(name);
     o.transform().setPosition(pos);
     return o;
   }
   Engine engine{FrameClock::fixed(1.0 / 60)};
+  PlatformSystems systems{engine, {.input = true}};
 };
 
 TEST_F(PhysicsTest, RayHitsTheNearestShapeUnderRotationAndScale) {

@@ -27,9 +27,7 @@ struct BackListener : Component {
 
 class ShareSheetTest : public test::EngineTest {
  protected:
-  ShareSheetTest() {
-    installInputAndPhysics(engine);
-    installShareSheet(engine);
+  ShareSheetTest() : test::EngineTest({.input = true, .shareSheet = true}) {
     clearShareRequests();
     ::setenv("XDG_PICTURES_DIR", (scratch_.path() / "Pictures").c_str(), 1);
     std::ofstream(scratch_.path() / "12-01-2026_10:20:30_shot.png") << "png";

@@ -1,17 +1,20 @@
 #pragma once
-// A running engine with a fixed 60 fps clock and an empty scene to build in.
+// A running engine with a fixed 60 fps clock and an empty scene to build in,
+// with the platform systems a test names (none unless it names some).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/os/platform_systems.h"
 
 namespace vl::test {
 
 class EngineTest : public ::testing::Test {
  protected:
-  EngineTest() : journal(), engine(FrameClock::fixed(1.0 / 60.0)) {}
+  explicit EngineTest(PlatformOptions platform = {})
+      : journal(), engine(FrameClock::fixed(1.0 / 60.0)), systems(engine, platform) {}
   Scene& scene() { return engine.activeScene(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.runFrame();
@@ -20,6 +23,7 @@ class EngineTest : public ::testing::Test {
   // tear-down still find it.
   std::vector<std::string> journal;
   Engine engine;
+  PlatformSystems systems;
 };
 
 // Records lifecycle calls into a shared journal: "name:step".

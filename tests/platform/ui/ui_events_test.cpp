@@ -20,11 +20,9 @@ struct Counter : Component {
 
 class UiTest : public EngineTest {
  protected:
-  UiTest() {
+  UiTest() : EngineTest({.input = true, .ui = true}) {
     input().reset();
     screen() = {1280, 720};
-    installInputAndPhysics(engine);
-    ui::install(engine);
   }
   // A press and a release on a point, one frame apart, as a finger taps.
   void tapAt(Vec2 px) {
