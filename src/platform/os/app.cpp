@@ -11,37 +11,6 @@ namespace vl {
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 180;
-// Far above any script a person writes; it stops a device such as /dev/zero
-// from filling memory.
-constexpr std::size_t kMaxScriptBytes = 4u << 20;
-
-// The script's text, or nothing with a one-line error. A folder or an
-// endless file is refused rather than run as an empty or giant script.
-std::optional<std::string> readScript(const std::string& path, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "vorlanto: --script: " + path + " is a folder, not a script";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "vorlanto: --script: cannot read " + path;
-    return std::nullopt;
-  }
-  std::string text(kMaxScriptBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) {
-    error = "vorlanto: --script: cannot read " + path;
-    return std::nullopt;
-  }
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > kMaxScriptBytes) {
-    error = "vorlanto: --script: " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) +
-            " MiB; a script is a text of commands";
-    return std::nullopt;
-  }
-  return text;
-}
 
 // Frames until the window closes, the script ends or the frame limit is
 // reached; a paused frame does not count.
