@@ -1,11 +1,15 @@
-// Sharing the screen: two requests per press in their order, the dated copy,
-// the objects hidden meanwhile, and clearing the copies.
+// Sharing the screen: two requests per press in their order, the dated copy
+// written in the background before they are made, the objects hidden
+// meanwhile, leaving the scene before the files are written, and clearing
+// the copies.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <regex>
 
 #include "media/app_share.h"
+#include "platform/core/tasks.h"
 #include "platform/os/app_info.h"
 #include "platform/support/engine_fixture.h"
 #include "platform/os/services.h"
@@ -18,9 +22,10 @@ using namespace vl;
 
 namespace {
 
+// One worker, so a test can hold the pool back with a task of its own.
 class AppShareTest : public test::EngineTest {
  protected:
-  AppShareTest() : renderer_(engine), folder_(scratch_.path()) {
+  AppShareTest() : EngineTest(1), renderer_(engine), folder_(scratch_.path()) {
     installDataFolder(&folder_);
     clearShareRequests();
   }
@@ -39,6 +44,15 @@ class AppShareTest : public test::EngineTest {
     return share;
   }
   std::vector<std::string> pngs() const { return folder_.listFiles("", "*.png"); }
+  bool requestsReach(std::size_t n) {
+    return framesUntil([&] { return shareRequests().size() >= n; });
+  }
+  // Keeps the only worker busy until the returned gate is opened.
+  std::shared_ptr<std::promise<void>> holdWorker() {
+    auto gate = std::make_shared<std::promise<void>>();
+    runAppTask([wait = gate->get_future().share()] { wait.wait(); }, [] {});
+    return gate;
+  }
 
   test::ShotRenderer renderer_;
   test::ScratchFolder scratch_;
@@ -51,10 +65,15 @@ std::string nameOf(const ShareRequest& r) { return std::filesystem::path(r.file)
 
 TEST_F(AppShareTest, OnePressMakesTwoRequestsInOrderAndOneDatedFile) {
   AppShare& share = sharer();
+  auto gate = holdWorker();
   share.Screenshot();
   EXPECT_TRUE(shareRequests().empty()) << "the screen is read once the frame is drawn";
-  frames(1);
-  ASSERT_EQ(shareRequests().size(), 2u);
+  frames(3);
+  EXPECT_TRUE(shareRequests().empty()) << "no request before the files are written";
+  EXPECT_TRUE(pngs().empty()) << "the files are written in the background, not in a frame";
+  gate->set_value();
+  ASSERT_TRUE(requestsReach(2));
+  ASSERT_EQ(shareRequests().size(), 2u) << "both requests come in the same frame";
   const ShareRequest& first = shareRequests()[0];
   EXPECT_EQ(first.file, folder_.pathOf("screenshot.png"));
   EXPECT_EQ(first.subject, productName());
@@ -68,10 +87,12 @@ TEST_F(AppShareTest, OnePressMakesTwoRequestsInOrderAndOneDatedFile) {
 
   const auto files = pngs();
   ASSERT_EQ(files.size(), 2u);
-  const gfx::Image shot = gfx::loadImage(first.file);
-  ASSERT_TRUE(shot.isValid());
-  EXPECT_EQ(shot.width, share.width());
-  EXPECT_NEAR(shot.pixel(shot.width / 2, shot.height / 2).b, 230, 3) << "the picture is the drawn screen";
+  for (const ShareRequest& r : shareRequests()) {
+    const gfx::Image shot = gfx::loadImage(r.file);
+    ASSERT_TRUE(shot.isValid()) << r.file << " is written when its request is made";
+    EXPECT_EQ(shot.width, share.width());
+    EXPECT_NEAR(shot.pixel(shot.width / 2, shot.height / 2).b, 230, 3) << "the picture is the drawn screen";
+  }
 }
 
 TEST_F(AppShareTest, TwoPressesInOneSecondKeepOneDatedCopy) {
@@ -80,8 +101,23 @@ TEST_F(AppShareTest, TwoPressesInOneSecondKeepOneDatedCopy) {
   frames(1);
   share.Screenshot();
   frames(1);
-  EXPECT_EQ(shareRequests().size(), 4u);
+  ASSERT_TRUE(requestsReach(4));
   EXPECT_EQ(pngs().size(), 2u) << "the second dated file replaces the first";
+}
+
+TEST_F(AppShareTest, LeavingTheSceneBeforeTheFilesAreWrittenSharesNothing) {
+  engine.registerScene({-1, "other", [](Scene&) {}});
+  AppShare& share = sharer();
+  auto gate = holdWorker();
+  share.Screenshot();
+  frames(1);
+  engine.loadScene("other");
+  frames(1);
+  gate->set_value();
+  ASSERT_TRUE(framesUntil([] { return pendingTaskCount() == 0; }));
+  frames(10);
+  EXPECT_TRUE(shareRequests().empty());
+  EXPECT_TRUE(pngs().empty()) << "a share that had not started writing never does";
 }
 
 TEST_F(AppShareTest, HiddenObjectsReturnAfterHalfASecond) {
@@ -99,7 +135,7 @@ TEST_F(AppShareTest, HiddenObjectsReturnAfterHalfASecond) {
 
 TEST_F(AppShareTest, WithoutAPictureTheCapturedFileIsSharedOnceItExists) {
   AppShare& share = sharer();
-  ASSERT_TRUE(share.ShareScreenshotWithText(nullptr));
+  share.ShareScreenshotWithText(nullptr);
   EXPECT_TRUE(shareRequests().empty());
   frames(4);
   ASSERT_EQ(shareRequests().size(), 1u);
@@ -113,7 +149,7 @@ TEST_F(AppShareTest, ClearingRemovesTopLevelPicturesOnly) {
   ASSERT_TRUE(folder_.writeFile("SavedShoes/0.png", std::string_view("design")));
   ASSERT_TRUE(folder_.writeFile("notes.txt", std::string_view("keep")));
   share.Screenshot();
-  frames(1);
+  ASSERT_TRUE(requestsReach(2));
   ASSERT_EQ(pngs().size(), 2u);
   share.Clear_SavedScreenShots();
   EXPECT_TRUE(pngs().empty());
