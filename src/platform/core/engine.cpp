@@ -28,7 +28,7 @@ RoutineClock routineClock() {
   return {gEngine->time().time, gEngine->time().frame};
 }
 
-Engine::Engine(FrameClock clock) : clock_(clock) {
+Engine::Engine(FrameClock clock, int taskWorkers) : clock_(clock), tasks_(taskWorkers) {
   assert(!gEngine && "only one engine exists at a time");
   gEngine = this;
   persistent_ = std::make_unique<Scene>("persistent", -1);
@@ -40,6 +40,7 @@ Engine::Engine(FrameClock clock) : clock_(clock) {
 Engine::~Engine() {
   active_->end();
   persistent_->end();
+  tasks_.shutdown();
   routines_.clear();
   delayedCalls_.clear();
   tweens_.clear();
@@ -82,6 +83,8 @@ void Engine::loadScene(std::string_view name) {
 
 void Engine::performLoad(const SceneEntry& entry) {
   log::info("Scene", "load " + (entry.name.empty() ? std::to_string(entry.buildIndex) : entry.name));
+  // No completion of the old scene runs from here on.
+  tasks_.cancelScene(*active_);
   active_->end();
   active_.reset();
   // Routines, delayed calls and tweens of the old scene's objects end now.
@@ -143,6 +146,10 @@ void Engine::runFrame() {
   runHooks(Phase::physics);
 
   auto t = clock::now();
+  tasks_.runCompletions();
+  timings_.tasks = msSince(t);
+
+  t = clock::now();
   forEachActive([](Component& c) {
     auto& s = c.lifeState();
     if (!s.started) {

@@ -430,17 +430,23 @@ void renderFrame() {
   }
   for (Camera* c : cams) drawCamera(*r, *c);
   drawUi(*r);
+  double readBackMs = 0;
   if (!s.captures.empty()) {
     auto captures = std::move(s.captures);
     s.captures.clear();
     // A shared picture shows the game, not the bars of a letterboxed window.
+    // The read-back waits for GL to finish the frame: that wait is GL's.
+    const auto readStarted = std::chrono::steady_clock::now();
     gfx::Image shot = r->readScreen();
+    readBackMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - readStarted).count();
     if (screen().letterboxed() && shot.width == screen().width && shot.height == screen().height) {
       const Vec4 a = screen().gameArea();
       const int top = screen().height - static_cast<int>(a.y + a.w);
       shot = gfx::cropImage(shot, static_cast<int>(a.x), top, static_cast<int>(a.z), static_cast<int>(a.w));
     }
-    for (auto& done : captures) done(shot);
+    // The last one takes the picture over: one copy fewer in this frame.
+    for (std::size_t i = 0; i + 1 < captures.size(); ++i) captures[i](shot);
+    captures.back()(std::move(shot));
   }
   if (!s.shots.empty()) {
     const gfx::Image shot = r->readScreen();
@@ -459,7 +465,7 @@ void renderFrame() {
   // Our share is the whole pass (walking the scenes, sorting, laying out,
   // recording, the screenshot's encoding) less what GL itself took.
   const double whole = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  const double gl = fs.driverMs + fs.waitMs;
+  const double gl = fs.driverMs + fs.waitMs + readBackMs;
   renderTimings().submission += std::max(0.0, whole - gl);
   renderTimings().glWait += gl;
 }

@@ -23,7 +23,12 @@
 // that press in the input phase, before any component's update, so a scene
 // whose back key leaves never sees it.
 //
-// Frame thread only.
+// The dialog decodes its picture and writes "Save picture" copies as
+// background tasks of its own (platform/core/tasks.h): the picture shows a
+// few frames after the dialog opens, and the status line follows the copy.
+//
+// Frame thread only, except picturesFolder and savePictureCopy, which are
+// safe on any thread.
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -3,7 +3,10 @@
 // with the platform systems a test names (none unless it names some).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -13,11 +16,24 @@ namespace vl::test {
 
 class EngineTest : public ::testing::Test {
  protected:
-  explicit EngineTest(PlatformOptions platform = {})
-      : journal(), engine(FrameClock::fixed(1.0 / 60.0)), systems(engine, platform) {}
+  // `taskWorkers` 0: the pool is sized from the hardware, as in the game.
+  explicit EngineTest(PlatformOptions platform = {}, int taskWorkers = 0)
+      : journal(), engine(FrameClock::fixed(1.0 / 60.0), taskWorkers), systems(engine, platform) {}
+  explicit EngineTest(int taskWorkers) : EngineTest(PlatformOptions{}, taskWorkers) {}
   Scene& scene() { return engine.activeScene(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.runFrame();
+  }
+  // Runs frames until `done()` holds, for background tasks; false when it
+  // still does not after a generous amount of real time.
+  bool framesUntil(const std::function<bool()>& done, double seconds = 30) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      engine.runFrame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
   }
   // Declared before the engine, so scenes that write to it while ending at
   // tear-down still find it.
