@@ -142,7 +142,7 @@ std::string AppShare::writeDated(SharedFiles& files, std::span<const std::byte> 
     log::info("AppShare", "the file system refused '" + files.dated + "'; wrote '" + files.safe + "' instead");
     written = files.safe;
   }
-  trimSavedScreenShots(files.folder, written);
+  trimSavedScreenShots(files.folder, written, files.shared);
   return written;
 }
 
@@ -204,8 +204,8 @@ void AppShare::Clear_SavedScreenShots() {
   for (const std::string& name : folder.listFiles("", "*.png")) folder.removeFile(name);
 }
 
-void AppShare::trimSavedScreenShots(DataFolder& folder, const std::string& keep) {
-  const std::string suffix = "_" + ScreenshotName;
+void AppShare::trimSavedScreenShots(DataFolder& folder, const std::string& keep, const std::string& shotName) {
+  const std::string suffix = "_" + shotName;
   std::vector<std::pair<std::string, std::string>> older;  // (time order, name)
   for (std::string& name : folder.listFiles("", "*" + suffix)) {
     if (name == keep) continue;

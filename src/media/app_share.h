@@ -77,9 +77,10 @@ class AppShare : public Component {
   void Clear_SavedScreenShots();
   // Dated copies kept in P; the ones beyond the newest few are removed.
   static constexpr int kKeptCopies = 3;
-  // Removes the dated copies beyond the newest `kKeptCopies`, never `keep`;
+  // Removes the dated copies ("<time>_" + shotName) beyond the newest
+  // `kKeptCopies`, never `keep`;
   // part of the share's background job.
-  static void trimSavedScreenShots(DataFolder& folder, const std::string& keep);
+  static void trimSavedScreenShots(DataFolder& folder, const std::string& keep, const std::string& shotName);
   void temp();
   void Share_Image(const std::string& screenShotPath);
   int width() const;
