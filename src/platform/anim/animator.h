@@ -5,7 +5,8 @@
 //
 //   auto& anim = seller.addComponent<Animator>();
 //   anim.addBool("Counter").addBool("AtCounter").addTrigger("Wave").addFloat("Speed");
-//   anim.addState("Idle", idleClip).addState("Walk", walkClip, 1.2f).addState("Pay", payClip);
+//   anim.addState("Idle", idleClip).addState("Walk", walkClip, 1.2f).addState("Pay", payClip)
+//       .addState("Wave", waveClip).addState("Run", runClip);
 //   anim.addTransition({.from = "Idle", .to = "Walk", .conditions = {{"Counter", true}}, .fade = 0.2f});
 //   anim.addTransition({.from = "Walk", .to = "Idle", .conditions = {{"Counter", false}}, .fade = 0.2f});
 //   anim.addTransition({.from = kAnyState, .to = "Pay", .conditions = {{"AtCounter", true}}});
@@ -34,10 +35,10 @@
 //   default unless setDefaultState names another, and the animator enters it
 //   at its first step. A transition leaves `from` (or any state, kAnyState)
 //   for `to` once every condition holds (see Parameters) and, with an exit
-//   time, once the state has played that many passes of
-//   its clip (1 = to the end of the first pass; a clip that does not loop
-//   counts no further than 1). An any-state transition
-//   never re-enters the state it would start from unless canTransitionToSelf.
+//   time, once the state has played that many passes of its clip (1 = to the
+//   end of the first pass; a clip that does not loop counts no further than
+//   1). An any-state transition never re-enters the state it would start
+//   from unless canTransitionToSelf.
 //   Transitions are checked any-state first, then those of the current
 //   state, in the order they were added; at most one starts per step.
 //   `play(state)` jumps at once, starting the state over if it is current.
