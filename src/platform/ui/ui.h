@@ -25,6 +25,7 @@
 // A Button's click runs its actions in order and writes "[Button] path ->
 // Operation argument" to the log; the automation driver presses buttons by
 // the same operation text.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,14 +148,44 @@ class Backdrop : public Component {
 // A scroll view: dragging moves `content` inside this object's rectangle,
 // with inertia after release; what lies below the view shows, and takes
 // presses, only inside that rectangle. Normalised position 0 is the left
-// (bottom) end, 1 the right (top) end.
+// (bottom) end, 1 the right (top) end. `content` is a child of the view.
+//
+// Snapping to items (a carousel): with `snapToItems`, the active children of
+// `content` that carry a rectangle are its items, in child order, and the
+// view rests with one item's centre on its own centre, along the axes it
+// scrolls (horizontal, vertical or both):
+//   - The scroll range runs from the first item centred to the last one
+//     centred, instead of the content's edges, so normalised position 0 has
+//     the first item centred and 1 the last (horizontally; vertically, 1 is
+//     the top end, so items laid top down have the first at 1).
+//   - When a drag ends, the view eases to the item nearest the place the
+//     release would have coasted to (with inertia: the release speed spent at
+//     `decelerationRate`; without it, where the finger let go): a slow drag
+//     past half an item's distance goes on to the next one, less goes back.
+//     The ease lasts `snapDuration`; when the release's speed carries it past
+//     the item nearest the release, as long as it takes to start at that
+//     speed (at most kMaxSnapSeconds). A new drag stops it where it is.
+//   - itemIndex(): the item the view rests on or is easing to; during a drag,
+//     the item nearest the centre; -1 when there are none.
+//   - setItemIndex(i, animate) centres item i (clamped to the items) at once
+//     or with the ease.
+//   - onItemChanged(index) runs whenever itemIndex() changes: while a drag
+//     passes an item, when a release or setItemIndex picks another, when the
+//     content is moved or its items change (checked in late update). The
+//     index the view has when first asked is its starting point, not a
+//     change.
 class ScrollRect : public Component, public DragHandler {
  public:
+  static constexpr float kMaxSnapSeconds = 1.5f;
+
   Ref<GameObject> content;
   bool horizontal = true;
   bool vertical = true;
   bool inertia = true;
   float decelerationRate = 0.135f;  // fraction of speed left after one second
+  bool snapToItems = false;
+  float snapDuration = 0.3f;  // seconds; the ease is out-cubic
+  std::function<void(int index)> onItemChanged;
 
   Vec2 normalizedPosition() const;
   void setNormalizedPosition(Vec2 p);
@@ -163,7 +194,15 @@ class ScrollRect : public Component, public DragHandler {
   float verticalNormalizedPosition() const { return normalizedPosition().y; }
   void setVerticalNormalizedPosition(float y) { setNormalizedPosition({normalizedPosition().x, y}); }
   Vec2 velocity() const { return velocity_; }
-  void stopMovement() { velocity_ = {0, 0}; }
+  void stopMovement() {
+    velocity_ = {0, 0};
+    snap_.active = false;
+  }
+
+  int itemCount() const { return static_cast<int>(itemStops().size()); }
+  int itemIndex() const;
+  void setItemIndex(int index, bool animate = true);
+  bool snapping() const { return snap_.active; }
 
   void onBeginDrag(const PointerEvent& e) override;
   void onDrag(const PointerEvent& e) override;
@@ -171,12 +210,26 @@ class ScrollRect : public Component, public DragHandler {
   void lateUpdate() override;
 
  private:
+  struct Snap {
+    bool active = false;
+    int index = -1;
+    Vec2 from{0, 0}, to{0, 0};
+    float elapsed = 0, duration = 0;
+  };
   // How far content may move: [min, max] of its anchored position.
   void limits(Vec2& min, Vec2& max) const;
   void clampContent();
+  // The content positions that centre each item, in item order.
+  std::vector<Vec2> itemStops() const;
+  static int nearest(const std::vector<Vec2>& stops, Vec2 position);
+  void snapTo(int index, float duration);
+  void reportItem();
   Vec2 velocity_{0, 0};
   Vec2 lastDragPosition_{0, 0};
   bool dragging_ = false;
+  Snap snap_;
+  bool itemKnown_ = false;
+  int reportedItem_ = -1;
 };
 
 // --- The event system ---------------------------------------------------------

@@ -383,3 +383,66 @@ TEST_F(AutomationRun, ColorAssignsTheFirstActivePicker) {
   EXPECT_NE(hidden.color(), shown.color());
 }
 #endif
+
+TEST_F(AutomationRun, ACarouselFollowsAPlayersDragAndItsArrowButtons) {
+  // Five items 300 units apart in a view that shows three; arrows below step
+  // through them, and a label names the centred one.
+  struct Arrows : Component {
+    ui::ScrollRect* scroll = nullptr;
+    void awake() override {
+      bind("Next", [this] { scroll->setItemIndex(scroll->itemIndex() + 1); });
+      bind("Prev", [this] { scroll->setItemIndex(scroll->itemIndex() - 1); });
+    }
+  };
+  engine.registerScene({2, "carousel", [](Scene& s) {
+                          GameObject& canvas = ui::createCanvas(s, "canvas");
+                          GameObject& view = ui::createElement(canvas, "view", {0, 100}, {1000, 300});
+                          view.addComponent<ui::Image>();
+                          auto& scroll = view.addComponent<ui::ScrollRect>();
+                          scroll.vertical = false;
+                          scroll.snapToItems = true;
+                          GameObject& content = ui::createElement(view, "content", {0, 0}, {1500, 280});
+                          for (int i = 0; i < 5; ++i)
+                            ui::createElement(content, "item" + std::to_string(i), {300.0f * i - 600, 0}, {280, 280})
+                                .addComponent<ui::Image>();
+                          scroll.content = &content;
+                          auto& label = ui::createElement(canvas, "label", {0, -150}, {400, 60}).addComponent<ui::Text>();
+                          label.text = "item 2";
+                          scroll.onItemChanged = [&label](int i) { label.text = "item " + std::to_string(i); };
+                          auto& arrows = canvas.addComponent<Arrows>();
+                          arrows.scroll = &scroll;
+                          for (const char* name : {"Prev", "Next"}) {
+                            GameObject& b = ui::createElement(canvas, name, {name[0] == 'P' ? -200.0f : 200.0f, -250},
+                                                              {120, 80});
+                            b.addComponent<ui::Image>();
+                            b.addComponent<ui::Button>().addOnClick(arrows.action(name));
+                          }
+                        }});
+  engine.loadScene("carousel");
+  ui::ScrollRect& scroll = *engine.activeScene().find("canvas/view")->getComponent<ui::ScrollRect>();
+  GameObject& content = *engine.activeScene().find("canvas/view/content");
+
+  AutomationDriver* d = nullptr;
+  runScript(
+      "drag canvas/view/content/item3 canvas/view/content/item2 2   # one item to the left, slowly\n"
+      "wait 1\n"
+      "expect-text canvas/label \"item 3\"\n"
+      "tap canvas/Next\n"
+      "wait 1\n"
+      "expect-text canvas/label \"item 4\"\n"
+      "tap canvas/Next\n"
+      "expect-text canvas/label \"item 4\"\n"
+      "tap canvas/Prev\n"
+      "tap canvas/Prev\n"
+      "tap canvas/Prev\n"
+      "wait 1\n"
+      "expect-text canvas/label \"item 1\"\n"
+      "drag canvas/view/content/item1 canvas/view/content/item0 0.1   # a flick\n"
+      "wait 2\n",
+      d);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->failures().empty()) << printed;
+  EXPECT_GE(scroll.itemIndex(), 3) << "a flick over one item's width carries on past the next";
+  EXPECT_NEAR(content.transform().anchoredPosition().x, 600 - 300.0f * scroll.itemIndex(), 1e-3)
+      << "and lands with an item centred";
+}
