@@ -1,7 +1,9 @@
 #include "platform/gfx/scene_renderer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/anim/model_instance.h"
@@ -31,6 +33,35 @@ Vec4 inGameArea(const Vec4& viewport) {
   const Vec4 a = sc.gameArea();
   const float w = float(std::max(sc.width, 1)), h = float(std::max(sc.height, 1));
   return {(a.x + viewport.x * a.z) / w, (a.y + viewport.y * a.w) / h, viewport.z * a.z / w, viewport.w * a.w / h};
+}
+
+int channelBit(int channel) {
+  assert(channel >= 0 && channel < kMaskChannels && "a mask channel is 0 to kMaskChannels - 1");
+  return std::clamp(channel, 0, kMaskChannels - 1);
+}
+
+gfx::SpriteState maskedState(MaskInteraction interaction, int channel, std::uint8_t clipBits) {
+  gfx::SpriteState state;
+  state.clipBits = clipBits;
+  if (interaction == MaskInteraction::none) return state;
+  state.mask = interaction == MaskInteraction::visibleInside ? gfx::MaskInteraction::visibleInside
+                                                              : gfx::MaskInteraction::visibleOutside;
+  state.maskBit = channelBit(channel);
+  return state;
+}
+
+float groupAlphaOn(const GameObject& o) {
+  float alpha = 1;
+  for (const auto& c : o.components())
+    if (typeid(*c) == typeid(GroupAlpha) && c->enabled())
+      alpha *= std::clamp(static_cast<const GroupAlpha&>(*c).alpha, 0.0f, 1.0f);
+  return alpha;
+}
+
+float groupAlphaAbove(const GameObject& o) {
+  float alpha = 1;
+  for (const GameObject* p = o.parent(); p; p = p->parent()) alpha *= groupAlphaOn(*p);
+  return alpha;
 }
 
 const gfx::RenderTarget* CameraTargets::of(const Camera& cam) {

@@ -30,6 +30,7 @@
 #include "platform/core/math.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/image.h"
+#include "platform/gfx/layering.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
 
@@ -61,6 +62,23 @@ class TypeTable {
 };
 
 inline glm::vec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+// Stencil bits (platform/gfx/layering.h): the mask channels below, the UI's
+// clip stack above.
+constexpr std::uint8_t kChannelBits = 0x0F;
+constexpr int kFirstClipBit = 4;
+constexpr int kClipLevels = 4;
+static_assert(kMaskChannels == kFirstClipBit && kFirstClipBit + kClipLevels == 8);
+
+// The stencil state of a sprite or graphic masked by `channel`, inside the
+// clip rectangles of `clipBits`.
+gfx::SpriteState maskedState(MaskInteraction interaction, int channel, std::uint8_t clipBits = 0);
+// The stencil bit of a mask channel.
+int channelBit(int channel);
+
+// The alpha of the groups on `object` (1 without one); of those above it.
+float groupAlphaOn(const GameObject& object);
+float groupAlphaAbove(const GameObject& object);
 
 // Fonts by resource path and texts laid out once per change of their inputs.
 struct TextCache {
@@ -127,7 +145,7 @@ struct WorldGraphic {
   enum class Layer : std::uint8_t { mesh, mask, sprite };
   Layer layer = Layer::sprite;
   int (*sortingOrder)(const Component&) = nullptr;  // sprite layer only
-  void (*draw)(WorldDraw&, const Component&) = nullptr;
+  void (*draw)(WorldDraw&, const Component&, float alpha) = nullptr;
 };
 
 // A component of one camera's world, in its layer.
@@ -135,6 +153,7 @@ struct WorldItem {
   const Component* component;
   const WorldGraphic* graphic;
   int order;
+  float alpha;  // of its groups
 };
 
 struct WorldPass {
@@ -157,7 +176,8 @@ struct UiItem {
   Mat4 world;              // its rectangle's local space to canvas units
   Vec2 size;               // its rectangle
   Vec2 pivot;
-  gfx::SpriteState state;  // the clip stack in force
+  gfx::SpriteState state;  // the clip stack in force and the graphic's mask
+  float alpha;             // of its groups
 };
 
 struct UiDraw {
@@ -166,7 +186,11 @@ struct UiDraw {
   float canvasScale;  // pixels per canvas unit
 };
 
+// A graphic (a ui::Graphic: one per object, drawn in tree order) or a mask
+// (any number, all drawn before the canvas's graphics).
 struct UiGraphic {
+  enum class Kind : std::uint8_t { graphic, mask };
+  Kind kind = Kind::graphic;
   void (*draw)(UiDraw&, const Component&, const UiItem&) = nullptr;
 };
 
@@ -178,10 +202,13 @@ struct UiPass {
   struct Element {
     const GameObject* object;
     Step step;
-    const Component* graphic;  // draw steps: the object's graphic, or null
+    const Component* graphic;  // draw steps: the object's graphic or mask, or null
     const UiGraphic* entry;
+    float alpha;
   };
   std::vector<Element> elements;
+  std::vector<Element> masks;
+  bool masked = false;  // some graphic of the canvas meets a mask channel
 };
 
 void registerUiGraphics(TypeTable<UiGraphic>& table);

@@ -1,5 +1,7 @@
 // How each UI graphic is drawn: one function per type, registered in the
 // UI's table at the end of this file.
+#include <type_traits>
+
 #include "platform/gfx/camera.h"
 #include "platform/gfx/scene_renderer_internal.h"
 #include "platform/ui/ui.h"
@@ -7,10 +9,11 @@
 namespace vl::render {
 namespace {
 
-// The graphic's colour, darkened while its button is held.
-glm::vec4 colorOf(const ui::Graphic& g) {
+// The graphic's colour, darkened while its button is held, faded by its groups.
+glm::vec4 colorOf(const ui::Graphic& g, const UiItem& item) {
   Color c = g.color;
   c.r *= g.pressTint, c.g *= g.pressTint, c.b *= g.pressTint;
+  c.a *= item.alpha;
   return toVec(c);
 }
 
@@ -30,7 +33,7 @@ void drawImage(UiDraw& d, const ui::Image& img, const UiItem& item) {
   }
   const Vec2 centre = (Vec2(0.5f) - item.pivot) * item.size;
   sp.rect = {centre.x - drawSize.x * 0.5f, centre.y - drawSize.y * 0.5f, drawSize.x, drawSize.y};
-  sp.color = colorOf(img);
+  sp.color = colorOf(img, item);
   sp.state = item.state;
   d.renderer.drawSprite(sp);
 }
@@ -46,7 +49,7 @@ void drawRawImage(UiDraw& d, const ui::RawImage& raw, const UiItem& item) {
   sp.texture = tex;
   sp.rect = {-item.pivot.x * item.size.x, -item.pivot.y * item.size.y, item.size.x, item.size.y};
   sp.uvRect = raw.uvRect;
-  sp.color = colorOf(raw);
+  sp.color = colorOf(raw, item);
   sp.state = item.state;
   d.renderer.drawSprite(sp);
 }
@@ -68,9 +71,22 @@ void drawText(UiDraw& d, const ui::Text& txt, const UiItem& item) {
   td.layout = &d.owner.text.layout(&txt, *font, txt.text, opt);
   const Vec2 centre = (Vec2(0.5f) - item.pivot) * item.size;
   td.transform = item.world * glm::translate(Mat4(1), Vec3(centre, 0));
-  td.color = colorOf(txt);
+  td.color = colorOf(txt, item);
   td.state = item.state;
   d.renderer.drawText(td);
+}
+
+void drawMask(UiDraw& d, const ui::Mask& mask, const UiItem& item) {
+  gfx::SpriteMask m;
+  if (mask.sprite) {
+    if (!mask.sprite->isValid()) return;  // a picture that failed to load masks nothing
+    m.texture = mask.sprite->texture();
+  }
+  m.transform = item.world;
+  m.rect = {-item.pivot.x * item.size.x, -item.pivot.y * item.size.y, item.size.x, item.size.y};
+  m.alphaCutoff = mask.alphaCutoff;
+  m.maskBit = channelBit(mask.channel);
+  d.renderer.drawSpriteMask(m);
 }
 
 template <class T, void (*Draw)(UiDraw&, const T&, const UiItem&)>
@@ -79,16 +95,18 @@ void drawAs(UiDraw& d, const Component& c, const UiItem& item) {
 }
 
 template <class T, void (*Draw)(UiDraw&, const T&, const UiItem&)>
-void add(TypeTable<UiGraphic>& table) {
-  table.add<T>({&drawAs<T, Draw>});
+void addGraphic(TypeTable<UiGraphic>& table) {
+  static_assert(std::is_base_of_v<ui::Graphic, T>, "the UI pass reads a graphic's mask and colour as a ui::Graphic");
+  table.add<T>({UiGraphic::Kind::graphic, &drawAs<T, Draw>});
 }
 
 }  // namespace
 
 void registerUiGraphics(TypeTable<UiGraphic>& table) {
-  add<ui::Image, drawImage>(table);
-  add<ui::RawImage, drawRawImage>(table);
-  add<ui::Text, drawText>(table);
+  addGraphic<ui::Image, drawImage>(table);
+  addGraphic<ui::RawImage, drawRawImage>(table);
+  addGraphic<ui::Text, drawText>(table);
+  table.add<ui::Mask>({UiGraphic::Kind::mask, &drawAs<ui::Mask, drawMask>});
 }
 
 }  // namespace vl::render

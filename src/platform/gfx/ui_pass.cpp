@@ -9,24 +9,55 @@ namespace vl::render {
 namespace {
 
 using Step = UiPass::Step;
+using Kind = UiGraphic::Kind;
 
 // The canvas below `o` in drawing order: each object's graphic, then what
-// lies below it, inside the clipping of a scroll view.
-void walk(UiPass& pass, const GameObject& o) {
+// lies below it, inside the clipping of a scroll view; and the canvas's
+// masks apart. `above` is the alpha of the groups above `o`.
+void walk(UiPass& pass, const GameObject& o, float above) {
   if (!o.activeSelf() || o.destroyPending()) return;
+  const float alpha = above * groupAlphaOn(o);
   const Component* graphic = nullptr;
   const UiGraphic* entry = nullptr;
   const ui::ScrollRect* view = nullptr;
   for (const auto& c : o.components()) {
-    if (!entry)
-      if ((entry = pass.table.find(*c))) graphic = c.get();
+    if (const UiGraphic* found = pass.table.find(*c)) {
+      if (found->kind == Kind::mask) {
+        if (c->enabled()) pass.masks.push_back({&o, Step::draw, c.get(), found, alpha});
+      } else if (!entry) {
+        entry = found;
+        graphic = c.get();
+        pass.masked = pass.masked || static_cast<const ui::Graphic&>(*c).maskInteraction != MaskInteraction::none;
+      }
+    }
     if (!view && typeid(*c) == typeid(ui::ScrollRect)) view = static_cast<const ui::ScrollRect*>(c.get());
   }
-  pass.elements.push_back({&o, Step::draw, graphic, entry});
+  pass.elements.push_back({&o, Step::draw, graphic, entry, alpha});
   const bool clips = view && view->enabled() && o.transform().rect() && !o.children().empty();
-  if (clips) pass.elements.push_back({&o, Step::clipBegin, nullptr, nullptr});
-  for (const auto& ch : o.children()) walk(pass, *ch);
-  if (clips) pass.elements.push_back({&o, Step::clipEnd, nullptr, nullptr});
+  if (clips) pass.elements.push_back({&o, Step::clipBegin, nullptr, nullptr, alpha});
+  for (const auto& ch : o.children()) walk(pass, *ch, alpha);
+  if (clips) pass.elements.push_back({&o, Step::clipEnd, nullptr, nullptr, alpha});
+}
+
+// The rectangle of a scroll view on the stencil bit of its clip level.
+gfx::SpriteMask clipRect(const Transform& t, int level, bool erase) {
+  gfx::SpriteMask m;
+  m.transform = t.localToWorld();
+  const Vec2 size = t.rectSize(), pivot = t.rect()->pivot;
+  m.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  m.maskBit = kFirstClipBit + level;
+  m.erase = erase;
+  return m;
+}
+
+UiItem itemOf(const UiPass::Element& e, std::uint8_t clipBits) {
+  const Transform& t = e.object->transform();
+  gfx::SpriteState state;
+  if (e.entry->kind == Kind::graphic) {
+    const auto& g = static_cast<const ui::Graphic&>(*e.graphic);
+    state = maskedState(g.maskInteraction, g.maskChannel, clipBits);
+  }
+  return {t.localToWorld(), t.rectSize(), t.rect()->pivot, state, e.alpha};
 }
 
 }  // namespace
@@ -45,38 +76,41 @@ void drawUi(SceneRenderer& owner) {
   g.viewport = inGameArea({0, 0, 1, 1});
   r.beginCamera(g);
   UiDraw d{owner, r, screen().canvasScale()};
-  // What lies below a scroll view shows only inside the view's rectangle: a
-  // stencil mask of the rectangle, one bit per nesting level.
-  int clipDepth = 0;
-  gfx::SpriteState clipped;
+  // Stencil bits that may hold something: the cameras' masks at first. A
+  // scroll view erases its bit when it ends, so clip bits, once cleared, stay so.
+  std::uint8_t dirty = 0xFF;
   for (ui::Canvas* canvas : canvases) {
     pass.elements.clear();
-    walk(pass, canvas->gameObject());
+    pass.masks.clear();
+    pass.masked = false;
+    walk(pass, canvas->gameObject(), 1);
+    const bool clips = std::any_of(pass.elements.begin(), pass.elements.end(),
+                                   [](const UiPass::Element& e) { return e.step == Step::clipBegin; });
+    const bool channels = pass.masked || !pass.masks.empty();
+    const std::uint8_t needed = (channels ? kChannelBits : 0) | (clips ? std::uint8_t(~kChannelBits) : 0);
+    if (dirty & needed) {
+      r.clearMasks(dirty & needed);
+      dirty &= ~needed;
+    }
+    for (const UiPass::Element& e : pass.masks)
+      if (e.object->transform().rect()) e.entry->draw(d, *e.graphic, itemOf(e, 0));
+    if (!pass.masks.empty()) dirty |= kChannelBits;
+
+    // What lies below a scroll view shows only inside the view's rectangle
+    // (and those of the views around it): each level of views on its own bit.
+    int depth = 0;
+    std::uint8_t clipBits = 0;
     for (const UiPass::Element& e : pass.elements) {
-      const Transform& t = e.object->transform();
-      if (e.step == Step::clipBegin) {
-        // The UI pass clears nothing, so the outermost view starts afresh.
-        if (clipDepth == 0) r.clearMasks();
-        gfx::SpriteMask m;
-        m.transform = t.localToWorld();
-        const Vec2 size = t.rectSize(), pivot = t.rect()->pivot;
-        m.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-        m.maskBit = std::min(clipDepth, 7);
-        r.drawSpriteMask(m);
-        ++clipDepth;
-        clipped.mask = gfx::MaskInteraction::visibleInside;
-        clipped.maskBit = std::min(clipDepth - 1, 7);
+      if (e.step == Step::clipBegin || e.step == Step::clipEnd) {
+        const bool begins = e.step == Step::clipBegin;
+        const int level = begins ? depth++ : --depth;
+        if (level >= kClipLevels) continue;
+        r.drawSpriteMask(clipRect(e.object->transform(), level, !begins));
+        clipBits ^= std::uint8_t(1u << (kFirstClipBit + level));
         continue;
       }
-      if (e.step == Step::clipEnd) {
-        --clipDepth;
-        clipped.mask = clipDepth > 0 ? gfx::MaskInteraction::visibleInside : gfx::MaskInteraction::none;
-        clipped.maskBit = std::max(0, std::min(clipDepth - 1, 7));
-        continue;
-      }
-      if (!e.entry || !e.graphic->enabled() || !t.rect()) continue;
-      const UiItem item{t.localToWorld(), t.rectSize(), t.rect()->pivot, clipped};
-      e.entry->draw(d, *e.graphic, item);
+      if (!e.entry || !e.graphic->enabled() || !e.object->transform().rect() || e.alpha <= 0) continue;
+      e.entry->draw(d, *e.graphic, itemOf(e, clipBits));
     }
   }
   r.endCamera();

@@ -10,7 +10,8 @@ namespace vl::render {
 
 namespace {
 
-void drawMeshRenderer(WorldDraw& d, const MeshRenderer& m) {
+// Meshes are never faded: an opaque mesh cannot be.
+void drawMeshRenderer(WorldDraw& d, const MeshRenderer& m, float) {
   if (!m.mesh) return;
   static const std::vector<float> kNoWeights;
   const auto* shapes = m.gameObject().getComponent<BlendShapes>();
@@ -32,15 +33,7 @@ void drawMeshRenderer(WorldDraw& d, const MeshRenderer& m) {
   d.renderer.drawMesh(*mesh, m.transform().localToWorld(), materials);
 }
 
-gfx::MaskInteraction maskOf(SpriteMaskInteraction m) {
-  switch (m) {
-    case SpriteMaskInteraction::visibleInsideMask: return gfx::MaskInteraction::visibleInside;
-    case SpriteMaskInteraction::visibleOutsideMask: return gfx::MaskInteraction::visibleOutside;
-    default: return gfx::MaskInteraction::none;
-  }
-}
-
-void drawSpriteMask(WorldDraw& d, const SpriteMask& k) {
+void drawSpriteMask(WorldDraw& d, const SpriteMask& k, float) {
   if (!k.sprite || !k.sprite->isValid()) return;
   gfx::SpriteMask m;
   m.texture = k.sprite->texture();
@@ -48,10 +41,11 @@ void drawSpriteMask(WorldDraw& d, const SpriteMask& k) {
   const Vec2 size = Vec2(k.sprite->width(), k.sprite->height()) / std::max(k.pixelsPerUnit, 1e-3f);
   m.rect = {-k.pivot.x * size.x, -k.pivot.y * size.y, size.x, size.y};
   m.alphaCutoff = k.alphaCutoff;
+  m.maskBit = channelBit(k.channel);
   d.renderer.drawSpriteMask(m);
 }
 
-void drawSpriteRenderer(WorldDraw& d, const SpriteRenderer& sr) {
+void drawSpriteRenderer(WorldDraw& d, const SpriteRenderer& sr, float alpha) {
   if (!sr.sprite || !sr.sprite->isValid()) return;
   gfx::Sprite sp;
   sp.texture = sr.sprite->texture();
@@ -59,25 +53,26 @@ void drawSpriteRenderer(WorldDraw& d, const SpriteRenderer& sr) {
   const Vec2 size = sr.size();
   sp.rect = {-sr.pivot.x * size.x, -sr.pivot.y * size.y, size.x, size.y};
   sp.uvRect = {sr.flipX ? 1.0f : 0.0f, sr.flipY ? 1.0f : 0.0f, sr.flipX ? -1.0f : 1.0f, sr.flipY ? -1.0f : 1.0f};
-  sp.color = toVec(sr.color);
-  sp.state.mask = maskOf(sr.maskInteraction);
+  sp.color = toVec(sr.color) * glm::vec4(1, 1, 1, alpha);
+  sp.state = maskedState(sr.maskInteraction, sr.maskChannel);
   sp.state.depthTest = true;
   d.renderer.drawSprite(sp);
 }
 
-void drawParticleEmitter(WorldDraw& d, const ParticleEmitter& pe) {
+void drawParticleEmitter(WorldDraw& d, const ParticleEmitter& pe, float alpha) {
   if (pe.system.particles().empty()) return;
   gfx::ParticleDraw p;
   p.system = &pe.system;
   p.transform = pe.transform().localToWorld();
   p.texture = pe.texture ? pe.texture->texture() : nullptr;
   p.billboard = pe.billboard;
+  p.alpha = alpha;
   p.state.blend = pe.additive ? gfx::BlendMode::additive : gfx::BlendMode::alpha;
   p.state.depthTest = true;
   d.renderer.drawParticles(p);
 }
 
-void drawTextMesh(WorldDraw& d, const TextMesh& tm) {
+void drawTextMesh(WorldDraw& d, const TextMesh& tm, float alpha) {
   if (tm.text.empty()) return;
   const gfx::Font* font = d.owner.text.font(tm.font, 64);
   if (!font) return;
@@ -91,14 +86,14 @@ void drawTextMesh(WorldDraw& d, const TextMesh& tm) {
   t.font = font;
   t.layout = &d.owner.text.layout(&tm, *font, tm.text, o);
   t.transform = tm.transform().localToWorld();
-  t.color = toVec(tm.color);
+  t.color = toVec(tm.color) * glm::vec4(1, 1, 1, alpha);
   t.state.depthTest = true;
   d.renderer.drawText(t);
 }
 
-template <class T, void (*Draw)(WorldDraw&, const T&)>
-void drawAs(WorldDraw& d, const Component& c) {
-  Draw(d, static_cast<const T&>(c));
+template <class T, void (*Draw)(WorldDraw&, const T&, float)>
+void drawAs(WorldDraw& d, const Component& c, float alpha) {
+  Draw(d, static_cast<const T&>(c), alpha);
 }
 
 template <class T>
@@ -106,7 +101,7 @@ int sortingOrderOf(const Component& c) {
   return static_cast<const T&>(c).sortingOrder;
 }
 
-template <class T, void (*Draw)(WorldDraw&, const T&)>
+template <class T, void (*Draw)(WorldDraw&, const T&, float)>
 void addSprite(TypeTable<WorldGraphic>& table) {
   table.add<T>({WorldGraphic::Layer::sprite, &sortingOrderOf<T>, &drawAs<T, Draw>});
 }

@@ -9,23 +9,28 @@
 namespace vl::render {
 namespace {
 
-// What the camera sees below `root`, sorted into its layers.
-void collect(WorldPass& pass, GameObject& root) {
-  auto walk = [&](auto& self, GameObject& o) -> void {
+// What the camera sees below `root`, sorted into its layers. `alpha` is
+// that of the groups above `root`.
+void collect(WorldPass& pass, GameObject& root, float alpha) {
+  auto walk = [&](auto& self, GameObject& o, float above) -> void {
     if (!o.activeSelf() || o.destroyPending()) return;
+    const float a = above * groupAlphaOn(o);
     for (const auto& c : o.components()) {
       if (!c->enabled()) continue;
       const WorldGraphic* g = pass.table.find(*c);
       if (!g) continue;
       switch (g->layer) {
-        case WorldGraphic::Layer::mesh: pass.meshes.push_back({c.get(), g, 0}); break;
-        case WorldGraphic::Layer::mask: pass.masks.push_back({c.get(), g, 0}); break;
-        case WorldGraphic::Layer::sprite: pass.layered.push_back({c.get(), g, g->sortingOrder(*c)}); break;
+        case WorldGraphic::Layer::mesh: pass.meshes.push_back({c.get(), g, 0, 1}); break;
+        case WorldGraphic::Layer::mask: pass.masks.push_back({c.get(), g, 0, 1}); break;
+        case WorldGraphic::Layer::sprite:
+          // A group faded out draws nothing at all.
+          if (a > 0) pass.layered.push_back({c.get(), g, g->sortingOrder(*c), a});
+          break;
       }
     }
-    for (const auto& ch : o.children()) self(self, *ch);
+    for (const auto& ch : o.children()) self(self, *ch, a);
   };
-  walk(walk, root);
+  walk(walk, root, alpha);
 }
 
 void drawMeshes(WorldDraw& d, const Vec3& eye) {
@@ -46,15 +51,17 @@ void drawMeshes(WorldDraw& d, const Vec3& eye) {
   };
   std::stable_sort(firstBlended, meshes.end(),
                    [&](const WorldItem& a, const WorldItem& b) { return distance(a) > distance(b); });
-  for (const WorldItem& m : meshes) m.graphic->draw(d, *m.component);
+  for (const WorldItem& m : meshes) m.graphic->draw(d, *m.component, m.alpha);
 }
 
-void drawLayered(WorldDraw& d) {
+void drawLayered(WorldDraw& d, bool cleared) {
   WorldPass& pass = d.owner.world;
-  for (const WorldItem& k : pass.masks) k.graphic->draw(d, *k.component);
+  // A camera that clears nothing still starts with empty mask channels.
+  if (!cleared && (!pass.masks.empty() || !pass.layered.empty())) d.renderer.clearMasks(kChannelBits);
+  for (const WorldItem& k : pass.masks) k.graphic->draw(d, *k.component, k.alpha);
   std::stable_sort(pass.layered.begin(), pass.layered.end(),
                    [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
-  for (const WorldItem& item : pass.layered) item.graphic->draw(d, *item.component);
+  for (const WorldItem& item : pass.layered) item.graphic->draw(d, *item.component, item.alpha);
 }
 
 }  // namespace
@@ -75,16 +82,16 @@ void drawCamera(SceneRenderer& owner, Camera& cam) {
   pass.layered.clear();
   pass.masks.clear();
   if (GameObject* only = cam.renderOnly.get()) {
-    collect(pass, *only);
+    collect(pass, *only, groupAlphaAbove(*only));
   } else {
     for (Scene* sc : {&engine().persistentScene(), &engine().activeScene()})
       for (const auto& root : sc->roots())
-        if (!root->getComponent<ui::Canvas>()) collect(pass, *root);
+        if (!root->getComponent<ui::Canvas>()) collect(pass, *root, 1);
   }
   WorldDraw d{owner, r};
   r.beginCamera(g);
   drawMeshes(d, cam.transform().position());
-  drawLayered(d);
+  drawLayered(d, g.clear != gfx::ClearMode::nothing);
   r.endCamera();
 }
 
