@@ -16,21 +16,26 @@ using Kind = UiGraphic::Kind;
 // masks apart. `above` is the alpha of the groups above `o`.
 void walk(UiPass& pass, const GameObject& o, float above) {
   if (!o.activeSelf() || o.destroyPending()) return;
-  const float alpha = above * groupAlphaOn(o);
+  float alpha = above;
   const Component* graphic = nullptr;
   const UiGraphic* entry = nullptr;
   const ui::ScrollRect* view = nullptr;
+  // One look at each component: its type decides what it is to the pass.
   for (const auto& c : o.components()) {
-    if (const UiGraphic* found = pass.table.find(*c)) {
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(GroupAlpha)) {
+      if (c->enabled()) alpha *= std::clamp(static_cast<const GroupAlpha&>(*c).alpha, 0.0f, 1.0f);
+    } else if (type == typeid(ui::ScrollRect)) {
+      if (!view) view = static_cast<const ui::ScrollRect*>(c.get());
+    } else if (const UiGraphic* found = pass.table.find(*c)) {
       if (found->kind == Kind::mask) {
-        if (c->enabled()) pass.masks.push_back({&o, Step::draw, c.get(), found, alpha});
+        if (c->enabled()) pass.masks.push_back({&o, Step::draw, c.get(), found, 1});  // masks are not faded
       } else if (!entry) {
         entry = found;
         graphic = c.get();
         pass.masked = pass.masked || static_cast<const ui::Graphic&>(*c).maskInteraction != MaskInteraction::none;
       }
     }
-    if (!view && typeid(*c) == typeid(ui::ScrollRect)) view = static_cast<const ui::ScrollRect*>(c.get());
   }
   pass.elements.push_back({&o, Step::draw, graphic, entry, alpha});
   const bool clips = view && view->enabled() && o.transform().rect() && !o.children().empty();
