@@ -5,9 +5,11 @@
 // Order: every enabled Camera by `depth` (lower first), each drawing into its
 // off-screen target or the screen: opaque meshes, then blended meshes, then
 // sprites, particles and 3D texts by sortingOrder (then tree order), clipped
-// by the scene's sprite masks. Then the UI canvases over the whole screen,
-// in canvas order (platform/ui/ui.h). A frame with no camera still clears the
-// screen and draws the UI.
+// by the sprite masks of their channel. Then the UI canvases over the whole
+// screen, in canvas order (platform/ui/ui.h). A frame with no camera still
+// clears the screen and draws the UI. Mask channels, the stencil bits that
+// world masks, UI masks and scroll views share, and group alpha are
+// described in platform/gfx/layering.h.
 //
 // Off-screen cameras (targetWidth > 0) keep their target across frames; a
 // RawImage whose sourceCamera names such a camera shows it.

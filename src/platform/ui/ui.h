@@ -14,6 +14,14 @@
 // Every active raycast target counts, a fully clear one too; a backdrop that
 // should stop counting once its panel is hidden carries a `Backdrop`.
 //
+// Clipping and fading: a scroll view clips what lies below it to its
+// rectangle; a ui::Mask marks a mask channel in the shape of its picture,
+// and a graphic whose `maskInteraction` names that channel shows only inside
+// (or only outside) it, within its scroll views' rectangles as well. A
+// GroupAlpha on an object fades every graphic on and below it. The channels,
+// the stencil bits they share with the scroll views, and group alpha are
+// described in platform/gfx/layering.h.
+//
 // Events, found on the hit object or the nearest ancestor that handles them
 // (components implementing the handler interfaces below):
 //   press    onPointerDown; the pressed object (or its nearest ancestor with a
@@ -31,8 +39,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/hook_id.h"
-#include "platform/gfx/font.h"
 #include "platform/core/math.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/layering.h"
 #include "platform/gfx/picture.h"
 
 namespace vl {
@@ -85,6 +94,20 @@ class Graphic : public Component {
   bool raycastTarget = true;
   // Set by a pressed Button on the same object: the renderer darkens by it.
   float pressTint = 1.0f;
+  MaskInteraction maskInteraction = MaskInteraction::none;
+  int maskChannel = 0;  // 0 .. kMaskChannels - 1
+};
+
+// Marks `channel` over this object's rectangle where `sprite`'s alpha
+// reaches `alphaCutoff` (the whole rectangle without a sprite), for the
+// graphics of the canvas that are masked by that channel. Draws no colour and
+// takes no presses.
+class Mask : public Component {
+ public:
+  PictureRef sprite;
+  float alphaCutoff = 0.2f;
+  int channel = 0;  // 0 .. kMaskChannels - 1
+  void setSprite(std::string_view path) { sprite = loadPicture(path); }
 };
 
 class Image : public Graphic {
