@@ -39,6 +39,7 @@
 #include "platform/os/services.h"
 #include "platform/ui/ui.h"
 #include "shell/global_values.h"
+#include "scenes/scene_table.h"
 #include "shell/scene_table.h"
 #include "studio3d/save_model.h"
 #include "studio3d/stored_design.h"

@@ -10,6 +10,7 @@
 #include "platform/ui/ui.h"
 #include "shell/fade_in_out.h"
 #include "shell/global_values.h"
+#include "scenes/scene_table.h"
 #include "shell/scene_table.h"
 
 namespace vl {
