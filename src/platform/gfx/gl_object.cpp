@@ -1,26 +1,31 @@
 #include "platform/gfx/gl_handles.h"
 
-namespace vl::gfx::gl_kind {
+namespace vl::gfx {
 
-std::uint32_t Buffer::create() { GLuint id = 0; glGenBuffers(1, &id); return id; }
-void Buffer::destroy(std::uint32_t id) { glDeleteBuffers(1, &id); }
+std::uint32_t createGlObject(GlKind kind, std::uint32_t stage) {
+  GLuint id = 0;
+  switch (kind) {
+    case GlKind::buffer: glGenBuffers(1, &id); break;
+    case GlKind::vertexArray: glGenVertexArrays(1, &id); break;
+    case GlKind::texture: glGenTextures(1, &id); break;
+    case GlKind::framebuffer: glGenFramebuffers(1, &id); break;
+    case GlKind::renderbuffer: glGenRenderbuffers(1, &id); break;
+    case GlKind::shader: id = glCreateShader(stage); break;
+    case GlKind::program: id = glCreateProgram(); break;
+  }
+  return id;
+}
 
-std::uint32_t VertexArray::create() { GLuint id = 0; glGenVertexArrays(1, &id); return id; }
-void VertexArray::destroy(std::uint32_t id) { glDeleteVertexArrays(1, &id); }
+void deleteGlObject(GlKind kind, std::uint32_t id) {
+  switch (kind) {
+    case GlKind::buffer: glDeleteBuffers(1, &id); break;
+    case GlKind::vertexArray: glDeleteVertexArrays(1, &id); break;
+    case GlKind::texture: glDeleteTextures(1, &id); break;
+    case GlKind::framebuffer: glDeleteFramebuffers(1, &id); break;
+    case GlKind::renderbuffer: glDeleteRenderbuffers(1, &id); break;
+    case GlKind::shader: glDeleteShader(id); break;
+    case GlKind::program: glDeleteProgram(id); break;
+  }
+}
 
-std::uint32_t Texture::create() { GLuint id = 0; glGenTextures(1, &id); return id; }
-void Texture::destroy(std::uint32_t id) { glDeleteTextures(1, &id); }
-
-std::uint32_t Framebuffer::create() { GLuint id = 0; glGenFramebuffers(1, &id); return id; }
-void Framebuffer::destroy(std::uint32_t id) { glDeleteFramebuffers(1, &id); }
-
-std::uint32_t Renderbuffer::create() { GLuint id = 0; glGenRenderbuffers(1, &id); return id; }
-void Renderbuffer::destroy(std::uint32_t id) { glDeleteRenderbuffers(1, &id); }
-
-std::uint32_t Shader::create(std::uint32_t stage) { return glCreateShader(stage); }
-void Shader::destroy(std::uint32_t id) { glDeleteShader(id); }
-
-std::uint32_t Program::create() { return glCreateProgram(); }
-void Program::destroy(std::uint32_t id) { glDeleteProgram(id); }
-
-}  // namespace vl::gfx::gl_kind
+}  // namespace vl::gfx

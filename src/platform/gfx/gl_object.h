@@ -15,14 +15,20 @@
 //
 // Rules: destroy them while their context is still current (gfx::Context
 // outlives every resource); they do not track bindings, so binding is the
-// caller's job. Shaders and programs are created with glCreateShader /
-// glCreateProgram, so their `make` takes what those need.
+// caller's job. A shader's `make` takes its stage (glCreateShader's type).
 #include <cstdint>
 #include <utility>
 
 namespace vl::gfx {
 
-template <typename Kind>
+enum class GlKind : std::uint8_t { buffer, vertexArray, texture, framebuffer, renderbuffer, shader, program };
+
+// The GL calls behind GlHandle (gl_object.cpp). `stage` is the shader type
+// (GL_VERTEX_SHADER, GL_FRAGMENT_SHADER) for shaders and unused otherwise.
+std::uint32_t createGlObject(GlKind kind, std::uint32_t stage = 0);
+void deleteGlObject(GlKind kind, std::uint32_t id);
+
+template <GlKind Kind>
 class GlHandle {
  public:
   GlHandle() = default;
@@ -36,17 +42,14 @@ class GlHandle {
   GlHandle& operator=(const GlHandle&) = delete;
   ~GlHandle() { reset(); }
 
-  template <typename... Args>
-  static GlHandle make(Args... args) {
-    return GlHandle(Kind::create(args...));
-  }
+  static GlHandle make(std::uint32_t stage = 0) { return GlHandle(createGlObject(Kind, stage)); }
 
   std::uint32_t id() const { return id_; }
   bool isValid() const { return id_ != 0; }
   explicit operator bool() const { return id_ != 0; }
 
   void reset(std::uint32_t id = 0) {
-    if (id_ != 0) Kind::destroy(id_);
+    if (id_ != 0) deleteGlObject(Kind, id_);
     id_ = id;
   }
   std::uint32_t release() { return std::exchange(id_, 0); }
@@ -55,43 +58,12 @@ class GlHandle {
   std::uint32_t id_ = 0;
 };
 
-namespace gl_kind {
-struct Buffer {
-  static std::uint32_t create();
-  static void destroy(std::uint32_t id);
-};
-struct VertexArray {
-  static std::uint32_t create();
-  static void destroy(std::uint32_t id);
-};
-struct Texture {
-  static std::uint32_t create();
-  static void destroy(std::uint32_t id);
-};
-struct Framebuffer {
-  static std::uint32_t create();
-  static void destroy(std::uint32_t id);
-};
-struct Renderbuffer {
-  static std::uint32_t create();
-  static void destroy(std::uint32_t id);
-};
-struct Shader {
-  static std::uint32_t create(std::uint32_t stage);  // GL_VERTEX_SHADER, GL_FRAGMENT_SHADER
-  static void destroy(std::uint32_t id);
-};
-struct Program {
-  static std::uint32_t create();
-  static void destroy(std::uint32_t id);
-};
-}  // namespace gl_kind
-
-using GlBuffer = GlHandle<gl_kind::Buffer>;
-using GlVertexArray = GlHandle<gl_kind::VertexArray>;
-using GlTexture = GlHandle<gl_kind::Texture>;
-using GlFramebuffer = GlHandle<gl_kind::Framebuffer>;
-using GlRenderbuffer = GlHandle<gl_kind::Renderbuffer>;
-using GlShader = GlHandle<gl_kind::Shader>;
-using GlProgram = GlHandle<gl_kind::Program>;
+using GlBuffer = GlHandle<GlKind::buffer>;
+using GlVertexArray = GlHandle<GlKind::vertexArray>;
+using GlTexture = GlHandle<GlKind::texture>;
+using GlFramebuffer = GlHandle<GlKind::framebuffer>;
+using GlRenderbuffer = GlHandle<GlKind::renderbuffer>;
+using GlShader = GlHandle<GlKind::shader>;
+using GlProgram = GlHandle<GlKind::program>;
 
 }  // namespace vl::gfx
