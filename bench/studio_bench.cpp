@@ -40,6 +40,7 @@
 #include "platform/ui/ui.h"
 #include "platform/os/platform_systems.h"
 #include "shell/global_values.h"
+#include "scenes/scene_table.h"
 #include "shell/scene_table.h"
 #include "studio3d/save_model.h"
 #include "studio3d/stored_design.h"

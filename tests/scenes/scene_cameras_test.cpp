@@ -11,6 +11,7 @@
 #include "platform/os/platform_systems.h"
 #include "shell/fade_in_out.h"
 #include "shell/global_values.h"
+#include "scenes/scene_table.h"
 #include "shell/scene_table.h"
 
 namespace vl {

@@ -15,6 +15,7 @@
 #include "shell/home_scene.h"
 #include "shell/music_script.h"
 #include "shell/preference_keys.h"
+#include "scenes/scene_table.h"
 #include "shell/scene_table.h"
 #include "platform/support/engine_fixture.h"
 #include "platform/os/platform_systems.h"
