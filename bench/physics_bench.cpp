@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/input/physics.h"
+#include "platform/os/platform_systems.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void buildField(vl::Engine& engine, int n) {
 
 void BM_TriggerSearch(benchmark::State& state) {
   vl::Engine engine(vl::FrameClock::fixed(1.0 / 60));
-  vl::installInputAndPhysics(engine);
+  const vl::PlatformSystems systems(engine, {.input = true});
   buildField(engine, static_cast<int>(state.range(0)));
   for (auto _ : state) vl::physics2d::updateTriggers();
 }
@@ -37,7 +38,7 @@ BENCHMARK(BM_TriggerSearch)->Arg(50)->Arg(200);
 
 void BM_Raycast3D(benchmark::State& state) {
   vl::Engine engine(vl::FrameClock::fixed(1.0 / 60));
-  vl::installInputAndPhysics(engine);
+  const vl::PlatformSystems systems(engine, {.input = true});
   buildField(engine, static_cast<int>(state.range(0)));
   const vl::Ray ray{{7.2f, 3.1f, -10}, {0, 0, 1}};
   for (auto _ : state) benchmark::DoNotOptimize(vl::physics::raycast(ray));

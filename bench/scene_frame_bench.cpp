@@ -25,6 +25,7 @@
 #include "platform/gfx/scene_renderer.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui.h"
+#include "platform/os/platform_systems.h"
 
 namespace {
 
@@ -104,11 +105,9 @@ void BM_BusySceneFrame(benchmark::State& state) {
   std::vector<double> frame, ours, gl, update;
   {
     Engine engine(FrameClock::fixed(1.0 / 60));
-    // The app's phase hooks, in its order.
-    installInputAndPhysics(engine);
-    ui::install(engine);
-    installAnimation(engine);
-    installSceneRenderer(engine, g.renderer, &g.context);  // frames end with a swap, as in the game
+    // The app's phase hooks; frames end with a swap, as in the game.
+    const PlatformSystems systems(
+        engine, {.input = true, .ui = true, .animation = true, .renderer = &g.renderer, .present = &g.context});
     build(engine.activeScene());
     for (int i = 0; i < 3; ++i) engine.runFrame();  // starts, font atlases, shader variants
     for (auto _ : state) {

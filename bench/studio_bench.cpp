@@ -38,7 +38,9 @@
 #include "platform/ui/screen.h"
 #include "platform/os/services.h"
 #include "platform/ui/ui.h"
+#include "platform/os/platform_systems.h"
 #include "shell/global_values.h"
+#include "scenes/scene_table.h"
 #include "shell/scene_table.h"
 #include "studio3d/save_model.h"
 #include "studio3d/stored_design.h"
@@ -76,19 +78,15 @@ void BM_StudioSceneStart(benchmark::State& state) {
   initAudio(true);
   const auto dir = scratchFolder("studio");
   PreferenceStore store = PreferenceStore::open(dir / "preferences.db");
-  installPreferences(&store);
   resetCrossSceneState();
 
   std::vector<double> visits, ours, builds, starts;
   double cold = 0, coldOurs = 0, coldBuild = 0;
   {
     Engine engine(FrameClock::fixed(1.0 / 60));
-    installInputAndPhysics(engine);
-    ui::install(engine);
-    installAnimation(engine);
     // No present: each frame waits for GL, so "drawn" means drawn.
-    installSceneRenderer(engine, renderer);
-    engine.addHook(Phase::commit, [&] { store.commitFrame(); });
+    const PlatformSystems systems(
+        engine, {.preferences = &store, .input = true, .ui = true, .animation = true, .renderer = &renderer});
     registerGameScenes(engine);
     engine.loadScene(scenes::kShop);
     for (int i = 0; i < 3; ++i) engine.runFrame();
@@ -131,7 +129,6 @@ void BM_StudioSceneStart(benchmark::State& state) {
   renderer.unload();
   shutdownAudio();
   store.close();
-  installPreferences(nullptr);
   std::filesystem::remove_all(dir);
   state.counters["cold_ms"] = cold;
   state.counters["cold_ours_ms"] = coldOurs;

@@ -11,12 +11,24 @@ find_path(VL_GLM_INCLUDE glm/glm.hpp REQUIRED)
 find_path(VL_STB_INCLUDE stb/stb_image.h REQUIRED)
 find_path(VL_TINYGLTF_INCLUDE tiny_gltf.h REQUIRED)
 
-add_library(vorlanto_deps INTERFACE)
-add_library(vorlanto::deps ALIAS vorlanto_deps)
-target_link_libraries(vorlanto_deps INTERFACE
+# glm is the maths of the public headers (platform/core/math.h), so every
+# layer may use it.
+add_library(vorlanto_glm INTERFACE)
+add_library(vorlanto::glm ALIAS vorlanto_glm)
+target_include_directories(vorlanto_glm SYSTEM INTERFACE ${VL_GLM_INCLUDE})
+target_compile_definitions(vorlanto_glm INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+
+# What only the engine layer (src/platform) knows: window, GL, sound,
+# database, picture and model decoding.
+add_library(vorlanto_platform_deps INTERFACE)
+add_library(vorlanto::platform_deps ALIAS vorlanto_platform_deps)
+target_link_libraries(vorlanto_platform_deps INTERFACE
   PkgConfig::VL_SDL2 PkgConfig::VL_SDL2_MIXER PkgConfig::VL_GLES PkgConfig::VL_EGL
   PkgConfig::VL_SQLITE PkgConfig::VL_SPNG)
-target_include_directories(vorlanto_deps SYSTEM INTERFACE
-  ${VL_GLM_INCLUDE} ${VL_STB_INCLUDE} ${VL_TINYGLTF_INCLUDE})
-target_compile_definitions(vorlanto_deps INTERFACE
-  GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+target_include_directories(vorlanto_platform_deps SYSTEM INTERFACE
+  ${VL_STB_INCLUDE} ${VL_TINYGLTF_INCLUDE})
+
+# Everything at once, for the content generators in tools/.
+add_library(vorlanto_deps INTERFACE)
+add_library(vorlanto::deps ALIAS vorlanto_deps)
+target_link_libraries(vorlanto_deps INTERFACE vorlanto::platform_deps vorlanto::glm)

@@ -2,7 +2,7 @@
 #include "platform/os/app.h"
 #include "platform/automation/automation.h"
 #include "shell/global_values.h"
-#include "shell/scene_table.h"
+#include "scenes/scene_table.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/gfx/screenshot.h"
 #include "platform/os/services.h"
 #include "platform/os/share_sheet.h"
+#include "platform/core/tasks.h"
 
 namespace vl {
 namespace {
@@ -86,47 +87,88 @@ Routine AppShare::GetScreenshot() {
     log::warn("AppShare", "no picture of the screen came back; nothing is shared");
     co_return;
   }
-  const gfx::Image picture = std::move(**shot);
-  if (ShareScreenshotWithText(&picture)) Save_Screenshot(picture);
-  encodedFor_ = nullptr;
-  encoded_.clear();
+  // One encoding for both files, and both requests in the same frame: the
+  // dated copy is only written when "screenshot.png" was.
+  beginShare();
+  SharedFiles files = sharedFiles();
+  runTask(
+      *this,
+      [picture = std::move(**shot), files]() mutable {
+        const std::vector<std::byte> png = pngOf(picture);
+        const bool shared = writeShared(files, png);
+        return std::pair(shared, shared ? writeDated(files, png) : std::string());
+      },
+      [this](const std::pair<bool, std::string>& written) {
+        if (!written.first) return;
+        startRoutine(delayedShare(ScreenshotName));
+        if (!written.second.empty()) startRoutine(DelayedShare_Image(written.second));
+      });
 }
 
-const std::vector<std::byte>& AppShare::pngOf(const gfx::Image& picture) {
-  if (encodedFor_ != &picture || encoded_.empty()) {
-    // The press waits for the encoding: the fastest level keeps that to a
-    // frame or two (about 25 ms for 1280 x 720, against 140 ms at the
-    // default) for files a third larger.
-    gfx::PngOptions options;
-    options.compressionLevel = 1;
-    const std::vector<uint8_t> png = gfx::encodePng(picture, options);
-    encoded_.resize(png.size());
-    std::memcpy(encoded_.data(), png.data(), png.size());
-    encodedFor_ = &picture;
+AppShare::SharedFiles AppShare::sharedFiles() const {
+  const std::string stamp = timeStamp(now());
+  return {dataFolder(), ScreenshotName, (kColonsInNames ? stamp : safeStamp(stamp)) + "_" + ScreenshotName,
+          safeStamp(stamp) + "_" + ScreenshotName};
+}
+
+std::vector<std::byte> AppShare::pngOf(const gfx::Image& picture) {
+  // The fastest level: the encoding runs in the background, and files a
+  // third larger are fine for a share.
+  gfx::PngOptions options;
+  options.compressionLevel = 1;
+  const std::vector<uint8_t> png = gfx::encodePng(picture, options);
+  std::vector<std::byte> bytes(png.size());
+  std::memcpy(bytes.data(), png.data(), png.size());
+  return bytes;
+}
+
+bool AppShare::writeShared(SharedFiles& files, std::span<const std::byte> png) {
+  if (files.folder.exists(files.shared)) files.folder.removeFile(files.shared);
+  if (png.empty() || !files.folder.writeFile(files.shared, png)) {
+    log::warn("AppShare", "could not write " + files.shared + "; the share ends here");
+    return false;
   }
-  return encoded_;
+  return true;
 }
 
-bool AppShare::ShareScreenshotWithText(const gfx::Image* texture) {
+std::string AppShare::writeDated(SharedFiles& files, std::span<const std::byte> png) {
+  if (png.empty()) return {};
+  std::string written = files.dated;
+  if (!files.folder.writeFile(files.dated, png)) {
+    if (files.safe == files.dated || !files.folder.writeFile(files.safe, png)) {
+      log::warn("AppShare", "could not write the dated copy " + files.dated);
+      return {};
+    }
+    log::info("AppShare", "the file system refused '" + files.dated + "'; wrote '" + files.safe + "' instead");
+    written = files.safe;
+  }
+  trimSavedScreenShots(files.folder, written, files.shared);
+  return written;
+}
+
+void AppShare::beginShare() {
   for (const Ref<GameObject>& o : DeactiveObject)
     if (o) o->setActive(false);
   invoke("temp", kHideSeconds);
   url = storeListingUrl();
+}
 
-  DataFolder& folder = dataFolder();
-  if (folder.exists(ScreenshotName)) folder.removeFile(ScreenshotName);
-  if (texture) {
-    const auto& bytes = pngOf(*texture);
-    if (bytes.empty() || !folder.writeFile(ScreenshotName, bytes)) {
-      log::warn("AppShare", "could not write " + ScreenshotName + "; the share ends here");
-      return false;
-    }
-  } else {
+void AppShare::ShareScreenshotWithText(const gfx::Image* texture) {
+  beginShare();
+  if (!texture) {
+    DataFolder& folder = dataFolder();
+    if (folder.exists(ScreenshotName)) folder.removeFile(ScreenshotName);
     // The capture lands once this frame is drawn, without the hidden objects.
     requestScreenshot(folder.pathOf(ScreenshotName));
+    startRoutine(delayedShare(ScreenshotName));
+    return;
   }
-  startRoutine(delayedShare(ScreenshotName));
-  return true;
+  SharedFiles files = sharedFiles();
+  runTask(
+      *this, [picture = *texture, files]() mutable { return writeShared(files, pngOf(picture)); },
+      [this](bool written) {
+        if (written) startRoutine(delayedShare(ScreenshotName));
+      });
 }
 
 Routine AppShare::delayedShare(std::string screenShotPath) {
@@ -135,21 +177,12 @@ Routine AppShare::delayedShare(std::string screenShotPath) {
 }
 
 void AppShare::Save_Screenshot(const gfx::Image& screenshot) {
-  const std::string stamp = timeStamp(now());
-  std::string name = (kColonsInNames ? stamp : safeStamp(stamp)) + "_" + ScreenshotName;
-  const auto& bytes = pngOf(screenshot);
-  if (bytes.empty()) return;
-  if (!dataFolder().writeFile(name, bytes)) {
-    const std::string safe = safeStamp(stamp) + "_" + ScreenshotName;
-    if (safe == name || !dataFolder().writeFile(safe, bytes)) {
-      log::warn("AppShare", "could not write the dated copy " + name);
-      return;
-    }
-    log::info("AppShare", "the file system refused '" + name + "'; wrote '" + safe + "' instead");
-    name = safe;
-  }
-  trimSavedScreenShots(name);
-  startRoutine(DelayedShare_Image(name));
+  SharedFiles files = sharedFiles();
+  runTask(
+      *this, [picture = screenshot, files]() mutable { return writeDated(files, pngOf(picture)); },
+      [this](const std::string& dated) {
+        if (!dated.empty()) startRoutine(DelayedShare_Image(dated));
+      });
 }
 
 Routine AppShare::DelayedShare_Image(std::string screenShotPath) {
@@ -171,9 +204,8 @@ void AppShare::Clear_SavedScreenShots() {
   for (const std::string& name : folder.listFiles("", "*.png")) folder.removeFile(name);
 }
 
-void AppShare::trimSavedScreenShots(const std::string& keep) {
-  DataFolder& folder = dataFolder();
-  const std::string suffix = "_" + ScreenshotName;
+void AppShare::trimSavedScreenShots(DataFolder& folder, const std::string& keep, const std::string& shotName) {
+  const std::string suffix = "_" + shotName;
   std::vector<std::pair<std::string, std::string>> older;  // (time order, name)
   for (std::string& name : folder.listFiles("", "*" + suffix)) {
     if (name == keep) continue;

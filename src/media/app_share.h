@@ -25,11 +25,18 @@
 // is written as "dd-MM-yyyy_HH-mm-ss_screenshot.png" instead, with a log
 // line, and that name is shared; Windows builds use the safe name at once.
 //
-// `DeactiveObject` lists objects hidden for half a second from the first
-// request on; they are still in the shared picture, which was taken before.
-// A request waits (checking every 0.05 s) until its file exists; with a
-// picture that is at once. A file that cannot be written ends that step: a
-// failed "screenshot.png" also skips the dated copy.
+// `DeactiveObject` lists objects hidden for half a second from the end of
+// the frame the button was pressed in; they are still in the shared picture,
+// which was taken before.
+//
+// The frame of the press only reads the screen back. Encoding the picture
+// (once, for both files) and writing the files run as a background task of
+// this component (platform/core/tasks.h); both requests are made in its
+// completion, in the same frame, a few frames after the press. A request
+// waits (checking every 0.05 s) until its file exists; after the task that
+// is at once. A file that cannot be written ends that step: a failed
+// "screenshot.png" also skips the dated copy. When the scene ends first,
+// a write already under way finishes but nothing is shared.
 //
 // Operations bound by name: `Screenshot` (the share button), `temp`,
 // `Clear_SavedScreenShots`. Depends on the screen capture (platform/
@@ -37,6 +44,7 @@
 // product name) and the screen size.
 #include <chrono>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +53,7 @@
 #include "platform/gfx/image.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/store/data_folder.h"
 
 namespace vl {
 
@@ -59,15 +68,19 @@ class AppShare : public Component {
   std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
 
   void Screenshot();
-  // `texture` null: the screen is captured into the file once this frame is
-  // drawn. False when the file could not be written (the press ends there).
-  bool ShareScreenshotWithText(const gfx::Image* texture);
+  // Hides `DeactiveObject`, then writes `texture` as "screenshot.png" in the
+  // background and shares it once written. `texture` null: the screen is
+  // captured into the file once this frame is drawn, and shared when it exists.
+  void ShareScreenshotWithText(const gfx::Image* texture);
+  // Writes the dated copy in the background and shares it once written.
   void Save_Screenshot(const gfx::Image& screenshot);
   void Clear_SavedScreenShots();
   // Dated copies kept in P; the ones beyond the newest few are removed.
   static constexpr int kKeptCopies = 3;
-  // Removes the dated copies beyond the newest `kKeptCopies`, never `keep`.
-  void trimSavedScreenShots(const std::string& keep);
+  // Removes the dated copies ("<time>_" + shotName) beyond the newest
+  // `kKeptCopies`, never `keep`;
+  // part of the share's background job.
+  static void trimSavedScreenShots(DataFolder& folder, const std::string& keep, const std::string& shotName);
   void temp();
   void Share_Image(const std::string& screenShotPath);
   int width() const;
@@ -82,11 +95,24 @@ class AppShare : public Component {
   Routine GetScreenshot();
   Routine delayedShare(std::string screenShotPath);
   Routine DelayedShare_Image(std::string screenShotPath);
-  // The PNG of the last picture encoded, so one capture is encoded once.
-  const std::vector<std::byte>& pngOf(const gfx::Image& picture);
+  // Hides `DeactiveObject` for half a second and sets `url`.
+  void beginShare();
 
-  const gfx::Image* encodedFor_ = nullptr;
-  std::vector<std::byte> encoded_;
+  // What a share's job needs, taken on the frame thread: its own copy of the
+  // data folder and the names, so the job reads nothing of the scene.
+  struct SharedFiles {
+    DataFolder folder;
+    std::string shared;  // ScreenshotName
+    std::string dated;   // the dated copy's name
+    std::string safe;    // the same without colons
+  };
+  SharedFiles sharedFiles() const;
+  // Worker side: encoding and the two writes.
+  static std::vector<std::byte> pngOf(const gfx::Image& picture);
+  static bool writeShared(SharedFiles& files, std::span<const std::byte> png);
+  // The name written (the safe one where the file system refused colons);
+  // empty when neither could be written.
+  static std::string writeDated(SharedFiles& files, std::span<const std::byte> png);
 };
 
 }  // namespace vl

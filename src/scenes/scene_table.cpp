@@ -1,3 +1,5 @@
+#include "scenes/scene_table.h"
+
 #include "shell/scene_table.h"
 
 #include "platform/core/engine.h"

@@ -7,33 +7,9 @@
 namespace vl {
 
 void resetCrossSceneState() {
-  GlobalValues::markerClicked = false;
-  GlobalValues::ModelNumber = 0;
-  GlobalValues::Proceed = false;
-  GlobalValues::destroyShoe = 0;
-  GlobalValues::PanelCheck = false;
-  GlobalValues::InventoryCheck = true;
-  GlobalValues::InGameButtonsOn = false;
-  GlobalValues::MainMenuanimation = false;
-  GlobalValues::AtCounter = false;
-  GlobalValues::CardButtons.clear();
-  GlobalValues::PriceRecord.clear();
-  GlobalValues::PaymentDone = false;
-  GlobalValues::Price = 0;
-  GlobalValues::DesignToShop = false;
-  GlobalValues::diamondClick = false;
-  GlobalValues::InvalidPriceEnter = false;
-  GlobalValues::Done = false;
-  GlobalValues::DeleteShoe = false;
-  GlobalValues::shoeRack = false;
-  GlobalValues::DiamondToOther = false;
-  GlobalValues::Discard = false;
-  GlobalValues2::D2ToHome = false;
-  Global::loadedItems = 0;
-  Global::colorObject = 0;
-  Global::colorPanelActive = 0;
-  Global::shoesMask = "03";
-  Global::footActive = false;
+#define VL_RESET_FIELD(holder, type, name, initial) holder::name = initial;
+  VL_CROSS_SCENE_FIELDS(VL_RESET_FIELD)
+#undef VL_RESET_FIELD
 }
 
 namespace {
@@ -91,32 +67,15 @@ bool writeField(const std::string& s) {
   return true;
 }
 
-#define VL_FIELD(holder, field) \
-  StateField { #holder, #field, &readField<&holder::field>, &writeField<&holder::field> }
-
 }  // namespace
 
 const std::vector<StateField>& crossSceneFields() {
-  static const std::vector<StateField> fields = {
-      VL_FIELD(GlobalValues, markerClicked),     VL_FIELD(GlobalValues, ModelNumber),
-      VL_FIELD(GlobalValues, Proceed),           VL_FIELD(GlobalValues, destroyShoe),
-      VL_FIELD(GlobalValues, PanelCheck),        VL_FIELD(GlobalValues, InventoryCheck),
-      VL_FIELD(GlobalValues, InGameButtonsOn),   VL_FIELD(GlobalValues, MainMenuanimation),
-      VL_FIELD(GlobalValues, AtCounter),         VL_FIELD(GlobalValues, CardButtons),
-      VL_FIELD(GlobalValues, PriceRecord),       VL_FIELD(GlobalValues, PaymentDone),
-      VL_FIELD(GlobalValues, Price),             VL_FIELD(GlobalValues, DesignToShop),
-      VL_FIELD(GlobalValues, diamondClick),      VL_FIELD(GlobalValues, InvalidPriceEnter),
-      VL_FIELD(GlobalValues, Done),              VL_FIELD(GlobalValues, DeleteShoe),
-      VL_FIELD(GlobalValues, shoeRack),          VL_FIELD(GlobalValues, DiamondToOther),
-      VL_FIELD(GlobalValues, Discard),           VL_FIELD(GlobalValues2, D2ToHome),
-      VL_FIELD(Global, loadedItems),             VL_FIELD(Global, colorObject),
-      VL_FIELD(Global, colorPanelActive),        VL_FIELD(Global, shoesMask),
-      VL_FIELD(Global, footActive),
-  };
+#define VL_STATE_FIELD(holder, type, name, initial) \
+  StateField{#holder, #name, &readField<&holder::name>, &writeField<&holder::name>},
+  static const std::vector<StateField> fields = {VL_CROSS_SCENE_FIELDS(VL_STATE_FIELD)};
+#undef VL_STATE_FIELD
   return fields;
 }
-
-#undef VL_FIELD
 
 const StateField* findStateField(const std::string& holderDotField) {
   for (const auto& f : crossSceneFields())

@@ -1,11 +1,11 @@
 #pragma once
 // The game's scenes by build index and name. Scene 0 "home" starts the game;
 // the 2D designer and the 2D store are loaded by name from their buttons.
+// The scenes' builders are registered by registerGameScenes
+// (scenes/scene_table.h), which knows every layer above the shell.
 #include <string_view>
 
 namespace vl {
-
-class Engine;
 
 namespace scenes {
 inline constexpr int kHome = 0;
@@ -18,8 +18,5 @@ inline constexpr std::string_view kHomeName = "home";
 inline constexpr std::string_view kDesigner2DName = "ShoeDesign";
 inline constexpr std::string_view kStore2DName = "Store";
 }  // namespace scenes
-
-// Registers every scene of the game with its builder.
-void registerGameScenes(Engine& engine);
 
 }  // namespace vl

@@ -1,31 +1,33 @@
-// Sharing the screen: two requests per press in their order, the dated copy,
-// the objects hidden meanwhile, and clearing the copies.
+// Sharing the screen: two requests per press in their order, the dated copy
+// written in the background before they are made, the objects hidden
+// meanwhile, leaving the scene before the files are written, and clearing
+// the copies.
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <regex>
 
 #include "media/app_share.h"
+#include "platform/core/tasks.h"
 #include "platform/os/app_info.h"
 #include "platform/support/engine_fixture.h"
 #include "platform/os/services.h"
 #include "platform/os/share_sheet.h"
 #include "platform/support/scratch_folder.h"
 #include "platform/ui/ui.h"
+#include "platform/os/platform_systems.h"
 #include "shell/rate_panel_shots.h"
 
 using namespace vl;
 
 namespace {
 
+// One worker, so a test can hold the pool back with a task of its own.
 class AppShareTest : public test::EngineTest {
  protected:
-  AppShareTest() : renderer_(engine), folder_(scratch_.path()) {
-    installDataFolder(&folder_);
-    clearShareRequests();
-  }
-  ~AppShareTest() override { installDataFolder(nullptr); }
+  AppShareTest() : EngineTest(1), renderer_(engine), folder_(scratch_.path()) { clearShareRequests(); }
 
   void SetUp() override {
     if (!renderer_.ok()) GTEST_SKIP() << "no headless GL context";
@@ -40,10 +42,20 @@ class AppShareTest : public test::EngineTest {
     return share;
   }
   std::vector<std::string> pngs() const { return folder_.listFiles("", "*.png"); }
+  bool requestsReach(std::size_t n) {
+    return framesUntil([&] { return shareRequests().size() >= n; });
+  }
+  // Keeps the only worker busy until the returned gate is opened.
+  std::shared_ptr<std::promise<void>> holdWorker() {
+    auto gate = std::make_shared<std::promise<void>>();
+    runAppTask([wait = gate->get_future().share()] { wait.wait(); }, [] {});
+    return gate;
+  }
 
   test::ShotRenderer renderer_;
   test::ScratchFolder scratch_;
   DataFolder folder_;
+  PlatformSystems services_{{.dataFolder = &folder_}};
 };
 
 std::string nameOf(const ShareRequest& r) { return std::filesystem::path(r.file).filename().string(); }
@@ -52,10 +64,15 @@ std::string nameOf(const ShareRequest& r) { return std::filesystem::path(r.file)
 
 TEST_F(AppShareTest, OnePressMakesTwoRequestsInOrderAndOneDatedFile) {
   AppShare& share = sharer();
+  auto gate = holdWorker();
   share.Screenshot();
   EXPECT_TRUE(shareRequests().empty()) << "the screen is read once the frame is drawn";
-  frames(1);
-  ASSERT_EQ(shareRequests().size(), 2u);
+  frames(3);
+  EXPECT_TRUE(shareRequests().empty()) << "no request before the files are written";
+  EXPECT_TRUE(pngs().empty()) << "the files are written in the background, not in a frame";
+  gate->set_value();
+  ASSERT_TRUE(requestsReach(2));
+  ASSERT_EQ(shareRequests().size(), 2u) << "both requests come in the same frame";
   const ShareRequest& first = shareRequests()[0];
   EXPECT_EQ(first.file, folder_.pathOf("screenshot.png"));
   EXPECT_EQ(first.subject, productName());
@@ -69,10 +86,12 @@ TEST_F(AppShareTest, OnePressMakesTwoRequestsInOrderAndOneDatedFile) {
 
   const auto files = pngs();
   ASSERT_EQ(files.size(), 2u);
-  const gfx::Image shot = gfx::loadImage(first.file);
-  ASSERT_TRUE(shot.isValid());
-  EXPECT_EQ(shot.width, share.width());
-  EXPECT_NEAR(shot.pixel(shot.width / 2, shot.height / 2).b, 230, 3) << "the picture is the drawn screen";
+  for (const ShareRequest& r : shareRequests()) {
+    const gfx::Image shot = gfx::loadImage(r.file);
+    ASSERT_TRUE(shot.isValid()) << r.file << " is written when its request is made";
+    EXPECT_EQ(shot.width, share.width());
+    EXPECT_NEAR(shot.pixel(shot.width / 2, shot.height / 2).b, 230, 3) << "the picture is the drawn screen";
+  }
 }
 
 TEST_F(AppShareTest, TwoPressesInOneSecondKeepOneDatedCopy) {
@@ -81,8 +100,23 @@ TEST_F(AppShareTest, TwoPressesInOneSecondKeepOneDatedCopy) {
   frames(1);
   share.Screenshot();
   frames(1);
-  EXPECT_EQ(shareRequests().size(), 4u);
+  ASSERT_TRUE(requestsReach(4));
   EXPECT_EQ(pngs().size(), 2u) << "the second dated file replaces the first";
+}
+
+TEST_F(AppShareTest, LeavingTheSceneBeforeTheFilesAreWrittenSharesNothing) {
+  engine.registerScene({-1, "other", [](Scene&) {}});
+  AppShare& share = sharer();
+  auto gate = holdWorker();
+  share.Screenshot();
+  frames(1);
+  engine.loadScene("other");
+  frames(1);
+  gate->set_value();
+  ASSERT_TRUE(framesUntil([] { return pendingTaskCount() == 0; }));
+  frames(10);
+  EXPECT_TRUE(shareRequests().empty());
+  EXPECT_TRUE(pngs().empty()) << "a share that had not started writing never does";
 }
 
 TEST_F(AppShareTest, HiddenObjectsReturnAfterHalfASecond) {
@@ -100,7 +134,7 @@ TEST_F(AppShareTest, HiddenObjectsReturnAfterHalfASecond) {
 
 TEST_F(AppShareTest, WithoutAPictureTheCapturedFileIsSharedOnceItExists) {
   AppShare& share = sharer();
-  ASSERT_TRUE(share.ShareScreenshotWithText(nullptr));
+  share.ShareScreenshotWithText(nullptr);
   EXPECT_TRUE(shareRequests().empty());
   frames(4);
   ASSERT_EQ(shareRequests().size(), 1u);
@@ -114,7 +148,7 @@ TEST_F(AppShareTest, ClearingRemovesTopLevelPicturesOnly) {
   ASSERT_TRUE(folder_.writeFile("SavedShoes/0.png", std::string_view("design")));
   ASSERT_TRUE(folder_.writeFile("notes.txt", std::string_view("keep")));
   share.Screenshot();
-  frames(1);
+  ASSERT_TRUE(requestsReach(2));
   ASSERT_EQ(pngs().size(), 2u);
   share.Clear_SavedScreenShots();
   EXPECT_TRUE(pngs().empty());
@@ -147,10 +181,11 @@ TEST_F(AppShareTest, KeepsTheNewestThreeDatedCopiesByTheTimeInTheirNames) {
       localTime(30, 12, 2025, 10, 0, 0), localTime(31, 12, 2025, 9, 0, 0), localTime(1, 1, 2026, 8, 0, 0),
       localTime(1, 1, 2026, 8, 0, 5),    localTime(2, 1, 2026, 7, 0, 0)};
   auto dated = [&](std::chrono::system_clock::time_point t) { return AppShare::timeStamp(t) + "_screenshot.png"; };
+  std::size_t requests = 0;
   for (auto t : times) {
     share.now = [t] { return t; };
     share.Screenshot();
-    frames(1);
+    ASSERT_TRUE(requestsReach(requests += 2));
   }
   EXPECT_EQ(pngs(), (std::vector<std::string>{dated(times[2]), dated(times[3]), dated(times[4]), "notes.png",
                                               "old_screenshot.png", "screenshot.png"}));
@@ -160,7 +195,7 @@ TEST_F(AppShareTest, KeepsTheNewestThreeDatedCopiesByTheTimeInTheirNames) {
   const auto early = localTime(1, 6, 2024, 12, 0, 0);
   share.now = [early] { return early; };
   share.Screenshot();
-  frames(1);
+  ASSERT_TRUE(requestsReach(requests + 2));
   EXPECT_TRUE(folder_.exists(dated(early)));
   EXPECT_TRUE(folder_.exists(dated(times[4])));
   EXPECT_TRUE(folder_.exists(dated(times[3])));

@@ -8,8 +8,10 @@
 #include "platform/input/input.h"
 #include "platform/input/physics.h"
 #include "platform/ui/ui.h"
+#include "platform/os/platform_systems.h"
 #include "shell/fade_in_out.h"
 #include "shell/global_values.h"
+#include "scenes/scene_table.h"
 #include "shell/scene_table.h"
 
 namespace vl {
@@ -19,8 +21,7 @@ class SceneCameras : public test::EngineTest {};
 
 TEST_F(SceneCameras, EverySceneHasAMainCameraWithTheFades) {
   resetCrossSceneState();
-  installInputAndPhysics(engine);
-  ui::install(engine);
+  const PlatformSystems systems(engine, {.input = true, .ui = true});
   registerGameScenes(engine);
   for (int index : {scenes::kHome, scenes::kShop, scenes::kStudio, scenes::kHub2D, scenes::kDesigner2D,
                     scenes::kStore2D}) {

@@ -31,6 +31,26 @@ TEST(CrossSceneState, StartsAsAFreshRunAndReadsAndWritesAsText) {
   EXPECT_FALSE(GlobalValues2::D2ToHome);
 }
 
+// Every field the driver lists can be changed through its text, and the
+// reset brings every one of them back.
+TEST(CrossSceneState, TheResetCoversEveryFieldTheDriverLists) {
+  resetCrossSceneState();
+  for (const StateField& f : crossSceneFields()) {
+    const std::string name = std::string(f.holder) + "." + f.name;
+    EXPECT_EQ(findStateField(name), &f) << name;
+    const std::string initial = f.read();
+    bool changed = false;
+    for (const char* other : {"true", "false", "7", "x,y"})
+      if (f.write(other) && f.read() != initial) {
+        changed = true;
+        break;
+      }
+    EXPECT_TRUE(changed) << name;
+    resetCrossSceneState();
+    EXPECT_EQ(f.read(), initial) << name << " is reset";
+  }
+}
+
 TEST(PreferenceKeys, RecordKeysJoinPlainDecimals) {
   EXPECT_EQ(keys::PartColor(0, 2, 3), "PartColor02/3");
   EXPECT_EQ(keys::Part(3, 12), "Part3/12");

@@ -12,6 +12,7 @@
 #include "platform/store/settings.h"
 #include "platform/ui/ui.h"
 #include "platform/os/url_opener.h"
+#include "platform/os/platform_systems.h"
 #include "rate_panel_shots.h"
 #include "shell/custom_ads.h"
 #include "shell/custom_ads_panel.h"
@@ -23,11 +24,7 @@ namespace {
 
 class CustomAdsTest : public test::EngineTest {
  protected:
-  CustomAdsTest() {
-    installPreferences(&prefs);
-    clearOpenedUrls();
-  }
-  ~CustomAdsTest() override { installPreferences(nullptr); }
+  CustomAdsTest() { clearOpenedUrls(); }
 
   // A visit of a scene with the panel: built, started.
   CustomAds& visit() {
@@ -50,6 +47,7 @@ class CustomAdsTest : public test::EngineTest {
   static std::string page(int n) { return settings().promoLinkPrefix + settings().promotedApps[n]; }
 
   PreferenceStore prefs = PreferenceStore::inMemory();
+  PlatformSystems services{{.preferences = &prefs}};
   int visits_ = 0;
 };
 
@@ -111,7 +109,7 @@ TEST_F(CustomAdsTest, ADamagedStoredOrderStartsAgainFromTheFirstApp) {
 }
 
 TEST_F(CustomAdsTest, OpenCloseAndBackKey) {
-  installInputAndPhysics(engine);
+  const PlatformSystems withInput(engine, {.input = true});
   GameObject& canvas = ui::createCanvas(scene(), "canvas");
   GameObject& root = buildPromotionPanel(canvas);
   frames(1);

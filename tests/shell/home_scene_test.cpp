@@ -15,8 +15,10 @@
 #include "shell/home_scene.h"
 #include "shell/music_script.h"
 #include "shell/preference_keys.h"
+#include "scenes/scene_table.h"
 #include "shell/scene_table.h"
 #include "platform/support/engine_fixture.h"
+#include "platform/os/platform_systems.h"
 
 using namespace vl;
 
@@ -26,11 +28,9 @@ class HomeTest : public test::EngineTest {
  protected:
   HomeTest() {
     resetCrossSceneState();
-    installPreferences(&store);
     audio::clearPlayed();
     registerGameScenes(engine);
   }
-  ~HomeTest() override { installPreferences(nullptr); }
 
   void openHome() {
     engine.loadScene(scenes::kHome);
@@ -60,6 +60,7 @@ class HomeTest : public test::EngineTest {
   }
 
   PreferenceStore store = PreferenceStore::inMemory();
+  PlatformSystems services{{.preferences = &store}};
 };
 
 TEST_F(HomeTest, FreshInstallStoresSoundOnAndSoundButtonClicksOnlyWhenTurnedOn) {
@@ -284,7 +285,7 @@ namespace {
 TEST(HomeSplash, LoadingPictureHoldsClearsAndReturnsAfterFiveSecondsAtThirtyFps) {
   resetCrossSceneState();
   PreferenceStore store = PreferenceStore::inMemory();
-  installPreferences(&store);
+  const PlatformSystems services({.preferences = &store});
   {
     Engine engine(FrameClock::fixed(1.0 / 30.0));
     registerGameScenes(engine);
@@ -316,7 +317,6 @@ TEST(HomeSplash, LoadingPictureHoldsClearsAndReturnsAfterFiveSecondsAtThirtyFps)
     EXPECT_EQ(logo.transform().localPosition(), landed) << "the second intro leaves the landed title in place";
     EXPECT_TRUE(home->isInvoking("sizeOut") || home->isInvoking("LowerButtonsAnimation")) << "the pulse runs on";
   }
-  installPreferences(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // developer opens them.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -14,6 +15,7 @@
 #include "platform/gfx/scene_renderer.h"
 #include "platform/ui/screen.h"
 #include "platform/gfx/screenshot.h"
+#include "platform/os/platform_systems.h"
 
 namespace vl::test {
 
@@ -45,16 +47,12 @@ class ShotRenderer {
     const auto px = g.context.drawableSize();
     screen().width = px.x;
     screen().height = px.y;
-    installSceneRenderer(engine, g.renderer);
-    ok_ = true;
+    systems_.emplace(engine, PlatformOptions{.renderer = &g.renderer});
   }
-  ~ShotRenderer() {
-    if (ok_) releaseSceneRenderer();
-  }
-  bool ok() const { return ok_; }
+  bool ok() const { return systems_.has_value(); }
 
  private:
-  bool ok_ = false;
+  std::optional<PlatformSystems> systems_;
 };
 
 inline std::filesystem::path shotPath(const std::string& name) {

@@ -9,6 +9,7 @@
 #include "platform/core/tween.h"
 #include "platform/ui/ui.h"
 #include "platform/os/url_opener.h"
+#include "platform/os/platform_systems.h"
 #include "rate_panel_shots.h"
 #include "shell/global_values.h"
 #include "shell/preference_keys.h"
@@ -31,11 +32,9 @@ class PromptCarrier : public Component {
 class RatePromptTest : public test::EngineTest {
  protected:
   RatePromptTest() {
-    installPreferences(&prefs);
     clearOpenedUrls();
     resetCrossSceneState();
   }
-  ~RatePromptTest() override { installPreferences(nullptr); }
 
   PromptCarrier& carrier(RatePromptVariant v) {
     GameObject& canvas = ui::createCanvas(scene(), "canvas");
@@ -50,6 +49,7 @@ class RatePromptTest : public test::EngineTest {
   void seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
 
   PreferenceStore prefs = PreferenceStore::inMemory();
+  PlatformSystems services{{.preferences = &prefs}};
   int carriers_ = 0;
 };
 

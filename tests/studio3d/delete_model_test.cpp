@@ -5,6 +5,7 @@
 #include "platform/support/engine_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/os/services.h"
+#include "platform/os/platform_systems.h"
 #include "scenes/empty_room.h"
 #include "shell/global_values.h"
 #include "shell/preference_keys.h"
@@ -20,7 +21,6 @@ class DeleteModelOnCamera : public test::EngineTest {
  protected:
   DeleteModelOnCamera() {
     resetCrossSceneState();
-    installPreferences(&store);
     remover = &createMainCamera(scene()).addComponent<DeleteModel>();
     for (int n = 0; n < 3; ++n) {
       StoredDesign d;
@@ -29,11 +29,9 @@ class DeleteModelOnCamera : public test::EngineTest {
     }
     setStoredDesignCount(store, 3);
   }
-  ~DeleteModelOnCamera() override {
-    installPreferences(nullptr);
-    resetCrossSceneState();
-  }
+  ~DeleteModelOnCamera() override { resetCrossSceneState(); }
   PreferenceStore store = PreferenceStore::inMemory();
+  PlatformSystems services{{.preferences = &store}};
   DeleteModel* remover = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "shell/global_values.h"
 #include "studio3d/orbit_object.h"
 #include "studio3d/rotate_object.h"
+#include "platform/os/platform_systems.h"
 
 namespace vl {
 namespace {
@@ -30,7 +31,6 @@ struct TouchRig {
     input().reset();
     ui::setSelected(nullptr);
     screen() = Screen{1280, 720};
-    installInputAndPhysics(engine);
   }
   ~TouchRig() {
     input().reset();
@@ -57,6 +57,7 @@ struct TouchRig {
   }
 
   Engine engine;
+  PlatformSystems systems{engine, {.input = true}};
 };
 
 class TouchTest : public ::testing::Test, protected TouchRig {};

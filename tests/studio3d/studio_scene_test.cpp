@@ -27,6 +27,7 @@
 #include "studio3d/game_manager.h"
 #include "studio3d/stored_design.h"
 #include "platform/support/engine_fixture.h"
+#include "platform/os/platform_systems.h"
 
 namespace vl {
 namespace {
@@ -39,10 +40,9 @@ bool sameColor(const Color& a, const Color& b) {
 
 class StudioScene : public test::EngineTest {
  protected:
+  StudioScene() : test::EngineTest({.input = true, .ui = true}) {}
   void SetUp() override {
     resetCrossSceneState();
-    installInputAndPhysics(engine);
-    ui::install(engine);
     engine.registerScene({scenes::kStudio, "studio", buildStudioScene});
     engine.loadScene(scenes::kStudio);
     frames(2);

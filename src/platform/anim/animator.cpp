@@ -18,12 +18,9 @@ constexpr int kMaxPassesPerStep = 64;
 
 int gAnimators = 0;
 
-struct HookOwner {
-  Engine* engine = nullptr;
-  // Lives inside the installed hook, so it expires with that engine's hooks.
-  std::weak_ptr<int> token;
-};
-HookOwner gHook;
+// The animation hook, on whichever engine installed it last; an id never
+// names a hook of a later engine, so a new engine gets its own.
+HookId gHook;
 
 void animateAll() {
   if (gAnimators == 0) return;
@@ -43,11 +40,9 @@ void animateAll() {
 
 }  // namespace
 
-void installAnimation(Engine& engine) {
-  if (gHook.engine == &engine && !gHook.token.expired()) return;
-  auto token = std::make_shared<int>(0);
-  gHook = {&engine, token};
-  engine.addHook(Phase::animation, [token] { animateAll(); });
+HookId installAnimation(Engine& engine) {
+  if (!engine.hasHook(gHook)) gHook = engine.addHook(Phase::animation, animateAll);
+  return gHook;
 }
 
 Animator::Animator() { ++gAnimators; }
@@ -59,11 +54,21 @@ void Animator::awake() {
 
 // --- Building ----------------------------------------------------------------------
 
-Animator& Animator::addBool(std::string name, bool initial) {
-  assert(!hasParameter(name) && "an animator parameter is declared once");
-  parameters_.push_back({std::move(name), initial});
+Animator& Animator::addParameter(Parameter p) {
+  assert(!hasParameter(p.name) && "an animator parameter is declared once");
+  if (!hasParameter(p.name)) parameters_.push_back(std::move(p));
   return *this;
 }
+
+Animator& Animator::addBool(std::string name, bool initial) {
+  return addParameter({std::move(name), Kind::boolean, initial, 0});
+}
+
+Animator& Animator::addFloat(std::string name, float initial) {
+  return addParameter({std::move(name), Kind::number, false, initial});
+}
+
+Animator& Animator::addTrigger(std::string name) { return addParameter({std::move(name), Kind::trigger, false, 0}); }
 
 Animator& Animator::addState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed) {
   assert(clip && "an animator state needs a clip");
@@ -82,6 +87,16 @@ Animator& Animator::addTransition(AnimatorTransition t) {
   assert((t.from == kAnyState || hasState(t.from)) && "a transition starts from a known state");
   assert(hasState(t.to) && "a transition leads to a known state");
   if (!hasState(t.to) || (t.from != kAnyState && !hasState(t.from))) return *this;
+#ifndef NDEBUG
+  for (const AnimatorCondition& c : t.conditions) {
+    const Parameter* p = find(c.parameter);
+    assert(p && "a transition tests parameters declared before it");
+    if (!p) continue;
+    assert((p->kind == Kind::number) == (c.compare != AnimatorCompare::equals) &&
+           "floats are compared greater or less, bools and triggers by value");
+    assert((p->kind != Kind::trigger || c.value) && "a trigger condition waits for the trigger to be set");
+  }
+#endif
   transitions_.push_back(std::move(t));
   return *this;
 }
@@ -95,24 +110,57 @@ Animator& Animator::setDefaultState(std::string_view name) {
 
 // --- Parameters ----------------------------------------------------------------------
 
+const Animator::Parameter* Animator::find(std::string_view name) const {
+  for (const Parameter& p : parameters_)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+Animator::Parameter* Animator::parameter(std::string_view name, Kind kind) {
+  static constexpr const char* kKindNames[] = {"a bool", "a float", "a trigger"};
+  Parameter* p = nullptr;
+  for (Parameter& q : parameters_)
+    if (q.name == name) p = &q;
+  if (!p)
+    log::warn("Animator", gameObject().path() + ": no parameter " + std::string(name));
+  else if (p->kind != kind)
+    log::warn("Animator", gameObject().path() + ": parameter " + std::string(name) + " is not " +
+                              kKindNames[static_cast<int>(kind)]);
+  return p && p->kind == kind ? p : nullptr;
+}
+
 void Animator::setBool(std::string_view name, bool value) {
-  for (Parameter& p : parameters_)
-    if (p.name == name) {
-      p.value = value;
-      return;
-    }
-  log::warn("Animator", gameObject().path() + ": no parameter " + std::string(name));
+  if (Parameter* p = parameter(name, Kind::boolean)) p->on = value;
 }
 
 bool Animator::getBool(std::string_view name) const {
-  for (const Parameter& p : parameters_)
-    if (p.name == name) return p.value;
-  return false;
+  const Parameter* p = find(name);
+  return p && p->kind == Kind::boolean && p->on;
 }
 
-bool Animator::hasParameter(std::string_view name) const {
-  return std::any_of(parameters_.begin(), parameters_.end(), [&](const Parameter& p) { return p.name == name; });
+void Animator::setFloat(std::string_view name, float value) {
+  if (Parameter* p = parameter(name, Kind::number)) p->number = value;
 }
+
+float Animator::getFloat(std::string_view name) const {
+  const Parameter* p = find(name);
+  return p && p->kind == Kind::number ? p->number : 0.0f;
+}
+
+void Animator::setTrigger(std::string_view name) {
+  if (Parameter* p = parameter(name, Kind::trigger)) p->on = true;
+}
+
+void Animator::resetTrigger(std::string_view name) {
+  if (Parameter* p = parameter(name, Kind::trigger)) p->on = false;
+}
+
+bool Animator::triggerSet(std::string_view name) const {
+  const Parameter* p = find(name);
+  return p && p->kind == Kind::trigger && p->on;
+}
+
+bool Animator::hasParameter(std::string_view name) const { return find(name) != nullptr; }
 
 // --- States ----------------------------------------------------------------------------
 
@@ -326,9 +374,22 @@ void Animator::fireEvents(double from, double to) {
   }
 }
 
+bool Animator::holds(const AnimatorCondition& c) const {
+  const Parameter* p = find(c.parameter);
+  if (!p) return false;
+  switch (p->kind) {
+    case Kind::boolean: return c.compare == AnimatorCompare::equals && p->on == c.value;
+    case Kind::trigger: return c.compare == AnimatorCompare::equals && c.value && p->on;
+    case Kind::number:
+      return (c.compare == AnimatorCompare::greater && p->number > c.threshold) ||
+             (c.compare == AnimatorCompare::less && p->number < c.threshold);
+  }
+  return false;
+}
+
 bool Animator::conditionsHold(const AnimatorTransition& t) const {
   for (const AnimatorCondition& c : t.conditions)
-    if (getBool(c.parameter) != c.value) return false;
+    if (!holds(c)) return false;
   return !t.exitTime || normalizedTime() >= *t.exitTime;
 }
 
@@ -347,6 +408,10 @@ bool Animator::checkTransitions() {
         break;
       }
   if (!chosen) return false;
+  // The transition uses up the triggers it tested.
+  for (const AnimatorCondition& c : chosen->conditions)
+    for (Parameter& p : parameters_)
+      if (p.name == c.parameter && p.kind == Kind::trigger) p.on = false;
   enter(stateIndex(chosen->to), 0, chosen->fade);
   return true;
 }

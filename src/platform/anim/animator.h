@@ -1,27 +1,44 @@
 #pragma once
 // Animation controllers: a state machine of clips (platform/anim/animation_clip.h)
-// driven by boolean parameters, posing the animator's object and the objects
-// below it.
+// driven by bool, float and trigger parameters, posing the animator's object
+// and the objects below it.
 //
 //   auto& anim = seller.addComponent<Animator>();
-//   anim.addBool("Counter").addBool("AtCounter");
-//   anim.addState("Idle", idleClip).addState("Walk", walkClip, 1.2f).addState("Pay", payClip);
+//   anim.addBool("Counter").addBool("AtCounter").addTrigger("Wave").addFloat("Speed");
+//   anim.addState("Idle", idleClip).addState("Walk", walkClip, 1.2f).addState("Pay", payClip)
+//       .addState("Wave", waveClip).addState("Run", runClip);
 //   anim.addTransition({.from = "Idle", .to = "Walk", .conditions = {{"Counter", true}}, .fade = 0.2f});
 //   anim.addTransition({.from = "Walk", .to = "Idle", .conditions = {{"Counter", false}}, .fade = 0.2f});
 //   anim.addTransition({.from = kAnyState, .to = "Pay", .conditions = {{"AtCounter", true}}});
 //   anim.addTransition({.from = "Pay", .to = "Idle", .exitTime = 1.0f});  // when the clip has played
+//   anim.addTransition({.from = "Idle", .to = "Wave", .conditions = {{"Wave"}}});
+//   anim.addTransition({.from = "Walk", .to = "Run",
+//                       .conditions = {AnimatorCondition::greater("Speed", 2.5f)}});
 //   ...
 //   anim.setBool("Counter", true);   // walks from the next animation phase on
+//   anim.setTrigger("Wave");         // waves once
+//
+// Parameters
+//   Declared once each, before the transitions that test them. A bool
+//   condition holds while the bool equals its value. A float condition holds
+//   while the float is strictly greater (or strictly less) than its threshold;
+//   a float at the threshold satisfies neither. A trigger condition holds
+//   while the trigger is set: `setTrigger` sets it, and it stays set, through
+//   any number of steps, until a transition that tests it starts, which
+//   clears it (every trigger that transition tests, none other), or until
+//   `resetTrigger`. So one setTrigger starts one transition, once; setting it
+//   again while it is set changes nothing. Neither `play` nor `crossFade`
+//   clears a trigger, and a switched-off animator keeps it for later.
 //
 // States and transitions
 //   Each state plays one clip at its own speed; the first state added is the
 //   default unless setDefaultState names another, and the animator enters it
 //   at its first step. A transition leaves `from` (or any state, kAnyState)
-//   for `to` once every condition holds (a bool parameter equal to a value)
-//   and, with an exit time, once the state has played that many passes of
-//   its clip (1 = to the end of the first pass; a clip that does not loop
-//   counts no further than 1). An any-state transition
-//   never re-enters the state it would start from unless canTransitionToSelf.
+//   for `to` once every condition holds (see Parameters) and, with an exit
+//   time, once the state has played that many passes of its clip (1 = to the
+//   end of the first pass; a clip that does not loop counts no further than
+//   1). An any-state transition never re-enters the state it would start
+//   from unless canTransitionToSelf.
 //   Transitions are checked any-state first, then those of the current
 //   state, in the order they were added; at most one starts per step.
 //   `play(state)` jumps at once, starting the state over if it is current.
@@ -54,10 +71,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/animation_clip.h"
 #include "platform/core/component.h"
+#include "platform/core/hook_id.h"
 #include "platform/core/ref.h"
 
 namespace vl {
@@ -68,9 +87,22 @@ class BlendShapes;
 
 inline constexpr std::string_view kAnyState = "*";
 
+enum class AnimatorCompare { equals, greater, less };
+
+// `{"Counter", false}` for a bool, `{"Wave"}` for a trigger or a bool that
+// must be true, greater/less for a float.
 struct AnimatorCondition {
   std::string parameter;
-  bool value = true;
+  bool value = true;  // a bool's wanted value; a trigger's is always true
+  AnimatorCompare compare = AnimatorCompare::equals;
+  float threshold = 0;
+
+  static AnimatorCondition greater(std::string parameter, float threshold) {
+    return {std::move(parameter), true, AnimatorCompare::greater, threshold};
+  }
+  static AnimatorCondition less(std::string parameter, float threshold) {
+    return {std::move(parameter), true, AnimatorCompare::less, threshold};
+  }
 };
 
 // Members left out of a designated initializer take these defaults.
@@ -90,15 +122,24 @@ class Animator : public Component {
 
   // --- Building ----------------------------------------------------------------
   Animator& addBool(std::string name, bool initial = false);
+  Animator& addFloat(std::string name, float initial = 0);
+  Animator& addTrigger(std::string name);
   Animator& addState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed = 1);
   Animator& addState(std::string name, AnimationClip clip, float speed = 1);
   Animator& addTransition(AnimatorTransition transition);
   Animator& setDefaultState(std::string_view name);
 
   // --- Parameters -----------------------------------------------------------------
-  // Setting an undeclared parameter is logged and ignored; reading one is false.
+  // Setting an undeclared parameter, or one of another kind, is logged and
+  // ignored; reading one gives false (0 for a float).
   void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name) const;
+  void setFloat(std::string_view name, float value);
+  float getFloat(std::string_view name) const;
+  void setTrigger(std::string_view name);
+  void resetTrigger(std::string_view name);
+  // Set and not yet used by a transition.
+  bool triggerSet(std::string_view name) const;
   bool hasParameter(std::string_view name) const;
 
   // --- States ---------------------------------------------------------------------
@@ -128,9 +169,12 @@ class Animator : public Component {
     std::shared_ptr<const AnimationClip> clip;
     float speed = 1;
   };
+  enum class Kind { boolean, number, trigger };
   struct Parameter {
     std::string name;
-    bool value = false;
+    Kind kind = Kind::boolean;
+    bool on = false;  // a bool's value; a trigger: set
+    float number = 0;
   };
   struct Binding {
     Ref<GameObject> object;
@@ -154,6 +198,10 @@ class Animator : public Component {
   void writePose();
   void fireEvents(double from, double to);
   bool checkTransitions();
+  Animator& addParameter(Parameter p);
+  Parameter* parameter(std::string_view name, Kind kind);
+  const Parameter* find(std::string_view name) const;
+  bool holds(const AnimatorCondition& c) const;
   bool conditionsHold(const AnimatorTransition& t) const;
   float clipLength() const;
 
@@ -170,7 +218,7 @@ class Animator : public Component {
 };
 
 // Installs the animation phase's hook on `engine` (once per engine; later
-// calls do nothing).
-void installAnimation(Engine& engine);
+// calls return the same hook). The first animator to wake installs it too.
+HookId installAnimation(Engine& engine);
 
 }  // namespace vl

@@ -12,6 +12,10 @@
 //   Time and frames
 //     wait S                 simulated seconds (engine time) pass
 //     frames N               exactly N frames run
+//     wait-tasks             frames run until every background task has
+//                            completed (platform/core/tasks.h), such as a
+//                            share's file writes; a failure after 30 s of
+//                            real time
 //   Pointer (screen pixels from the bottom-left corner, platform/ui/screen.h)
 //     tap PATH               press on the object's screen centre, release one
 //                            frame later (2 frames)
@@ -121,6 +125,7 @@
 // Depends on the engine (engine(), time), input, UI, cameras, physics shapes,
 // audio's play record, the share and address records, the preference store
 // and the data folder (services.h), and screenshots. Frame thread only.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -146,7 +151,7 @@ const CrossSceneAccess& crossSceneAccess();
 enum class ScriptKind {
   wait, frames, tap, press, tapPx, drag, dragPx, fingers, key, hold, color,
   setPref, expectPref, expectScene, expectActive, expectText, expectState,
-  expectFile, expectPlayed, screenshot, dump, expectShared, expectOpened, expectTappable
+  expectFile, expectPlayed, screenshot, dump, expectShared, expectOpened, expectTappable, waitTasks
 };
 
 // One parsed line.
@@ -168,6 +173,7 @@ struct ScriptRun {
   bool busy = false;
   int step = 0;           // frames it has taken so far
   double startTime = 0;   // engine time when it started
+  std::chrono::steady_clock::time_point realStart;  // the same in real time
   Vec2 from{0, 0}, to{0, 0};
   bool atEnd = false;     // a drag's last move has been issued
   bool released = false;  // a drag's or hold's release has been issued

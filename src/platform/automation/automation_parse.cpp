@@ -20,6 +20,7 @@ struct CommandSpec {
 constexpr CommandSpec kCommands[] = {
     {"wait", ScriptKind::wait},
     {"frames", ScriptKind::frames},
+    {"wait-tasks", ScriptKind::waitTasks},
     {"tap", ScriptKind::tap},
     {"press", ScriptKind::press},
     {"tap-px", ScriptKind::tapPx},
@@ -222,6 +223,7 @@ bool readArguments(const std::vector<Word>& w, ScriptCommand& c, std::string& er
       r.word(1);
       return true;
     case ScriptKind::dump:
+    case ScriptKind::waitTasks:
       return r.count(0, 0, "no arguments");
     case ScriptKind::expectShared:
       if (!r.count(1, 2, "SUBJECT [FILE]")) return false;

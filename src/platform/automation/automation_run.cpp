@@ -35,6 +35,9 @@ constexpr float kFingerSpacing = 40.0f;
 // A screenshot is written in the frame it was asked for; this many frames
 // without an answer means it never will be.
 constexpr int kScreenshotFrames = 30;
+// Background work of a script's steps takes well under a second; this much
+// real time means a task never finishes.
+constexpr double kTaskSeconds = 30;
 
 std::string quote(std::string_view s) { return "'" + std::string(s) + "'"; }
 std::string dquote(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -170,6 +173,9 @@ class Runner {
       case ScriptKind::wait:
       case ScriptKind::frames:
         return true;
+      case ScriptKind::waitTasks:
+        run_.realStart = std::chrono::steady_clock::now();
+        return pendingTaskCount() > 0;
       case ScriptKind::tap: {
         const auto p = objectPoint(c, c.words[0]);
         if (!p) {
@@ -309,6 +315,14 @@ class Runner {
         return now() + kTimeSlack < run_.startTime + c.numbers[0];
       case ScriptKind::frames:
         return run_.step < static_cast<int>(c.numbers[0]);
+      case ScriptKind::waitTasks: {
+        const std::size_t left = pendingTaskCount();
+        if (left == 0) return false;
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - run_.realStart;
+        if (spent.count() < kTaskSeconds) return true;
+        fail(c, "expected every background task completed, got " + std::to_string(left) + " still running");
+        return false;
+      }
       case ScriptKind::tap:
       case ScriptKind::press:
       case ScriptKind::tapPx:

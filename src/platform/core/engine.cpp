@@ -1,5 +1,6 @@
 #include "platform/core/engine.h"
 
+#include <cassert>
 #include <chrono>
 
 #include "platform/os/log.h"
@@ -27,7 +28,7 @@ RoutineClock routineClock() {
   return {gEngine->time().time, gEngine->time().frame};
 }
 
-Engine::Engine(FrameClock clock) : clock_(clock) {
+Engine::Engine(FrameClock clock, int taskWorkers) : clock_(clock), tasks_(taskWorkers) {
   assert(!gEngine && "only one engine exists at a time");
   gEngine = this;
   persistent_ = std::make_unique<Scene>("persistent", -1);
@@ -39,6 +40,7 @@ Engine::Engine(FrameClock clock) : clock_(clock) {
 Engine::~Engine() {
   active_->end();
   persistent_->end();
+  tasks_.shutdown();
   routines_.clear();
   delayedCalls_.clear();
   tweens_.clear();
@@ -81,6 +83,8 @@ void Engine::loadScene(std::string_view name) {
 
 void Engine::performLoad(const SceneEntry& entry) {
   log::info("Scene", "load " + (entry.name.empty() ? std::to_string(entry.buildIndex) : entry.name));
+  // No completion of the old scene runs from here on.
+  tasks_.cancelScene(*active_);
   active_->end();
   active_.reset();
   // Routines, delayed calls and tweens of the old scene's objects end now.
@@ -98,8 +102,23 @@ void Engine::keepAcrossLoads(GameObject& root) {
 
 Scene& Engine::sceneOf(const GameObject& object) { return object.scene(); }
 
-void Engine::addHook(Phase phase, std::function<void()> hook) {
-  hooks_[static_cast<std::size_t>(phase)].push_back(std::move(hook));
+HookId Engine::addHook(Phase phase, std::function<void()> hook) {
+  static std::uint64_t lastId = 0;
+  const HookId id{++lastId};
+  hooks_[static_cast<std::size_t>(phase)].push_back({id, std::move(hook)});
+  return id;
+}
+
+void Engine::removeHook(HookId id) {
+  assert(!runningHooks_ && "a hook is removed between frames, not while the hooks run");
+  for (auto& phase : hooks_) std::erase_if(phase, [id](const InstalledHook& h) { return h.id == id; });
+}
+
+bool Engine::hasHook(HookId id) const {
+  for (const auto& phase : hooks_)
+    for (const InstalledHook& h : phase)
+      if (h.id == id) return true;
+  return false;
 }
 
 void Engine::forEachActive(const std::function<void(Component&)>& fn) {
@@ -118,13 +137,19 @@ void Engine::runFrame() {
   inFrame_ = true;
   clock_.tick(time_);
   auto runHooks = [&](Phase p) {
-    for (auto& h : hooks_[static_cast<std::size_t>(p)]) h();
+    runningHooks_ = true;
+    for (auto& h : hooks_[static_cast<std::size_t>(p)]) h.run();
+    runningHooks_ = false;
   };
 
   runHooks(Phase::input);
   runHooks(Phase::physics);
 
   auto t = clock::now();
+  tasks_.runCompletions();
+  timings_.tasks = msSince(t);
+
+  t = clock::now();
   forEachActive([](Component& c) {
     auto& s = c.lifeState();
     if (!s.started) {

@@ -5,6 +5,9 @@
 //    1. input          platform events become this frame's input state, and
 //                      pointer presses reach UI and colliders (hook)
 //    1b. physics       2D trigger contacts are found and reported (hook)
+//    1c. task completions  background tasks whose jobs have finished hand
+//                      their results to their completions, oldest task
+//                      first (platform/core/tasks.h)
 //    2. start          components that have not started yet, in tree order
 //    3. update         every active, enabled component, in tree order
 //    4. routines       routines whose wait (seconds, next frame) is over
@@ -46,8 +49,10 @@
 
 #include "platform/core/delayed_calls.h"
 #include "platform/core/frame_clock.h"
+#include "platform/core/hook_id.h"
 #include "platform/core/routine_runner.h"
 #include "platform/core/scene.h"
+#include "platform/core/tasks.h"
 #include "platform/core/tween.h"
 
 namespace vl {
@@ -56,6 +61,7 @@ enum class Phase { input, physics, animation, render, commit };
 
 // What one frame cost, per phase group, in milliseconds.
 struct FrameTimings {
+  double tasks = 0;           // task completions
   double update = 0;          // start, update, late update
   double routinesTweens = 0;  // routines, delayed calls, tweens, animation
   double render = 0;          // the render hook as a whole
@@ -70,7 +76,8 @@ struct SceneEntry {
 
 class Engine {
  public:
-  explicit Engine(FrameClock clock = FrameClock::fixed(1.0 / 60.0));
+  // `taskWorkers` 0: the pool is sized from the hardware (tasks.h).
+  explicit Engine(FrameClock clock = FrameClock::fixed(1.0 / 60.0), int taskWorkers = 0);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -96,12 +103,18 @@ class Engine {
   void runFrame();
   bool inFrame() const { return inFrame_; }
   const FrameTimings& lastTimings() const { return timings_; }
-  void addHook(Phase phase, std::function<void()> hook);
+  // Hooks of one phase run in the order they were added. Removing an id that
+  // names no hook of this engine does nothing; hooks are removed between
+  // frames, never from inside one.
+  HookId addHook(Phase phase, std::function<void()> hook);
+  void removeHook(HookId id);
+  bool hasHook(HookId id) const;
 
   // --- Shared systems ------------------------------------------------------------
   RoutineRunner& routines() { return routines_; }
   DelayedCalls& delayedCalls() { return delayedCalls_; }
   Tweens& tweens() { return tweens_; }
+  TaskPool& tasks() { return tasks_; }
 
  private:
   void performLoad(const SceneEntry& entry);
@@ -116,10 +129,16 @@ class Engine {
   std::optional<std::variant<int, std::string>> pendingLoad_;
   bool inFrame_ = false;
   FrameTimings timings_;
-  std::array<std::vector<std::function<void()>>, 5> hooks_;
+  struct InstalledHook {
+    HookId id;
+    std::function<void()> run;
+  };
+  std::array<std::vector<InstalledHook>, 5> hooks_;
+  bool runningHooks_ = false;
   RoutineRunner routines_;
   DelayedCalls delayedCalls_;
   Tweens tweens_;
+  TaskPool tasks_;
   std::vector<Component*> snapshot_;
 };
 

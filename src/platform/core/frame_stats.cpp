@@ -16,6 +16,7 @@ RenderTimings& renderTimings() {
 }
 
 void FrameStats::record(const FrameTimings& e, const RenderTimings& r, double wholeFrameMs) {
+  tasks_.push_back(e.tasks);
   update_.push_back(e.update);
   routinesTweens_.push_back(e.routinesTweens);
   submission_.push_back(r.submission);
@@ -46,6 +47,7 @@ std::string FrameStats::json() const {
                   p.median, p.p99, p.max, last ? "" : ",");
     out += buf;
   };
+  phase("task_completions", tasks_, false);
   phase("update", update_, false);
   phase("routines_and_tweens", routinesTweens_, false);
   phase("render_submission", submission_, false);

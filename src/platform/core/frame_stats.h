@@ -32,7 +32,7 @@ class FrameStats {
   bool writeJson(const std::string& file) const;
 
  private:
-  std::vector<double> update_, routinesTweens_, submission_, glWait_, whole_;
+  std::vector<double> tasks_, update_, routinesTweens_, submission_, glWait_, whole_;
 };
 
 // Peak resident memory of this process, in bytes (0 when unknown).

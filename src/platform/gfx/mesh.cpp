@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/gfx/gl_handles.h"
 #include "platform/os/log.h"
 
 namespace vl::gfx {

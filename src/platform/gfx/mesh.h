@@ -41,7 +41,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/gfx/gl_handles.h"
+#include "platform/gfx/gl_object.h"
 
 namespace vl::gfx {
 
@@ -112,8 +112,10 @@ class Mesh {
   // it before drawing; call it yourself only to time it.
   void syncMorphs() const;
 
-  GLuint vertexArray() const { return vao_.id(); }
-  GLenum indexType() const { return indexType_; }
+  // The GL names the renderer draws with; indexType() is GL_UNSIGNED_SHORT
+  // or GL_UNSIGNED_INT.
+  std::uint32_t vertexArray() const { return vao_.id(); }
+  std::uint32_t indexType() const { return indexType_; }
 
  private:
   struct Morphs;
@@ -121,7 +123,7 @@ class Mesh {
   GlBuffer dynamicStream_;  // positions and normals
   GlBuffer staticStream_;   // uvs and colours
   GlBuffer indexBuffer_;
-  GLenum indexType_ = 0;
+  std::uint32_t indexType_ = 0;
   int vertexCount_ = 0;
   int indexCount_ = 0;
   Bounds bounds_;

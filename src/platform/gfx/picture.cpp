@@ -1,12 +1,10 @@
 #include "platform/gfx/picture.h"
 
 #include <algorithm>
-#include <atomic>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/core/resources.h"
+#include "platform/core/tasks.h"
 
 namespace vl {
 namespace {
@@ -63,22 +61,8 @@ void preloadPictures(std::span<const std::string_view> paths) {
     if (auto file = Resources::locate(p, ResourceKind::picture)) jobs.push_back({p, std::move(*file), {}});
   }
   if (jobs.empty()) return;
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i; (i = next++) < jobs.size();) jobs[i].picture = pictureFromFile(jobs[i].file);
-  };
-  {
-    const std::size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < std::min(cores, jobs.size()); ++t) {
-      try {
-        helpers.emplace_back(work);
-      } catch (const std::system_error&) {
-        break;  // no more threads to be had: the rest is done here
-      }
-    }
-    work();
-  }  // the helpers join here
+  // The engine's workers and this thread decode side by side (tasks.h).
+  parallelFor(jobs.size(), [&](std::size_t i) { jobs[i].picture = pictureFromFile(jobs[i].file); });
   for (Job& j : jobs) cache().insert(j.path, std::make_shared<const Picture>(std::move(j.picture)));
 }
 

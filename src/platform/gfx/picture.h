@@ -53,8 +53,9 @@ using EditablePicture = std::shared_ptr<Picture>;
 
 PictureRef loadPicture(std::string_view path);
 // Loads the pictures of `paths` that are not loaded yet, decoding them on
-// several threads, for a scene about to show many pictures at once: later
-// loadPicture calls find them ready. A missing one is left to loadPicture,
+// the engine's workers and the caller (platform/core/tasks.h), for a scene
+// about to show many pictures at once: later loadPicture calls find them
+// ready. A missing one is left to loadPicture,
 // which reports it. Frame thread only, like loadPicture.
 void preloadPictures(std::span<const std::string_view> paths);
 // A private, editable copy (empty when the source is).

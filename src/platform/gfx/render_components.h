@@ -11,8 +11,10 @@
 //
 // Sprites: a sprite's size in world units is its picture's pixels divided by
 // `pixelsPerUnit`; sprites draw after the meshes of their camera, ordered by
-// `sortingOrder` and then tree order. A sprite set to `visibleInsideMask`
-// shows only where some active SpriteMask of the scene covers it.
+// `sortingOrder` and then tree order. A sprite set to `visibleInside` a mask
+// channel shows only where an active SpriteMask on that channel covers it,
+// `visibleOutside` only where none does; a GroupAlpha above it fades it
+// (platform/gfx/layering.h: channels, stencil bits, group alpha).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@
 
 #include "platform/core/component.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/layering.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/particles.h"
 #include "platform/core/math.h"
@@ -78,8 +81,6 @@ class MeshRenderer : public Component {
   mutable const MeshAsset* morphedFrom_ = nullptr;
 };
 
-enum class SpriteMaskInteraction { none, visibleInsideMask, visibleOutsideMask };
-
 class SpriteRenderer : public Component {
  public:
   PictureRef sprite;
@@ -89,7 +90,8 @@ class SpriteRenderer : public Component {
   Vec2 pivot{0.5f, 0.5f};
   bool flipX = false;
   bool flipY = false;
-  SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::none;
+  MaskInteraction maskInteraction = MaskInteraction::none;
+  int maskChannel = 0;  // 0 .. kMaskChannels - 1
 
   void setSprite(std::string_view path) { sprite = loadPicture(path); }
   // Size in local units (pixels / pixelsPerUnit); zero without a picture.
@@ -100,6 +102,7 @@ class SpriteMask : public Component {
  public:
   PictureRef sprite;  // its alpha above the cutoff is the mask
   float alphaCutoff = 0.2f;
+  int channel = 0;  // 0 .. kMaskChannels - 1
   float pixelsPerUnit = 100;
   Vec2 pivot{0.5f, 0.5f};
   void setSprite(std::string_view path) { sprite = loadPicture(path); }

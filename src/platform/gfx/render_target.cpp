@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/gfx/gl_handles.h"
 #include "platform/os/log.h"
 
 namespace vl::gfx {

@@ -9,7 +9,7 @@
 //
 // Needs a current gfx::Context; move-only. A size of 0 or beyond what the
 // GL allows gives an invalid target and a "[RenderTarget] ..." warning.
-#include "platform/gfx/gl_handles.h"
+#include "platform/gfx/gl_object.h"
 #include "platform/gfx/texture.h"
 
 namespace vl::gfx {
@@ -27,7 +27,7 @@ class RenderTarget {
   int width() const { return color_.width(); }
   int height() const { return color_.height(); }
   const Texture& colorTexture() const { return color_; }
-  GLuint framebuffer() const { return framebuffer_.id(); }
+  std::uint32_t framebuffer() const { return framebuffer_.id(); }  // the GL name, for the renderer
 
  private:
   GlFramebuffer framebuffer_;

@@ -48,13 +48,17 @@ struct MeshCommand {
   bool mirrored;
 };
 
+// What a run of quads does to the stencil: tests it (colour quads) or
+// sets or clears its mask bit (masks).
+enum class MaskWrite : uint8_t { none, set, clear };
+
 // A run of quads drawn with one call, or a mask written with one.
 struct QuadCommand {
   GLuint texture;
   int firstQuad;
   int quadCount;
   SpriteState state;
-  bool writesMask;
+  MaskWrite maskWrite;
   float alphaCutoff;
 };
 
@@ -161,19 +165,20 @@ struct Renderer::State {
   }
 
   // Appends quads to the last run when it can share the draw call.
-  void addQuadRun(GLuint texture, const SpriteState& state, bool writesMask, float cutoff,
+  void addQuadRun(GLuint texture, const SpriteState& state, MaskWrite maskWrite, float cutoff,
                   int count) {
     if (!commands.empty() && commands.back().kind == Kind::quads) {
       QuadCommand& q = quads[commands.back().index];
-      if (q.texture == texture && q.writesMask == writesMask && q.alphaCutoff == cutoff &&
+      if (q.texture == texture && q.maskWrite == maskWrite && q.alphaCutoff == cutoff &&
           q.state.blend == state.blend && q.state.mask == state.mask &&
-          q.state.maskBit == state.maskBit && q.state.depthTest == state.depthTest) {
+          q.state.maskBit == state.maskBit && q.state.clipBits == state.clipBits &&
+          q.state.depthTest == state.depthTest) {
         q.quadCount += count;
         return;
       }
     }
     const int first = int(vertices.size() / 4) - count;
-    quads.push_back({texture, first, count, state, writesMask, cutoff});
+    quads.push_back({texture, first, count, state, maskWrite, cutoff});
     commands.push_back({Kind::quads, uint32_t(quads.size() - 1)});
   }
 
@@ -241,21 +246,25 @@ struct Renderer::State {
 
   void applyStencil(const QuadCommand& q) {
     const GLuint bit = 1u << std::clamp(q.state.maskBit, 0, 7);
-    if (q.writesMask) {
+    if (q.maskWrite != MaskWrite::none) {
       glEnable(GL_STENCIL_TEST);
       glStencilMask(bit);
-      glStencilFunc(GL_ALWAYS, 0xFF, bit);
+      glStencilFunc(GL_ALWAYS, q.maskWrite == MaskWrite::set ? 0xFF : 0, bit);
       glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
       return;
     }
-    if (q.state.mask == MaskInteraction::none) {
+    // Drawn where the tested bits read `expected`: every clip bit set, the
+    // mask's bit set inside it and clear outside.
+    const GLuint tested = q.state.clipBits | (q.state.mask == MaskInteraction::none ? 0u : bit);
+    if (tested == 0) {
       glDisable(GL_STENCIL_TEST);
       return;
     }
+    const GLuint expected = q.state.clipBits | (q.state.mask == MaskInteraction::visibleInside ? bit : 0u);
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glStencilFunc(q.state.mask == MaskInteraction::visibleInside ? GL_EQUAL : GL_NOTEQUAL, bit, bit);
+    glStencilFunc(GL_EQUAL, GLint(expected), tested);
   }
 
   void execute();
@@ -406,7 +415,7 @@ void Renderer::drawSprites(std::span<const Sprite> sprites) {
   for (const Sprite& sp : sprites) {
     const bool flip = sp.texture && sp.texture->isValid() && sp.texture->originBottomLeft();
     s.pushRect(sp.transform, sp.rect, sp.uvRect, flip, packColor(sp.color));
-    s.addQuadRun(s.textureId(sp.texture), sp.state, false, -1.0f, 1);
+    s.addQuadRun(s.textureId(sp.texture), sp.state, MaskWrite::none, -1.0f, 1);
     ++s.stats.sprites;
   }
 }
@@ -420,12 +429,13 @@ void Renderer::drawSpriteMask(const SpriteMask& mask) {
   SpriteState state;
   state.blend = BlendMode::opaque;
   state.maskBit = std::clamp(mask.maskBit, 0, 7);
-  s.addQuadRun(s.textureId(mask.texture), state, true, mask.alphaCutoff, 1);
+  s.addQuadRun(s.textureId(mask.texture), state, mask.erase ? MaskWrite::clear : MaskWrite::set,
+               mask.alphaCutoff, 1);
 }
 
-void Renderer::clearMasks() {
-  if (!s_ || !s_->inCamera) return;
-  s_->commands.push_back({Kind::clearMasks, 0});
+void Renderer::clearMasks(std::uint8_t bits) {
+  if (!s_ || !s_->inCamera || bits == 0) return;
+  s_->commands.push_back({Kind::clearMasks, bits});
 }
 
 void Renderer::drawText(const TextDraw& text) {
@@ -444,7 +454,7 @@ void Renderer::drawText(const TextDraw& text) {
     s.pushQuad(corners, uvs, color);
   }
   const int n = int(text.layout->quads.size());
-  s.addQuadRun(atlas.glId(), text.state, false, -1.0f, n);
+  s.addQuadRun(atlas.glId(), text.state, MaskWrite::none, -1.0f, n);
   s.stats.sprites += n;
 }
 
@@ -472,11 +482,11 @@ void Renderer::drawParticles(const ParticleDraw& draw) {
     const glm::vec3 ry = (up * c - right * sn) * hh;
     const glm::vec3 corners[4] = {center - rx - ry, center - rx + ry, center + rx + ry,
                                   center + rx - ry};
-    s.pushQuad(corners, uvs, packColor(p.color));
+    s.pushQuad(corners, uvs, packColor(draw.alpha == 1.0f ? p.color : p.color * glm::vec4(1, 1, 1, draw.alpha)));
     ++n;
   }
   if (n == 0) return;
-  s.addQuadRun(s.textureId(draw.texture), draw.state, false, -1.0f, n);
+  s.addQuadRun(s.textureId(draw.texture), draw.state, MaskWrite::none, -1.0f, n);
   s.stats.sprites += n;
 }
 
@@ -540,7 +550,7 @@ void Renderer::State::execute() {
 
   for (const Command& cmd : commands) {
     if (cmd.kind == Kind::clearMasks) {
-      glStencilMask(0xFF);
+      glStencilMask(cmd.index);
       glClear(GL_STENCIL_BUFFER_BIT);
       continue;
     }
@@ -616,7 +626,7 @@ void Renderer::State::execute() {
     applyStencil(q);
     if (q.state.depthTest) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
-    if (q.writesMask) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    if (q.maskWrite != MaskWrite::none) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     else glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (q.texture != texture) {
       texture = q.texture;

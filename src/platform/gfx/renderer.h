@@ -43,10 +43,12 @@
 //   LEQUAL without depth writes: a pattern texture tinted by its colour.
 //
 // Masks: a SpriteMask writes one of 8 stencil bits where its texture's alpha
-// reaches alphaCutoff (it draws no colour). Sprites, text and particles with
-// mask = visibleInside draw only where that bit is set, visibleOutside only
-// where it is not. beginCamera clears the stencil whenever it clears depth;
-// clearMasks() clears it in between.
+// reaches alphaCutoff (it draws no colour; with `erase` it clears the bit
+// there instead). Sprites, text and particles with mask = visibleInside draw
+// only where that bit is set, visibleOutside only where it is not, and only
+// where every bit of `clipBits` is set as well (a stack of clip rectangles,
+// each on its own bit). beginCamera clears the stencil whenever it clears
+// depth; clearMasks(bits) clears those bits in between.
 //
 // Stats: `submitMs` is CPU time inside the renderer's calls this frame;
 // `driverMs` is the part spent handing recorded passes to GL in endCamera
@@ -136,6 +138,7 @@ struct SpriteState {
   BlendMode blend = BlendMode::alpha;
   MaskInteraction mask = MaskInteraction::none;
   int maskBit = 0;         // 0..7, which mask to respect
+  std::uint8_t clipBits = 0;  // stencil bits that must all be set too
   bool depthTest = false;  // true for sprites and 3D text inside a 3D scene
 };
 
@@ -155,6 +158,7 @@ struct SpriteMask {
   glm::vec4 uvRect{0, 0, 1, 1};
   float alphaCutoff = 0.5f;
   int maskBit = 0;
+  bool erase = false;  // clears the bit where the mask covers instead of setting it
 };
 
 struct TextDraw {
@@ -170,6 +174,7 @@ struct ParticleDraw {
   glm::mat4 transform{1};            // the emitter's local to world
   const Texture* texture = nullptr;  // white when null
   bool billboard = true;             // face the camera; false: flat in local XY
+  float alpha = 1;                   // multiplies every particle's alpha
   SpriteState state;
 };
 
@@ -225,7 +230,7 @@ class Renderer {
   void drawSprite(const Sprite& sprite);
   void drawSprites(std::span<const Sprite> sprites);
   void drawSpriteMask(const SpriteMask& mask);
-  void clearMasks();
+  void clearMasks(std::uint8_t bits = 0xFF);
   void drawText(const TextDraw& text);
   void drawParticles(const ParticleDraw& particles);
 

@@ -5,9 +5,11 @@
 // Order: every enabled Camera by `depth` (lower first), each drawing into its
 // off-screen target or the screen: opaque meshes, then blended meshes, then
 // sprites, particles and 3D texts by sortingOrder (then tree order), clipped
-// by the scene's sprite masks. Then the UI canvases over the whole screen,
-// in canvas order (platform/ui/ui.h). A frame with no camera still clears the
-// screen and draws the UI.
+// by the sprite masks of their channel. Then the UI canvases over the whole
+// screen, in canvas order (platform/ui/ui.h). A frame with no camera still
+// clears the screen and draws the UI. Mask channels, the stencil bits that
+// world masks, UI masks and scroll views share, and group alpha are
+// described in platform/gfx/layering.h.
 //
 // Off-screen cameras (targetWidth > 0) keep their target across frames; a
 // RawImage whose sourceCamera names such a camera shows it.
@@ -15,7 +17,9 @@
 // (a design photographed for saving).
 //
 // Depends on the gfx layer, which needs the GL context current on the frame
-// thread. The app installs it after the UI.
+// thread. PlatformSystems (platform/os/platform_systems.h) installs it after
+// the UI.
+#include "platform/core/hook_id.h"
 #include "platform/gfx/image.h"
 
 namespace vl {
@@ -30,7 +34,7 @@ class Context;
 // With `present`, every frame ends by swapping it (the GPU keeps working on
 // the frame while the next one is prepared); without, by waiting for GL to
 // finish (tests, benchmarks), so timings still split our work from GL's.
-void installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Context* present = nullptr);
+HookId installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Context* present = nullptr);
 // Forgets render targets and fonts (before the GL context goes).
 void releaseSceneRenderer();
 // Everything the run copied to the GPU: the scene renderer's targets and

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/gfx/gl_handles.h"
+#include "platform/gfx/gl_object.h"
 #include "platform/gfx/image.h"
 
 namespace vl::gfx {
@@ -54,7 +54,7 @@ class Texture {
   bool alphaOnly() const { return alphaOnly_; }
   bool originBottomLeft() const { return bottomUp_; }
   const TextureOptions& options() const { return options_; }
-  GLuint glId() const { return id_.id(); }
+  std::uint32_t glId() const { return id_.id(); }  // the GL texture name, for the renderer
 
   // Replaces the whole picture; a different size reallocates. False (and a
   // log line) for an invalid Image or texture.

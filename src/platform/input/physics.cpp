@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <utility>
 
 #include "platform/core/engine.h"
@@ -104,10 +103,18 @@ bool shapesOverlap(const WorldShape2D& a, const WorldShape2D& b) {
 }
 
 // --- Process-wide state, reset with each engine ------------------------------------
+// Two shapes in contact, in tree order as the step that last saw them found
+// them.
+struct Contact {
+  std::uint64_t firstSerial = 0, secondSerial = 0;
+  Ref<Collider2D> first, second;
+  bool has(std::uint64_t serial) const { return firstSerial == serial || secondSerial == serial; }
+};
+
 struct PhysicsState {
   std::function<bool(Vec2)> uiBlocks;
   Ref<Collider> pressed;
-  std::set<std::pair<std::uint64_t, std::uint64_t>> contacts;
+  std::vector<Contact> contacts;  // in tree order of the last physics step
   std::uint64_t nextSerial = 1;
 };
 
@@ -312,47 +319,91 @@ void physics2d::updateTriggers() {
     if (c->isTrigger) triggers.push_back(all.size());
     all.push_back({c, &c->gameObject(), c->isTrigger, c->worldShape()});
   }
-  std::set<std::pair<std::uint64_t, std::uint64_t>> now;
-  std::vector<std::pair<std::size_t, std::size_t>> started;  // indices, tree order within a pair
+  std::vector<std::pair<std::size_t, std::size_t>> found;  // indices, tree order within a pair
   for (std::size_t t : triggers) {
     for (std::size_t k = 0; k < all.size(); ++k) {
       // Two triggers are met once, from the earlier one.
       if (k == t || (all[k].trigger && k < t) || all[k].object == all[t].object) continue;
-      if (!shapesOverlap(all[t].shape, all[k].shape)) continue;
-      // Copied out at once: minmax hands back references to the two serials.
-      const std::pair<std::uint64_t, std::uint64_t> key =
-          std::minmax(all[t].collider->serial(), all[k].collider->serial());
-      now.insert(key);
-      if (!state().contacts.count(key)) started.push_back(std::minmax(t, k));
+      if (shapesOverlap(all[t].shape, all[k].shape)) found.push_back(std::minmax(t, k));
     }
   }
-  std::sort(started.begin(), started.end());
-  state().contacts = std::move(now);
-  // Told after the search, so a listener that moves or destroys things does
-  // not change which contacts this frame finds.
-  for (auto [i, j] : started) {
-    Collider2D* a = all[i].collider;
-    Collider2D* b = all[j].collider;
-    tellListeners<TriggerListener2D>(a->gameObject(), [&](TriggerListener2D& l) { l.onTriggerEnter2D(*b); });
-    tellListeners<TriggerListener2D>(b->gameObject(), [&](TriggerListener2D& l) { l.onTriggerEnter2D(*a); });
+  std::sort(found.begin(), found.end());
+
+  std::vector<Contact> now;
+  now.reserve(found.size());
+  for (auto [i, j] : found)
+    now.push_back({all[i].collider->serial(), all[j].collider->serial(), all[i].collider, all[j].collider});
+  auto listed = [](const std::vector<Contact>& list, const Contact& c) {
+    return std::any_of(list.begin(), list.end(), [&](const Contact& o) {
+      return o.firstSerial == c.firstSerial && o.secondSerial == c.secondSerial;
+    });
+  };
+  std::vector<Contact> ended, started;
+  for (const Contact& c : state().contacts)
+    if (!listed(now, c)) ended.push_back(c);
+  for (const Contact& c : now)
+    if (!listed(state().contacts, c)) started.push_back(c);
+  state().contacts = now;
+
+  // Told after the search, so a listener that moves, switches off or
+  // destroys things does not change which contacts this step finds.
+  // An object already destroyed (also by an earlier listener of this step)
+  // hears nothing more; the other side still hears about it.
+  auto tell = [](const Contact& c, auto event) {
+    Collider2D* a = c.first.get();
+    Collider2D* b = c.second.get();
+    if (!a || !b) return;
+    if (!a->gameObject().destroyPending())
+      tellListeners<TriggerListener2D>(a->gameObject(), [&](TriggerListener2D& l) { (l.*event)(*b); });
+    if (!b->gameObject().destroyPending())
+      tellListeners<TriggerListener2D>(b->gameObject(), [&](TriggerListener2D& l) { (l.*event)(*a); });
+  };
+  for (const Contact& c : ended) tell(c, &TriggerListener2D::onTriggerExit2D);
+  for (const Contact& c : started) tell(c, &TriggerListener2D::onTriggerEnter2D);
+  for (const Contact& c : now) tell(c, &TriggerListener2D::onTriggerStay2D);
+}
+
+namespace {
+// A destroyed shape's contacts end as it goes: the shape it touched hears the
+// exit now, while both still exist, unless that one is going in the same
+// sweep (destroyed too, or in the scene that is ending) or the engine is
+// shutting down.
+void endContactsOf(Collider2D& gone) {
+  std::vector<Contact>& list = state().contacts;
+  const std::uint64_t serial = gone.serial();
+  std::vector<Ref<Collider2D>> partners;
+  for (const Contact& c : list)
+    if (c.has(serial)) partners.push_back(c.firstSerial == serial ? c.second : c.first);
+  std::erase_if(list, [&](const Contact& c) { return c.has(serial); });
+  if (partners.empty() || !hasEngine() || !engine().inFrame()) return;
+  const GameObject& self = gone.gameObject();
+  for (const Ref<Collider2D>& p : partners) {
+    Collider2D* other = p.get();
+    if (!other) continue;
+    GameObject& o = other->gameObject();
+    if (o.destroyPending() || (!self.destroyPending() && &o.scene() == &self.scene())) continue;
+    tellListeners<TriggerListener2D>(o, [&](TriggerListener2D& l) { l.onTriggerExit2D(gone); });
   }
 }
+}  // namespace
+
+void Collider2D::onDestroy() { endContactsOf(*this); }
 
 // --- Wiring ----------------------------------------------------------------------------
 
 void setUiBlocksPointer(std::function<bool(Vec2 pixels)> blocks) { state().uiBlocks = std::move(blocks); }
 
-void installInputAndPhysics(Engine& engine) {
+std::array<HookId, 2> installInputAndPhysics(Engine& engine) {
   input().reset();
   PhysicsState& s = state();
   s.uiBlocks = nullptr;
   s.pressed = nullptr;
   s.contacts.clear();
-  engine.addHook(Phase::input, [] {
+  const HookId inputHook = engine.addHook(Phase::input, [] {
     input().beginFrame();
     deliverPointer();
   });
-  engine.addHook(Phase::physics, [] { physics2d::updateTriggers(); });
+  return {inputHook, engine.addHook(Phase::physics, [] { physics2d::updateTriggers(); })};
 }
 
 }  // namespace vl

@@ -26,10 +26,28 @@
 //
 // 2D trigger contacts, in the engine's physics phase: a pair of overlapping 2D
 // shapes on two different objects, at least one of them a trigger, is a
-// contact. When a contact starts, every active, enabled component of either
-// object that also derives from `TriggerListener2D` hears
-// `onTriggerEnter2D(the other object's shape)`, once; it hears nothing more
-// until the two have parted and touch again. No body component is needed.
+// contact. Every active, enabled component of either object that also derives
+// from `TriggerListener2D` hears, with the other object's shape:
+//   onTriggerEnter2D  in the step the contact starts, once;
+//   onTriggerStay2D   in every step the shapes overlap, the first included
+//                     (after its enter);
+//   onTriggerExit2D   once, when the contact ends: in the first step that
+//                     finds the two apart, or finds one of them no longer
+//                     taking part (its shape disabled, its object inactive, or
+//                     destroyed earlier in the frame, before this step);
+//                     it hears nothing more until they touch again.
+// A shape destroyed while in contact (its object destroyed after the
+// frame's physics step, or its scene ending) ends its contacts as it is taken
+// apart, in the frame's destruction phase: the other object hears
+// onTriggerExit2D(the going shape) then, while both still exist, unless the
+// other is going in the same sweep (destroyed too, or in the same ending
+// scene). An object that is destroyed hears nothing more itself.
+// Order within one step: first every exit, then every enter, then every
+// stay; within each group the contacts in tree order (of the earlier shape,
+// then the later one; exits in the order of the step before), and within a
+// contact the earlier object first. Events are told after the step's search,
+// so a listener that moves, switches off or destroys shapes changes what the
+// next step finds, not this one. No body component is needed.
 //
 // Pointer presses on 3D shapes, in the engine's input phase after the input
 // state is rolled: when the primary pointer goes down and the UI does not
@@ -41,9 +59,10 @@
 // A press and a release in the same frame give down, up, up-as-button. The
 // UI is asked about presses only; a release always reaches the pressed shape.
 //
-// Setup: the app calls `installInputAndPhysics(engine)` once, before any
-// other input hook (the UI's goes after it), so every input reader in the
-// frame sees the rolled state.
+// Setup: PlatformSystems (platform/os/platform_systems.h) calls
+// `installInputAndPhysics(engine)` once, before any other input hook (the
+// UI's goes after it), so every input reader in the frame sees the rolled
+// state.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -52,6 +71,7 @@
 
 #include "platform/gfx/camera.h"
 #include "platform/core/component.h"
+#include "platform/core/hook_id.h"
 #include "platform/core/math.h"
 
 namespace vl {
@@ -123,6 +143,7 @@ class Collider2D : public Component {
   bool overlaps(const Collider2D& other) const;
   // Identity across frames (addresses can be reused once an object is gone).
   std::uint64_t serial() const { return serial_; }
+  void onDestroy() override;
 
  private:
   std::uint64_t serial_;
@@ -148,8 +169,8 @@ std::vector<Collider2D*> overlapPointAll(Vec2 world);
 // from an orthographic camera along +Z this is overlapPoint of its x/y.
 std::vector<Collider2D*> raycastAll(const Ray& ray);
 Collider2D* raycast(const Ray& ray);
-// Finds the contacts that started since the last call and tells the
-// listeners; the physics phase runs it once a frame.
+// Finds the contacts that ended, started and go on since the last call and
+// tells the listeners; the physics phase runs it once a frame.
 void updateTriggers();
 }  // namespace physics2d
 
@@ -159,7 +180,9 @@ void updateTriggers();
 class TriggerListener2D {
  public:
   virtual ~TriggerListener2D() = default;
-  virtual void onTriggerEnter2D(Collider2D& other) = 0;
+  virtual void onTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void onTriggerStay2D(Collider2D& /*other*/) {}
+  virtual void onTriggerExit2D(Collider2D& /*other*/) {}
 };
 
 class PointerListener3D {
@@ -179,7 +202,8 @@ void setUiBlocksPointer(std::function<bool(Vec2 pixels)> blocks);
 
 // Input phase: roll the input state, then deliver pointer presses to 3D
 // shapes. Physics phase: 2D trigger contacts. Also forgets the input, the
-// contacts and the UI hook of an earlier engine.
-void installInputAndPhysics(Engine& engine);
+// contacts and the UI hook of an earlier engine. Returns the input hook,
+// then the physics hook.
+std::array<HookId, 2> installInputAndPhysics(Engine& engine);
 
 }  // namespace vl

@@ -1,5 +1,6 @@
 #include "platform/os/share_sheet.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "platform/input/input.h"
 #include "platform/os/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/tasks.h"
 #include "platform/ui/ui.h"
 
 namespace vl {
@@ -115,11 +117,18 @@ class ShareSheetDialog : public Component {
     shown_ = std::move(waiting_.front());
     waiting_.pop_front();
     built();
-    gfx::Image img = gfx::loadImage(shown_.file);
-    const bool isPicture = img.isValid();
-    picture_->sprite = isPicture ? std::make_shared<const Picture>(std::move(img), shown_.file) : nullptr;
-    // A file that is no picture leaves the frame empty.
-    picture_->color = isPicture ? Color::white() : Color{0, 0, 0, 0};
+    // The picture is decoded in the background and shows when ready; a
+    // file that is no picture leaves the frame empty.
+    picture_->sprite = nullptr;
+    picture_->color = Color{0, 0, 0, 0};
+    const std::uint64_t shown = ++shownCount_;
+    runTask(
+        *this, [file = shown_.file] { return gfx::loadImage(file); },
+        [this, shown, file = shown_.file](gfx::Image img) {
+          if (shown != shownCount_ || !img.isValid()) return;
+          picture_->sprite = std::make_shared<const Picture>(std::move(img), file);
+          picture_->color = Color::white();
+        });
     subject_->text = shown_.subject;
     body_->text = shown_.body;
     status_->text.clear();
@@ -136,8 +145,14 @@ class ShareSheetDialog : public Component {
   }
 
   void savePicture() {
-    const fs::path saved = savePictureCopy(shown_.file);
-    status_->text = saved.empty() ? "The picture could not be saved" : "Saved to " + saved.string();
+    // The copy is written in the background; the status follows it.
+    const std::uint64_t shown = shownCount_;
+    runTask(
+        *this, [file = shown_.file] { return savePictureCopy(file); },
+        [this, shown](const fs::path& saved) {
+          if (shown != shownCount_) return;
+          status_->text = saved.empty() ? "The picture could not be saved" : "Saved to " + saved.string();
+        });
   }
 
  public:
@@ -150,6 +165,7 @@ class ShareSheetDialog : public Component {
 
   std::deque<ShareRequest> waiting_;
   ShareRequest shown_;
+  std::uint64_t shownCount_ = 0;  // which request a finished task was for
   bool showing_ = false;
   GameObject* sheet_ = nullptr;
   ui::Image* picture_ = nullptr;
@@ -211,10 +227,10 @@ void share(ShareRequest request) {
   dialogInActiveScene().enqueue(std::move(request));
 }
 
-void installShareSheet(Engine& engine) {
+HookId installShareSheet(Engine& engine) {
   // In the input phase, before any component's update: the open dialog takes
   // the back key, so a scene whose back key leaves never sees that press.
-  engine.addHook(Phase::input, [] {
+  return engine.addHook(Phase::input, [] {
     if (shareSheetShowing() && input().takeKeyPress("back")) st().dialog->closeShown();
   });
 }

@@ -19,15 +19,22 @@
 //
 // The dialog's canvas sorts above every scene canvas and its dimmed backdrop
 // takes every tap, so nothing behind it can be touched while it shows. The
-// back key is the dialog's too: installShareSheet (done by the app) takes
+// back key is the dialog's too: installShareSheet (done by PlatformSystems) takes
 // that press in the input phase, before any component's update, so a scene
 // whose back key leaves never sees it.
 //
-// Frame thread only.
+// The dialog decodes its picture and writes "Save picture" copies as
+// background tasks of its own (platform/core/tasks.h): the picture shows a
+// few frames after the dialog opens, and the status line follows the copy.
+//
+// Frame thread only, except picturesFolder and savePictureCopy, which are
+// safe on any thread.
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/hook_id.h"
 
 namespace vl {
 
@@ -41,7 +48,7 @@ void share(ShareRequest request);
 
 class Engine;
 // Lets an open dialog take the back key each frame (see above).
-void installShareSheet(Engine& engine);
+HookId installShareSheet(Engine& engine);
 
 void setShareSheetLive(bool live);
 bool shareSheetLive();

@@ -1,13 +1,11 @@
 // The picker's pictures, drawn from signed distances so every edge is
 // anti-aliased at the picture's own resolution.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "platform/core/tasks.h"
 #include "platform/ui/color_picker.h"
 #include "platform/ui/color_picker_internal.h"
 
@@ -60,38 +58,20 @@ gfx::Rgba8 toRgba8(Rgbaf c) {
 // Calls `f(p)` for every pixel centre, p in pixels from the picture's centre
 // with +Y up, and stores what it returns. The big pictures (panel, ring) cost
 // tens of milliseconds on one core and land in the first frame of the first
-// scene with a picker, so their rows are painted on several threads. Threads
-// take strips of rows as they come free and the caller paints too, so a
-// helper that starts late (a busy device) costs nothing. Every pixel depends
-// only on its own position, so the picture is the same however it is split;
-// `f` must only read what it captures.
+// scene with a picker, so strips of rows are painted on the engine's workers
+// and the caller side by side (parallelFor, platform/core/tasks.h). Every
+// pixel depends only on its own position, so the picture is the same however
+// it is split; `f` must only read what it captures.
 template <class F>
 PictureRef paint(int w, int h, const char* name, F f) {
   gfx::Image img = gfx::makeImage(w, h);
   constexpr int kStripRows = 8;
   const int strips = (h + kStripRows - 1) / kStripRows;
-  std::atomic<int> next{0};
-  auto work = [&] {
-    for (int s; (s = next++) < strips;)
-      for (int y = s * kStripRows, end = std::min(h, y + kStripRows); y < end; ++y)
-        for (int x = 0; x < w; ++x)
-          img.setPixel(x, y, toRgba8(f(Vec2(x + 0.5f - w * 0.5f, h * 0.5f - (y + 0.5f)))));
-  };
-  // Small pictures are not worth a thread start (tens of microseconds).
-  constexpr int kPixelsPerThread = 32768;
-  const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  const int threads = std::clamp(w * h / kPixelsPerThread, 1, cores);
-  {
-    std::vector<std::jthread> helpers;
-    for (int t = 1; t < threads; ++t) {
-      try {
-        helpers.emplace_back(work);
-      } catch (const std::system_error&) {
-        break;  // no more threads to be had: the caller paints the rest
-      }
-    }
-    work();
-  }  // the helpers join here
+  parallelFor(static_cast<std::size_t>(strips), [&](std::size_t s) {
+    for (int y = int(s) * kStripRows, end = std::min(h, y + kStripRows); y < end; ++y)
+      for (int x = 0; x < w; ++x)
+        img.setPixel(x, y, toRgba8(f(Vec2(x + 0.5f - w * 0.5f, h * 0.5f - (y + 0.5f)))));
+  });
   return makeEditablePicture(std::move(img), name);
 }
 

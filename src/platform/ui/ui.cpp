@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ease.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/os/log.h"
@@ -198,6 +199,85 @@ void ScrollRect::limits(Vec2& min, Vec2& max) const {
   const Vec2 posEnd = edgeAtEnd - anchorPoint + pivot * size;
   min = glm::min(posStart, posEnd);
   max = glm::max(posStart, posEnd);
+  if (!snapToItems) return;
+  // A carousel scrolls from its first item centred to its last.
+  const std::vector<Vec2> stops = itemStops();
+  if (stops.empty()) return;
+  for (int axis : {0, 1}) {
+    if (!(axis == 0 ? horizontal : vertical)) continue;
+    min[axis] = max[axis] = stops[0][axis];
+    for (Vec2 s : stops) min[axis] = std::min(min[axis], s[axis]), max[axis] = std::max(max[axis], s[axis]);
+  }
+}
+
+std::vector<Vec2> ScrollRect::itemStops() const {
+  std::vector<Vec2> out;
+  GameObject* c = content.get();
+  if (!c) return out;
+  const Transform& view = transform();
+  const Vec2 viewCentre = view.rect() ? (Vec2(0.5f) - view.rect()->pivot) * view.rectSize() : Vec2(0);
+  const Mat4 toView = view.worldToLocal();
+  const Vec2 here = c->transform().anchoredPosition();
+  for (const auto& item : c->children()) {
+    const Transform& t = item->transform();
+    if (!item->activeSelf() || item->destroyPending() || !t.rect()) continue;
+    const Vec2 centre = (Vec2(0.5f) - t.rect()->pivot) * t.rectSize();
+    const Vec4 inView = toView * t.localToWorld() * Vec4(centre, 0, 1);
+    // Content moves in the view's space, so the gap is what it must move.
+    Vec2 stop = here + viewCentre - Vec2(inView);
+    if (!horizontal) stop.x = here.x;
+    if (!vertical) stop.y = here.y;
+    out.push_back(stop);
+  }
+  return out;
+}
+
+int ScrollRect::nearest(const std::vector<Vec2>& stops, Vec2 position) {
+  int best = -1;
+  float bestDistance = 0;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    const float d = glm::length(stops[i] - position);
+    if (best < 0 || d < bestDistance) best = static_cast<int>(i), bestDistance = d;
+  }
+  return best;
+}
+
+int ScrollRect::itemIndex() const {
+  if (snap_.active) return snap_.index;
+  GameObject* c = content.get();
+  return c ? nearest(itemStops(), c->transform().anchoredPosition()) : -1;
+}
+
+void ScrollRect::setItemIndex(int index, bool animate) {
+  const int count = itemCount();
+  if (count == 0) return;
+  velocity_ = {0, 0};
+  snapTo(std::clamp(index, 0, count - 1), animate ? snapDuration : 0);
+}
+
+void ScrollRect::snapTo(int index, float duration) {
+  GameObject* c = content.get();
+  const std::vector<Vec2> stops = itemStops();
+  if (!c || index < 0 || index >= static_cast<int>(stops.size())) return;
+  snap_ = {true, index, c->transform().anchoredPosition(), stops[static_cast<std::size_t>(index)], 0, duration};
+  if (duration <= 0) {
+    c->transform().setAnchoredPosition(snap_.to);
+    snap_.active = false;
+  }
+  reportItem();
+}
+
+void ScrollRect::reportItem() {
+  if (!snapToItems) return;
+  const int index = itemIndex();
+  if (!itemKnown_) {
+    itemKnown_ = true;
+    reportedItem_ = index;
+    return;
+  }
+  if (index == reportedItem_) return;
+  reportedItem_ = index;
+  if (onItemChanged) onItemChanged(index);
 }
 
 Vec2 ScrollRect::normalizedPosition() const {
@@ -237,6 +317,7 @@ void ScrollRect::clampContent() {
 void ScrollRect::onBeginDrag(const PointerEvent&) {
   dragging_ = true;
   velocity_ = {0, 0};
+  snap_.active = false;
   if (GameObject* c = content.get()) lastDragPosition_ = c->transform().anchoredPosition();
 }
 
@@ -248,9 +329,34 @@ void ScrollRect::onDrag(const PointerEvent& e) {
   if (!vertical) d.y = 0;
   c->transform().setAnchoredPosition(c->transform().anchoredPosition() + d);
   clampContent();
+  reportItem();
 }
 
-void ScrollRect::onEndDrag(const PointerEvent&) { dragging_ = false; }
+void ScrollRect::onEndDrag(const PointerEvent&) {
+  dragging_ = false;
+  GameObject* c = content.get();
+  if (!snapToItems || !c) return;
+  const std::vector<Vec2> stops = itemStops();
+  const Vec2 v = velocity_;
+  velocity_ = {0, 0};
+  if (stops.empty()) return;
+  // Where the release would coast to: the speed decays by the rate each
+  // second, so it covers speed / -ln(rate) in all.
+  const Vec2 here = c->transform().anchoredPosition();
+  Vec2 coast{0, 0};
+  if (inertia && decelerationRate > 0) coast = decelerationRate < 1 ? v / -std::log(decelerationRate) : v * 1e6f;
+  Vec2 lo, hi;
+  limits(lo, hi);
+  const int index = nearest(stops, glm::clamp(here + coast, lo, hi));
+  const Vec2 way = stops[static_cast<std::size_t>(index)] - here;
+  // A fling that carries past the nearest item keeps its speed: an out-cubic
+  // ease starts at 3 x distance / duration.
+  float duration = snapDuration;
+  const float speed = glm::length(v);
+  if (index != nearest(stops, here) && speed > 0 && glm::dot(v, way) > 0)
+    duration = std::clamp(3 * glm::length(way) / speed, snapDuration, std::max(snapDuration, kMaxSnapSeconds));
+  snapTo(index, duration);
+}
 
 void ScrollRect::lateUpdate() {
   GameObject* c = content.get();
@@ -262,6 +368,18 @@ void ScrollRect::lateUpdate() {
     const Vec2 now = c->transform().anchoredPosition();
     velocity_ = glm::mix(velocity_, (now - lastDragPosition_) / dt, 1.0f - std::pow(0.5f, dt * 60.0f));
     lastDragPosition_ = now;
+    reportItem();
+    return;
+  }
+  if (snap_.active) {
+    snap_.elapsed += time().deltaTime;
+    const float t = snap_.duration > 0 ? snap_.elapsed / snap_.duration : 1.0f;
+    if (t >= 1) snap_.active = false;
+    c->transform().setAnchoredPosition(t >= 1 ? snap_.to : glm::mix(snap_.from, snap_.to, ease(Ease::easeOutCubic, t)));
+  }
+  if (snapToItems) {
+    velocity_ = {0, 0};
+    reportItem();
     return;
   }
   if (!inertia) {
@@ -355,10 +473,10 @@ std::vector<Button*> findButtons(std::string_view operation, std::string_view ar
   return out;
 }
 
-void install(Engine& engine) {
+HookId install(Engine& engine) {
   state() = {};
   setUiBlocksPointer([](Vec2 pixels) { return hitTest(pixels) != nullptr; });
-  engine.addHook(Phase::input, processPointer);
+  return engine.addHook(Phase::input, processPointer);
 }
 
 }  // namespace vl::ui

@@ -130,6 +130,90 @@ TEST_F(AnimatorTest, BoolsDriveTransitionsAndExitTimesWaitForTheClip) {
   EXPECT_FALSE(anim.getBool("Countr"));
 }
 
+TEST_F(AnimatorTest, ATriggerStartsOneTransitionAndWaitsUntilOneCanUseIt) {
+  anim.addTrigger("Wave").addBool("Shy");
+  anim.addState("Idle", AnimationClip{"Idle", 1, true})
+      .addState("Wave", AnimationClip{"Wave", 0.5f})
+      .addState("Hide", AnimationClip{"Hide", 1, true});
+  anim.addTransition({.from = "Idle", .to = "Hide", .conditions = {{"Wave"}, {"Shy", true}}});
+  anim.addTransition({.from = "Idle", .to = "Wave", .conditions = {{"Wave"}}});
+  anim.addTransition({.from = "Wave", .to = "Idle", .exitTime = 1.0f});
+  frames(1);
+
+  anim.setTrigger("Wave");
+  anim.setTrigger("Wave");  // set twice before a step: still one wave
+  EXPECT_TRUE(anim.triggerSet("Wave"));
+  frames(1);
+  EXPECT_EQ(anim.currentState(), "Wave");
+  EXPECT_FALSE(anim.triggerSet("Wave")) << "the transition used it up";
+  frames(29);
+  EXPECT_EQ(anim.currentState(), "Wave");
+  frames(1);
+  EXPECT_EQ(anim.currentState(), "Idle");
+  frames(60);
+  EXPECT_EQ(anim.currentState(), "Idle") << "a used trigger starts nothing more";
+
+  // Set where no transition tests it: it waits, through steps and a
+  // switched-off animator, for the first state that can use it.
+  anim.play("Wave");
+  anim.setTrigger("Wave");
+  frames(10);
+  anim.setEnabled(false);
+  frames(60);
+  anim.setEnabled(true);
+  EXPECT_TRUE(anim.triggerSet("Wave"));
+  frames(20);
+  EXPECT_EQ(anim.currentState(), "Idle") << "left Wave by its exit time, in the step that ended the clip";
+  frames(1);
+  EXPECT_EQ(anim.currentState(), "Wave") << "the waiting trigger fires from Idle";
+
+  // A transition that tests it among other conditions, and starts, uses it;
+  // one that does not start leaves it.
+  anim.play("Idle");
+  anim.setBool("Shy", true);
+  anim.setTrigger("Wave");
+  frames(1);
+  EXPECT_EQ(anim.currentState(), "Hide");
+  EXPECT_FALSE(anim.triggerSet("Wave"));
+
+  anim.play("Idle");
+  anim.setTrigger("Wave");
+  anim.resetTrigger("Wave");
+  frames(1);
+  EXPECT_EQ(anim.currentState(), "Idle") << "a reset trigger starts nothing";
+}
+
+TEST_F(AnimatorTest, FloatsCompareStrictlyWithTheirThresholds) {
+  anim.addFloat("Speed", 1.0f);
+  anim.addState("Walk", AnimationClip{"Walk", 1, true}).addState("Run", AnimationClip{"Run", 1, true});
+  anim.addTransition({.from = "Walk", .to = "Run", .conditions = {AnimatorCondition::greater("Speed", 2.5f)}});
+  anim.addTransition({.from = "Run", .to = "Walk", .conditions = {AnimatorCondition::less("Speed", 0.5f)}});
+  struct Case {
+    float speed;
+    const char* state;  // after one step
+  };
+  const Case cases[] = {{2.5f, "Walk"}, {2.501f, "Run"}, {0.6f, "Run"}, {0.5f, "Run"}, {0.499f, "Walk"}, {-3, "Walk"}};
+  for (const Case& c : cases) {
+    anim.setFloat("Speed", c.speed);
+    frames(1);
+    EXPECT_EQ(anim.currentState(), c.state) << "speed " << c.speed;
+  }
+  EXPECT_FLOAT_EQ(anim.getFloat("Speed"), -3);
+
+  anim.addBool("Calm").addTrigger("Go");
+  log::clearRecent();
+  anim.setBool("Speed", true);
+  EXPECT_TRUE(log::contains("parameter Speed is not a bool"));
+  anim.setFloat("Calm", 9);
+  anim.setTrigger("Calm");
+  anim.setBool("Go", true);
+  EXPECT_TRUE(log::contains("parameter Calm is not a trigger"));
+  EXPECT_FLOAT_EQ(anim.getFloat("Speed"), -3);
+  EXPECT_FALSE(anim.getBool("Calm"));
+  EXPECT_FALSE(anim.triggerSet("Go"));
+  EXPECT_FLOAT_EQ(anim.getFloat("Calm"), 0) << "a bool read as a float";
+}
+
 TEST_F(AnimatorTest, EventsFireOncePerPassAlsoWhenAFrameStepsOverThem) {
   AnimationClip once{"Pay", 1.0f};
   once.event(0.5f, "stop", 7);

@@ -22,6 +22,7 @@
 #include "platform/support/tiny_wav.h"
 #include "platform/ui/ui.h"
 #include "shell/global_values.h"
+#include "platform/os/platform_systems.h"
 
 using namespace vl;
 
@@ -74,15 +75,11 @@ class AutomationRun : public ::testing::Test {
     Resources::setRoot(resources.path());
     input().reset();
     screen() = {1280, 720};
-    installInputAndPhysics(engine);
-    ui::install(engine);
-    installPreferences(&store);
     engine.registerScene({0, "home", [this](Scene& s) { buildHome(s); }});
     engine.registerScene({1, "store", [](Scene& s) { ui::createCanvas(s, "canvas"); }});
     engine.loadScene(0);
   }
   ~AutomationRun() override {
-    installPreferences(nullptr);
     installCrossSceneAccess({});
     resetCrossSceneState();
     shutdownAudio();
@@ -133,6 +130,7 @@ class AutomationRun : public ::testing::Test {
   PreferenceStore store = PreferenceStore::inMemory();
   std::vector<FrameSeen> seen;
   Engine engine;
+  PlatformSystems systems{engine, {.preferences = &store, .input = true, .ui = true}};
   std::optional<AutomationDriver> driver;
   std::string printed;
 };
@@ -324,19 +322,20 @@ TEST_F(AutomationRun, StateAndFilesAreCheckedThroughTheGameAndTheDataFolder) {
   test::ScratchFolder data;
   DataFolder folder(data.path());
   ASSERT_TRUE(folder.writeFile("SavedShoes/1.png", "x"));
-  installDataFolder(&folder);
 
   AutomationDriver* d = nullptr;
-  runScript(
-      "expect-state GlobalValues.Price 12.50\n"
-      "expect-state GlobalValues.DesignToShop true\n"
-      "expect-state GlobalValues.Proceed true\n"
-      "expect-state GlobalValues.Nothing 1\n"
-      "expect-file SavedShoes/1.png exists\n"
-      "expect-file SavedShoes/2.png absent\n"
-      "expect-file SavedShoes/2.png exists\n",
-      d);
-  installDataFolder(nullptr);
+  {
+    const PlatformSystems withFolder({.dataFolder = &folder});
+    runScript(
+        "expect-state GlobalValues.Price 12.50\n"
+        "expect-state GlobalValues.DesignToShop true\n"
+        "expect-state GlobalValues.Proceed true\n"
+        "expect-state GlobalValues.Nothing 1\n"
+        "expect-file SavedShoes/1.png exists\n"
+        "expect-file SavedShoes/2.png absent\n"
+        "expect-file SavedShoes/2.png exists\n",
+        d);
+  }
   ASSERT_TRUE(d);
   EXPECT_EQ(d->failures(), (std::vector<std::string>{
                                "line 3: expected GlobalValues.Proceed true, got false",
@@ -384,3 +383,66 @@ TEST_F(AutomationRun, ColorAssignsTheFirstActivePicker) {
   EXPECT_NE(hidden.color(), shown.color());
 }
 #endif
+
+TEST_F(AutomationRun, ACarouselFollowsAPlayersDragAndItsArrowButtons) {
+  // Five items 300 units apart in a view that shows three; arrows below step
+  // through them, and a label names the centred one.
+  struct Arrows : Component {
+    ui::ScrollRect* scroll = nullptr;
+    void awake() override {
+      bind("Next", [this] { scroll->setItemIndex(scroll->itemIndex() + 1); });
+      bind("Prev", [this] { scroll->setItemIndex(scroll->itemIndex() - 1); });
+    }
+  };
+  engine.registerScene({2, "carousel", [](Scene& s) {
+                          GameObject& canvas = ui::createCanvas(s, "canvas");
+                          GameObject& view = ui::createElement(canvas, "view", {0, 100}, {1000, 300});
+                          view.addComponent<ui::Image>();
+                          auto& scroll = view.addComponent<ui::ScrollRect>();
+                          scroll.vertical = false;
+                          scroll.snapToItems = true;
+                          GameObject& content = ui::createElement(view, "content", {0, 0}, {1500, 280});
+                          for (int i = 0; i < 5; ++i)
+                            ui::createElement(content, "item" + std::to_string(i), {300.0f * i - 600, 0}, {280, 280})
+                                .addComponent<ui::Image>();
+                          scroll.content = &content;
+                          auto& label = ui::createElement(canvas, "label", {0, -150}, {400, 60}).addComponent<ui::Text>();
+                          label.text = "item 2";
+                          scroll.onItemChanged = [&label](int i) { label.text = "item " + std::to_string(i); };
+                          auto& arrows = canvas.addComponent<Arrows>();
+                          arrows.scroll = &scroll;
+                          for (const char* name : {"Prev", "Next"}) {
+                            GameObject& b = ui::createElement(canvas, name, {name[0] == 'P' ? -200.0f : 200.0f, -250},
+                                                              {120, 80});
+                            b.addComponent<ui::Image>();
+                            b.addComponent<ui::Button>().addOnClick(arrows.action(name));
+                          }
+                        }});
+  engine.loadScene("carousel");
+  ui::ScrollRect& scroll = *engine.activeScene().find("canvas/view")->getComponent<ui::ScrollRect>();
+  GameObject& content = *engine.activeScene().find("canvas/view/content");
+
+  AutomationDriver* d = nullptr;
+  runScript(
+      "drag canvas/view/content/item3 canvas/view/content/item2 2   # one item to the left, slowly\n"
+      "wait 1\n"
+      "expect-text canvas/label \"item 3\"\n"
+      "tap canvas/Next\n"
+      "wait 1\n"
+      "expect-text canvas/label \"item 4\"\n"
+      "tap canvas/Next\n"
+      "expect-text canvas/label \"item 4\"\n"
+      "tap canvas/Prev\n"
+      "tap canvas/Prev\n"
+      "tap canvas/Prev\n"
+      "wait 1\n"
+      "expect-text canvas/label \"item 1\"\n"
+      "drag canvas/view/content/item1 canvas/view/content/item0 0.1   # a flick\n"
+      "wait 2\n",
+      d);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->failures().empty()) << printed;
+  EXPECT_GE(scroll.itemIndex(), 3) << "a flick over one item's width carries on past the next";
+  EXPECT_NEAR(content.transform().anchoredPosition().x, 600 - 300.0f * scroll.itemIndex(), 1e-3)
+      << "and lands with an item centred";
+}

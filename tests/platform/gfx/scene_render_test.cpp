@@ -7,6 +7,7 @@
 #include "platform/support/engine_fixture.h"
 #include "platform/support/gfx_gpu.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/layering.h"
 #include "platform/gfx/mesh_shapes.h"
 #include "platform/input/physics.h"
 #include "platform/gfx/render_components.h"
@@ -22,12 +23,10 @@ namespace {
 
 class SceneRenderTest : public EngineTest {
  protected:
-  SceneRenderTest() {
+  SceneRenderTest() : EngineTest({.renderer = &gfxtest::gpu().renderer}) {
     const auto px = gfxtest::gpu().context.drawableSize();
     screen() = {px.x, px.y};
-    installSceneRenderer(engine, gfxtest::gpu().renderer);
   }
-  ~SceneRenderTest() override { releaseSceneRenderer(); }
 
   gfx::Image shoot(const std::string& name) {
     const std::string file = (std::filesystem::temp_directory_path() / name).string();
@@ -307,7 +306,7 @@ TEST_F(SceneRenderTest, SpritesStackBySortingOrderAndMasksClip) {
   sprite("top", 0, {255, 0, 0, 255}, 1);  // made first, drawn last
   sprite("below", 0.5f, {0, 0, 255, 255}, 0);
   SpriteRenderer& clipped = sprite("clipped", -1.2f, {0, 255, 0, 255}, 0);
-  clipped.maskInteraction = SpriteMaskInteraction::visibleInsideMask;
+  clipped.maskInteraction = MaskInteraction::visibleInside;
   gfx::Image half = gfx::makeImage(100, 100, {255, 255, 255, 0});
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 50; ++x) half.setPixel(x, y, {255, 255, 255, 255});
@@ -321,4 +320,145 @@ TEST_F(SceneRenderTest, SpritesStackBySortingOrderAndMasksClip) {
   EXPECT_PIXEL(img, 230, row, (gfx::Rgba8{0, 0, 255, 255}));
   EXPECT_PIXEL(img, 30, row, (gfx::Rgba8{0, 255, 0, 255}));  // inside the mask's opaque half
   EXPECT_PIXEL(img, 75, row, (gfx::Rgba8{0, 0, 0, 255}));    // its clear half hides the sprite
+}
+
+// Masks on two channels side by side: each sprite is cut by its own
+// channel's mask only, and one set outside a channel shows everywhere but
+// there.
+TEST_F(SceneRenderTest, MaskChannelsClipOnlyTheirOwnSprites) {
+  GameObject& cam = scene().createObject("Main Camera");
+  auto& camera = cam.addComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthoSize = 1;  // 90 pixels a unit: x to column 160 + 90x, y to row 90 - 90y
+  camera.clearColor = {0, 0, 0, 1};
+  cam.transform().setPosition({0, 0, -5});
+  auto mask = [&](const char* name, float x, int channel) {
+    GameObject& o = scene().createObject(name);
+    o.transform().setPosition({x, 0, 0});
+    auto& m = o.addComponent<SpriteMask>();
+    m.sprite = std::make_shared<const Picture>(solid(100, 160, {255, 255, 255, 255}));
+    m.channel = channel;
+  };
+  mask("left mask", -0.8f, 0);
+  mask("right mask", 0.8f, 1);
+  // Bands three units wide, across both masks.
+  auto band = [&](const char* name, float y, gfx::Rgba8 c, MaskInteraction interaction, int channel) {
+    GameObject& o = scene().createObject(name);
+    o.transform().setPosition({0, y, 0});
+    auto& sr = o.addComponent<SpriteRenderer>();
+    sr.sprite = std::make_shared<const Picture>(solid(300, 40, c));
+    sr.maskInteraction = interaction;
+    sr.maskChannel = channel;
+  };
+  band("inside left", 0.4f, {0, 255, 0, 255}, MaskInteraction::visibleInside, 0);
+  band("inside right", 0, {0, 0, 255, 255}, MaskInteraction::visibleInside, 1);
+  band("outside right", -0.4f, {255, 0, 0, 255}, MaskInteraction::visibleOutside, 1);
+
+  const gfx::Image img = shoot("vorlanto-mask-channels.png");
+  const gfx::Rgba8 black{0, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, red{255, 0, 0, 255};
+  struct Case {
+    int x, y;
+    gfx::Rgba8 want;
+  };
+  for (const Case& c : {Case{88, 54, green}, Case{160, 54, black}, Case{232, 54, black},  // channel 0 only
+                        Case{88, 90, black}, Case{160, 90, black}, Case{232, 90, blue},   // channel 1 only
+                        Case{88, 126, red}, Case{160, 126, red}, Case{232, 126, black}})  // outside 1
+    EXPECT_PIXEL(img, c.x, c.y, c.want);
+}
+
+// A mask inside a scroll view's content: what it clips shows only where the
+// mask's picture is opaque and the view's rectangle is, both.
+TEST_F(SceneRenderTest, UiMasksClipInsideScrollViews) {
+  GameObject& cam = scene().createObject("Main Camera");
+  cam.addComponent<Camera>().clearColor = {0, 0, 0, 1};
+  GameObject& canvas = ui::createCanvas(scene(), "canvas");
+  GameObject& view = ui::createElement(canvas, "view", {0, 0}, {400, 200});  // x -200 .. 200
+  view.addComponent<ui::ScrollRect>().vertical = false;
+  GameObject& content = ui::createElement(view, "content", {0, 0}, {1200, 200});
+  auto& r = *content.transform().rect();
+  r.anchorMin = r.anchorMax = {0, 0.5f};
+  r.pivot = {0, 0.5f};
+  view.getComponent<ui::ScrollRect>()->content = &content;
+  auto leftOf = [&](GameObject& parent, const char* name, Vec2 size) -> GameObject& {
+    GameObject& o = ui::createElement(parent, name, {0, 0}, size);
+    auto& tr = *o.transform().rect();
+    tr.anchorMin = tr.anchorMax = {0, 0.5f};
+    tr.pivot = {0, 0.5f};
+    return o;
+  };
+  // 800 wide from the view's left edge, clear in its first quarter: opaque
+  // from x 0 to 600, well past the view's right edge.
+  gfx::Image shape = gfx::makeImage(100, 100, {255, 255, 255, 255});
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 25; ++x) shape.setPixel(x, y, {255, 255, 255, 0});
+  auto& mask = leftOf(content, "mask", {800, 200}).addComponent<ui::Mask>();
+  mask.sprite = std::make_shared<const Picture>(Picture(std::move(shape), "shape"));
+  mask.channel = 2;
+  auto& inside = leftOf(content, "pattern", {1200, 100}).addComponent<ui::Image>();
+  inside.color = {0, 1, 0, 1};
+  inside.maskInteraction = MaskInteraction::visibleInside;
+  inside.maskChannel = 2;
+  // Outside the view, a graphic on another channel is not touched by the mask.
+  GameObject& free = ui::createElement(canvas, "free", {0, 150}, {600, 40});
+  auto& other = free.addComponent<ui::Image>();
+  other.color = {1, 1, 1, 1};
+  other.maskInteraction = MaskInteraction::visibleOutside;
+  other.maskChannel = 3;
+
+  const gfx::Image img = shoot("vorlanto-ui-mask.png");
+  auto at = [&](Vec2 canvasPoint) {
+    const Vec2 p = screen().canvasToPixels(canvasPoint);
+    return img.pixel(int(p.x), img.height - 1 - int(p.y));
+  };
+  struct Case {
+    Vec2 where;
+    gfx::Rgba8 want;
+    const char* what;
+  };
+  for (const Case& c : {Case{{-100, 0}, {0, 0, 0, 255}, "over the mask's clear part"},
+                        Case{{30, 0}, {0, 255, 0, 255}, "inside the mask and the view"},
+                        Case{{170, 0}, {0, 255, 0, 255}, "inside the mask near the view's edge"},
+                        Case{{250, 0}, {0, 0, 0, 255}, "beyond the view, where the mask would not stop it"},
+                        Case{{250, 150}, {255, 255, 255, 255}, "another channel, outside any view"}})
+    EXPECT_TRUE(gfxtest::near(at(c.where), c.want)) << c.what << ": " << gfxtest::describe(at(c.where));
+}
+
+// Group alpha fades everything below it, world sprites and UI alike, and
+// nested groups multiply.
+TEST_F(SceneRenderTest, GroupAlphaFadesASubtree) {
+  GameObject& cam = scene().createObject("Main Camera");
+  auto& camera = cam.addComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthoSize = 1;
+  camera.clearColor = {1, 0, 0, 1};
+  cam.transform().setPosition({0, 0, -5});
+  GameObject& stack = scene().createObject("stack");
+  stack.addComponent<GroupAlpha>().alpha = 0.5f;
+  auto sprite = [&](GameObject& parent, const char* name, float x) -> GameObject& {
+    GameObject& o = parent.createChild(name);
+    o.transform().setPosition({x, 0, 0});
+    o.addComponent<SpriteRenderer>().sprite = std::make_shared<const Picture>(solid(50, 50, {255, 255, 255, 255}));
+    return o;
+  };
+  sprite(stack, "half", -1.2f);
+  GameObject& inner = sprite(stack, "quarter", -0.4f);
+  inner.addComponent<GroupAlpha>().alpha = 0.5f;
+  sprite(scene().createObject("plain"), "full", 0.4f);
+  GameObject& gone = sprite(stack, "gone", 1.2f);
+  gone.addComponent<GroupAlpha>().alpha = 0;
+
+  // On the canvas: a white panel faded to half, over the red background.
+  GameObject& canvas = ui::createCanvas(scene(), "canvas");
+  GameObject& panel = ui::createElement(canvas, "panel", {0, 250}, {300, 100});
+  panel.addComponent<GroupAlpha>().alpha = 0.5f;
+  ui::createElement(panel, "face", {0, 0}, {300, 100}).addComponent<ui::Image>().color = Color::white();
+
+  const gfx::Image img = shoot("vorlanto-group-alpha.png");
+  const int row = img.height / 2;
+  EXPECT_PIXEL(img, 160 - 108, row, (gfx::Rgba8{255, 128, 128, 255}));  // white at half over red
+  EXPECT_PIXEL(img, 160 - 36, row, (gfx::Rgba8{255, 64, 64, 255}));    // a half inside a half
+  EXPECT_PIXEL(img, 160 + 36, row, (gfx::Rgba8{255, 255, 255, 255}));  // no group: as drawn
+  EXPECT_PIXEL(img, 160 + 108, row, (gfx::Rgba8{255, 0, 0, 255}));     // faded out entirely
+  const Vec2 p = screen().canvasToPixels({0, 250});
+  EXPECT_PIXEL(img, int(p.x), img.height - 1 - int(p.y), (gfx::Rgba8{255, 128, 128, 255}));
 }

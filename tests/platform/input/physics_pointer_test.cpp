@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/input/physics.h"
 #include "platform/ui/screen.h"
+#include "platform/os/platform_systems.h"
 
 namespace vl {
 namespace {
@@ -37,7 +38,7 @@ std::vector<std::string> play(const std::vector<Frame>& frames, std::function<bo
   screen() = Screen{1280, 720};
   std::vector<std::string> log;
   Engine engine(FrameClock::fixed(1.0 / 60));
-  installInputAndPhysics(engine);
+  const PlatformSystems systems(engine, {.input = true});
   setUiBlocksPointer(std::move(ui));
   GameObject& cam = engine.activeScene().createObject("Main Camera");
   cam.setTag("MainCamera");
@@ -117,7 +118,7 @@ TEST(PhysicsPointerTest, NothingIsPressedWithoutAMainCamera) {
   screen() = Screen{1280, 720};
   std::vector<std::string> log;
   Engine engine(FrameClock::fixed(1.0 / 60));
-  installInputAndPhysics(engine);
+  const PlatformSystems systems(engine, {.input = true});
   engine.activeScene().createObject("cam").addComponent<Camera>();  // untagged
   GameObject& key = engine.activeScene().createObject("key");
   key.addComponent<BoxCollider>();

@@ -1,27 +1,29 @@
-// Touch shapes: rays into the 3D world, point tests in the 2D world, and the
-// start of 2D trigger contacts.
+// Touch shapes: rays into the 3D world, point tests in the 2D world, and 2D
+// trigger contacts.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/physics.h"
+#include "platform/os/platform_systems.h"
 
 namespace vl {
 namespace {
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  PhysicsTest() { installInputAndPhysics(engine); }
   GameObject& object(const std::string& name, Vec3 pos) {
     GameObject& o = engine.activeScene().createObject(name);
     o.transform().setPosition(pos);
     return o;
   }
   Engine engine{FrameClock::fixed(1.0 / 60)};
+  PlatformSystems systems{engine, {.input = true}};
 };
 
 TEST_F(PhysicsTest, RayHitsTheNearestShapeUnderRotationAndScale) {
@@ -110,16 +112,52 @@ TEST_F(PhysicsTest, PointTestsFollowTurnAndScaleAndPutTheTopmostFirst) {
   EXPECT_EQ(physics2d::raycast(slanted), later.getComponent<Collider2D>()) << "x 10 at z 0, x 9 at z -1";
 }
 
-// Notes every trigger contact a component hears.
+// Notes the trigger contacts a component hears: "bin<gem" an enter; with
+// `all`, also "bin~gem" a stay and "bin>gem" an exit.
 class ContactLog : public Component, public TriggerListener2D {
  public:
-  ContactLog(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
-  void onTriggerEnter2D(Collider2D& other) override { log_.push_back(name_ + "<" + other.gameObject().name()); }
+  ContactLog(std::vector<std::string>& log, std::string name, bool all = false)
+      : log_(log), name_(std::move(name)), all_(all) {}
+  void onTriggerEnter2D(Collider2D& other) override { note("<", other); }
+  void onTriggerStay2D(Collider2D& other) override {
+    if (all_) note("~", other);
+  }
+  void onTriggerExit2D(Collider2D& other) override {
+    if (all_) note(">", other);
+  }
 
  private:
+  void note(const char* event, Collider2D& other) { log_.push_back(name_ + event + other.gameObject().name()); }
   std::vector<std::string>& log_;
   std::string name_;
+  bool all_;
 };
+
+// Destroys whatever enters its object's trigger.
+class Shredder : public Component, public TriggerListener2D {
+ public:
+  void onTriggerEnter2D(Collider2D& other) override { other.gameObject().destroy(); }
+};
+
+// Destroys its own object in the update phase once armed.
+class SelfDestruct : public Component {
+ public:
+  bool armed = false;
+  void update() override {
+    if (armed) gameObject().destroy();
+  }
+};
+
+// Asks for a scene in the update phase once it has one to ask for.
+class SceneLoader : public Component {
+ public:
+  std::string scene;
+  void update() override {
+    if (!scene.empty()) engine().loadScene(std::exchange(scene, {}));
+  }
+};
+
+using Log = std::vector<std::string>;
 
 TEST_F(PhysicsTest, TriggerEnterIsHeardOnceAtEachStartOfAContact) {
   std::vector<std::string> log;
@@ -156,6 +194,137 @@ TEST_F(PhysicsTest, TriggerEnterIsHeardOnceAtEachStartOfAContact) {
   gem.setActive(true);
   engine.runFrame();
   EXPECT_EQ(log, (std::vector<std::string>{"bin<gem", "gem<bin"})) << "a shape switched off and on touches anew";
+}
+
+TEST_F(PhysicsTest, ContactsStayEveryStepAndExitWhenTheyPartOrAShapeStopsTakingPart) {
+  Log log;
+  auto bin = [&](const std::string& name, float x) -> GameObject& {
+    GameObject& o = object(name, {x, 0, 0});
+    o.addComponent<BoxCollider2D>().size = {2, 2};
+    o.getComponent<BoxCollider2D>()->isTrigger = true;
+    o.addComponent<ContactLog>(log, name, true);
+    return o;
+  };
+  bin("left", 0);
+  bin("right", 10);
+  GameObject& gem = object("gem", {20, 0, 0});
+  auto& shape = gem.addComponent<CircleCollider2D>();
+  gem.addComponent<ContactLog>(log, "gem", true);
+  auto step = [&] {
+    log.clear();
+    engine.runFrame();
+    return log;
+  };
+
+  EXPECT_EQ(step(), Log{});
+  gem.transform().setPosition({1.4f, 0, 0});
+  EXPECT_EQ(step(), (Log{"left<gem", "gem<left", "left~gem", "gem~left"})) << "the first step: enter, then stay";
+  EXPECT_EQ(step(), (Log{"left~gem", "gem~left"}));
+  EXPECT_EQ(step(), (Log{"left~gem", "gem~left"}));
+
+  // Out of one, into the other, in one step: exits come first.
+  gem.transform().setPosition({9.0f, 0, 0});
+  EXPECT_EQ(step(), (Log{"left>gem", "gem>left", "right<gem", "gem<right", "right~gem", "gem~right"}));
+  gem.transform().setPosition({5.0f, 0, 0});
+  EXPECT_EQ(step(), (Log{"right>gem", "gem>right"}));
+  EXPECT_EQ(step(), Log{});
+
+  // Overlapping both: tree order of the earlier shape.
+  gem.transform().setPosition({5.0f, 0, 0});
+  shape.radius = 4.5f;
+  EXPECT_EQ(step(), (Log{"left<gem", "gem<left", "right<gem", "gem<right", "left~gem", "gem~left", "right~gem",
+                         "gem~right"}));
+
+  // A shape switched off ends its contacts; its object, still active, hears
+  // the exits too. An inactive object hears nothing.
+  shape.setEnabled(false);
+  EXPECT_EQ(step(), (Log{"left>gem", "gem>left", "right>gem", "gem>right"}));
+  EXPECT_EQ(step(), Log{});
+  shape.setEnabled(true);
+  step();
+  gem.setActive(false);
+  EXPECT_EQ(step(), (Log{"left>gem", "right>gem"}));
+  EXPECT_EQ(step(), Log{});
+}
+
+TEST_F(PhysicsTest, ADestroyedShapeEndsItsContactsAsItIsTakenApart) {
+  Log log;
+  GameObject& bin = object("bin", {0, 0, 0});
+  bin.addComponent<BoxCollider2D>().isTrigger = true;
+  bin.addComponent<ContactLog>(log, "bin", true);
+  auto gem = [&](const std::string& name, Vec3 at) -> GameObject& {
+    GameObject& o = object(name, at);
+    o.addComponent<CircleCollider2D>();
+    o.addComponent<ContactLog>(log, name, true);
+    return o;
+  };
+
+  // Destroyed by a listener in the step it enters: the bin hears the whole
+  // contact within that frame, the going gem nothing after the bin's enter.
+  auto& shredder = bin.addComponent<Shredder>();
+  gem("gem", {0.5f, 0, 0});
+  engine.runFrame();
+  EXPECT_EQ(log, (Log{"bin<gem", "bin~gem", "bin>gem"}));
+  log.clear();
+  engine.runFrame();
+  EXPECT_EQ(log, Log{}) << "a contact ended on destruction is not ended again";
+  shredder.setEnabled(false);
+
+  // Destroyed before a step (between frames, or in the input phase): that
+  // step no longer finds it and tells the exit.
+  GameObject& pearl = gem("pearl", {0.5f, 0, 0});
+  engine.runFrame();
+  log.clear();
+  pearl.destroy();
+  engine.runFrame();
+  EXPECT_EQ(log, Log{"bin>pearl"});
+
+  // Destroyed after the step, in the update phase: the step told its stay,
+  // the destruction phase the exit.
+  GameObject& ruby = gem("ruby", {0.5f, 0, 0});
+  auto& doom = ruby.addComponent<SelfDestruct>();
+  engine.runFrame();
+  log.clear();
+  doom.armed = true;
+  engine.runFrame();
+  EXPECT_EQ(log, (Log{"bin~ruby", "ruby~bin", "bin>ruby"}));
+  log.clear();
+  engine.runFrame();
+  EXPECT_EQ(log, Log{});
+
+  // Destroyed in the same sweep: neither hears about the other going.
+  GameObject& opal = gem("opal", {0.5f, 0, 0});
+  auto& doomOpal = opal.addComponent<SelfDestruct>();
+  auto& doomBin = bin.addComponent<SelfDestruct>();
+  engine.runFrame();
+  log.clear();
+  doomOpal.armed = doomBin.armed = true;
+  engine.runFrame();
+  EXPECT_EQ(log, (Log{"bin~opal", "opal~bin"}));
+}
+
+TEST_F(PhysicsTest, AnEndingSceneTellsOnlyTheShapesThatStay) {
+  Log log;
+  engine.registerScene({0, "next", [](Scene&) {}});
+  GameObject& bin = object("bin", {0, 0, 0});
+  bin.addComponent<BoxCollider2D>().isTrigger = true;
+  bin.addComponent<ContactLog>(log, "bin", true);
+  auto& loader = bin.addComponent<SceneLoader>();
+  engine.keepAcrossLoads(bin);
+  for (const char* name : {"gem", "pearl"}) {
+    GameObject& o = object(name, {0.5f, 0, 0});
+    o.addComponent<CircleCollider2D>().isTrigger = true;
+    o.addComponent<ContactLog>(log, name, true);
+  }
+  engine.runFrame();
+  log.clear();
+  loader.scene = "next";
+  engine.runFrame();
+  EXPECT_EQ(log, (Log{"bin~gem", "gem~bin", "bin~pearl", "pearl~bin", "gem~pearl", "pearl~gem", "bin>gem", "bin>pearl"}))
+      << "the kept bin hears both go; gem and pearl, going together, hear nothing of each other";
+  log.clear();
+  engine.runFrame();
+  EXPECT_EQ(log, Log{});
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/support/engine_fixture.h"
 #include "platform/automation/automation.h"
+#include "platform/gfx/picture.h"
 #include "platform/os/clipboard.h"
 #include "platform/input/input.h"
 #include "platform/input/physics.h"
@@ -27,9 +29,7 @@ struct BackListener : Component {
 
 class ShareSheetTest : public test::EngineTest {
  protected:
-  ShareSheetTest() {
-    installInputAndPhysics(engine);
-    installShareSheet(engine);
+  ShareSheetTest() : test::EngineTest({.input = true, .shareSheet = true}) {
     clearShareRequests();
     ::setenv("XDG_PICTURES_DIR", (scratch_.path() / "Pictures").c_str(), 1);
     std::ofstream(scratch_.path() / "12-01-2026_10:20:30_shot.png") << "png";
@@ -84,6 +84,26 @@ TEST_F(ShareSheetTest, TheDialogShowsRequestsInTurnAndClosesByButtonOrBackKey) {
   input().injectKeyUp("back");
   frames(1);
   EXPECT_FALSE(shareSheetShowing());
+}
+
+TEST_F(ShareSheetTest, TheDialogsPictureAndSavedCopyArriveFromTheBackground) {
+  const std::string picture = (scratch_.path() / "drawn.png").string();
+  ASSERT_TRUE(gfx::savePng(gfx::makeImage(6, 4, {20, 120, 220, 255}), picture));
+  setShareSheetLive(true);
+  share({picture, "Drawn", "body"});
+  frames(1);
+  ASSERT_NE(sheet(), nullptr);
+  const ui::Image& shown = *sheet()->find("Backdrop/Sheet/Frame/Picture")->getComponent<ui::Image>();
+  ASSERT_TRUE(framesUntil([&] { return shown.sprite != nullptr; }));
+  EXPECT_EQ(shown.sprite->width(), 6);
+  EXPECT_EQ(shown.sprite->image.pixel(3, 2), (gfx::Rgba8{20, 120, 220, 255}));
+
+  press("SavePicture");
+  const ui::Text& status = *sheet()->find("Backdrop/Sheet/Status")->getComponent<ui::Text>();
+  EXPECT_TRUE(status.text.empty()) << "the copy is written in the background";
+  ASSERT_TRUE(framesUntil([&] { return !status.text.empty(); }));
+  EXPECT_EQ(status.text, "Saved to " + (scratch_.path() / "Pictures" / "drawn.png").string());
+  EXPECT_TRUE(std::filesystem::exists(scratch_.path() / "Pictures" / "drawn.png"));
 }
 
 TEST_F(ShareSheetTest, SavedPicturesGetSafeNamesAndNeverReplaceOneAnother) {

@@ -34,11 +34,9 @@ void expectColorNear(const Color& a, const Color& b, const char* what) {
 // A 400-unit picker in the middle of a 1280 x 720 screen; the hook counts.
 class PickerTest : public EngineTest {
  protected:
-  PickerTest() {
+  PickerTest() : EngineTest({.input = true, .ui = true}) {
     input().reset();
     screen() = {1280, 720};
-    installInputAndPhysics(engine);
-    ui::install(engine);
     GameObject& canvas = ui::createCanvas(scene(), "canvas");
     picker = &createColorPicker(canvas, "Picker", {0, 0}, 400);
     picker->onColorTouched = [this] { ++touches; };
@@ -189,13 +187,11 @@ namespace {
 
 class PickerRenderTest : public EngineTest {
  protected:
-  PickerRenderTest() {
+  PickerRenderTest() : EngineTest({.renderer = &gfxtest::gpu().renderer}) {
     // The shared headless surface keeps its size; the canvas scales onto it.
     const auto px = gfxtest::gpu().context.drawableSize();
     screen() = {px.x, px.y};
-    installSceneRenderer(engine, gfxtest::gpu().renderer);
   }
-  ~PickerRenderTest() override { releaseSceneRenderer(); }
   gfx::Image shoot(const std::string& name) {
     const std::string file = (std::filesystem::temp_directory_path() / name).string();
     requestScreenshot(file);

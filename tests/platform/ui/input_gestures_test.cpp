@@ -12,6 +12,7 @@
 #include "platform/input/physics.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/touch_gestures.h"
+#include "platform/os/platform_systems.h"
 
 namespace vl {
 namespace {
@@ -22,7 +23,6 @@ class GesturesTest : public ::testing::Test {
  protected:
   GesturesTest() {
     screen() = Screen{1280, 720};
-    installInputAndPhysics(engine);
     GameObject& cam = engine.activeScene().createObject("Main Camera");
     cam.setTag("MainCamera");
     cam.transform().setPosition({0, 0, -10});
@@ -45,6 +45,7 @@ class GesturesTest : public ::testing::Test {
   }
   std::vector<std::string> events;
   Engine engine{FrameClock::fixed(1.0 / 60)};
+  PlatformSystems systems{engine, {.input = true}};
 };
 
 TEST_F(GesturesTest, FingerDragsTheSelectedObjectKeepingItsGrip) {

@@ -20,11 +20,9 @@ struct Counter : Component {
 
 class UiTest : public EngineTest {
  protected:
-  UiTest() {
+  UiTest() : EngineTest({.input = true, .ui = true}) {
     input().reset();
     screen() = {1280, 720};
-    installInputAndPhysics(engine);
-    ui::install(engine);
   }
   // A press and a release on a point, one frame apart, as a finger taps.
   void tapAt(Vec2 px) {
@@ -162,6 +160,163 @@ TEST_F(UiTest, ScrollViewCoastsAfterAFlingButNotAfterAHold) {
   const float held = x();
   frames(30);
   EXPECT_NEAR(x(), held, 1.0f) << "a finger that stopped before letting go leaves the content where it is";
+}
+
+// Five items 300 units apart, laid left to right (horizontal) or top down
+// (vertical), in a 400 x 400 view at the canvas centre. Item i is centred
+// when the content sits at `stop(i)` along the axis.
+class CarouselTest : public UiTest {
+ protected:
+  // A fresh carousel; the one before goes.
+  void build(bool vertical) {
+    if (canvas_) {
+      canvas_->destroy();
+      frames(1);
+    }
+    changes.clear();
+    vertical_ = vertical;
+    GameObject& canvas = ui::createCanvas(scene(), "canvas");
+    canvas_ = &canvas;
+    GameObject& view = ui::createElement(canvas, "view", {0, 0}, {400, 400});
+    view.addComponent<ui::Image>();
+    scroll = &view.addComponent<ui::ScrollRect>();
+    scroll->horizontal = !vertical;
+    scroll->vertical = vertical;
+    scroll->snapToItems = true;
+    content = &ui::createElement(view, "content", {0, 0}, vertical ? Vec2{280, 1500} : Vec2{1500, 280});
+    for (int i = 0; i < 5; ++i) {
+      const float along = 300.0f * i - 600;
+      ui::createElement(*content, "item" + std::to_string(i), vertical ? Vec2{0, -along} : Vec2{along, 0},
+                        {280, 280})
+          .addComponent<ui::Image>();
+    }
+    scroll->content = content;
+    scroll->onItemChanged = [this](int i) { changes.push_back(i); };
+  }
+  float stop(int i) const { return vertical_ ? 300.0f * i - 600 : 600 - 300.0f * i; }
+  float at() const { return vertical_ ? content->transform().anchoredPosition().y : content->transform().anchoredPosition().x; }
+  // The way that brings the next item in: left for a row, up for a column.
+  Vec2 forward() const { return vertical_ ? Vec2{0, 1} : Vec2{-1, 0}; }
+  // Presses the view's centre and moves `distance` canvas units along `way`
+  // (after the few pixels that start a drag), up to 20 a frame; holds still
+  // `holdFrames` frames, then lets go.
+  void drag(Vec2 way, float distance, int holdFrames) {
+    Vec2 p = px({0, 0});
+    input().injectPointerDown(p);
+    frames(1);
+    p += way * 12.0f;  // the move that starts the drag; it does not scroll
+    input().injectPointerMove(p);
+    frames(1);
+    for (float left = distance; left > 0; left -= 20) {
+      p += way * std::min(left, 20.0f);
+      input().injectPointerMove(p);
+      frames(1);
+    }
+    frames(holdFrames);
+    input().injectPointerUp(p);
+    frames(1);
+  }
+  ui::ScrollRect* scroll = nullptr;
+  GameObject* content = nullptr;
+  std::vector<int> changes;
+
+ private:
+  GameObject* canvas_ = nullptr;
+  bool vertical_ = false;
+};
+
+TEST_F(CarouselTest, AReleaseSettlesOnTheNearestItemAlongEitherAxis) {
+  constexpr int kEaseFrames = 18;  // snapDuration 0.3 s at 60 fps, the release frame included
+  struct Case {
+    float along;  // canvas units moved, towards the next item when positive
+    int item;     // where the view settles
+  };
+  // From item 2: an item is 300 units; half of it decides.
+  const Case cases[] = {{140, 2}, {160, 3}, {-160, 1}, {-140, 2}, {440, 3}, {460, 4}, {2000, 4}, {-2000, 0}};
+  for (bool vertical : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << (vertical ? "vertical" : "horizontal") << ", moved " << c.along);
+      build(vertical);
+      scroll->setItemIndex(2, false);
+      ASSERT_NEAR(at(), stop(2), 1e-3);
+      drag(c.along > 0 ? forward() : -forward(), std::abs(c.along), 20);
+      EXPECT_EQ(scroll->itemIndex(), c.item) << "known at the release";
+      const bool moves = std::abs(at() - stop(c.item)) > 1;  // not when held at an end
+      frames(kEaseFrames - 2);
+      if (moves) EXPECT_GT(std::abs(at() - stop(c.item)), 1e-2f) << "still easing a frame before its end";
+      EXPECT_TRUE(scroll->snapping());
+      frames(1);
+      EXPECT_NEAR(at(), stop(c.item), 1e-3);
+      EXPECT_FALSE(scroll->snapping());
+      const float landed = at();
+      frames(30);
+      EXPECT_EQ(at(), landed) << "and rests there";
+      // Each item the drag passes is reported once; the settle adds none.
+      std::vector<int> passed;
+      for (int i = 2; i != c.item;) passed.push_back(i += c.item > 2 ? 1 : -1);
+      EXPECT_EQ(changes, passed);
+    }
+  }
+}
+
+TEST_F(CarouselTest, SetItemIndexJumpsOrEasesAndTheRangeRunsFromFirstToLastItem) {
+  build(false);
+  scroll->setItemIndex(0, false);
+  EXPECT_NEAR(at(), stop(0), 1e-3);
+  EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.0f, 1e-6) << "0: the first item centred";
+  frames(1);
+  EXPECT_TRUE(changes.empty()) << "where the view starts is no change";
+
+  scroll->setItemIndex(3, false);
+  EXPECT_NEAR(at(), stop(3), 1e-3) << "at once";
+  EXPECT_EQ(changes, std::vector<int>{3});
+  scroll->setItemIndex(99, false);
+  EXPECT_EQ(scroll->itemIndex(), 4);
+  EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1.0f, 1e-6) << "1: the last item centred";
+  scroll->setHorizontalNormalizedPosition(0.5f);
+  EXPECT_NEAR(at(), stop(2), 1e-3);
+
+  changes.clear();
+  scroll->setItemIndex(0);
+  EXPECT_EQ(scroll->itemIndex(), 0) << "the target, from the start of the ease";
+  EXPECT_EQ(changes, std::vector<int>{0});
+  EXPECT_NEAR(at(), stop(2), 1e-3);
+  frames(17);
+  EXPECT_GT(at(), stop(1)) << "most of the way";
+  EXPECT_LT(at(), stop(0));
+  frames(1);
+  EXPECT_NEAR(at(), stop(0), 1e-3);
+  EXPECT_EQ(changes, std::vector<int>{0}) << "one change for the whole ease";
+
+  // Items switched off leave the row; the range and indices follow.
+  content->find("item4")->setActive(false);
+  EXPECT_EQ(scroll->itemCount(), 4);
+  scroll->setItemIndex(9, false);
+  EXPECT_NEAR(at(), stop(3), 1e-3);
+  EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1.0f, 1e-6);
+}
+
+TEST_F(CarouselTest, AFlingCarriesOnToAnItemAndLandsOnIt) {
+  build(false);
+  // The same 100-unit drag from item 0, let go while moving, then held still.
+  auto settle = [&](int holdFrames) {
+    scroll->setItemIndex(0, false);
+    drag(forward(), 100, holdFrames);
+    const int target = scroll->itemIndex();
+    float gap = std::abs(at() - stop(target));
+    bool closing = true;
+    for (int i = 0; i < 120; ++i) {
+      frames(1);
+      closing = closing && std::abs(at() - stop(target)) <= gap;  // no overshoot, no turning back
+      gap = std::abs(at() - stop(target));
+    }
+    EXPECT_TRUE(closing);
+    EXPECT_NEAR(at(), stop(target), 1e-3);
+    return target;
+  };
+  EXPECT_EQ(settle(20), 0) << "held still: a third of an item goes back";
+  EXPECT_EQ(settle(0), 2) << "let go at about 1200 units/s, it coasts some 580 units past 500: near item 2";
+  EXPECT_FALSE(scroll->snapping());
 }
 
 TEST_F(UiTest, UiInFrontBlocksCollidersBehind) {

@@ -1,0 +1,48 @@
+#include "platform/gfx/screenshot.h"
+#include "platform/gfx/scene_renderer_internal.h"
+#include "platform/os/log.h"
+#include "platform/ui/screen.h"
+
+namespace vl {
+namespace render {
+
+void FrameCaptures::serve(gfx::Renderer& r) {
+  if (!captures.empty()) {
+    auto waiting = std::move(captures);
+    captures.clear();
+    // A shared picture shows the game, not the bars of a letterboxed window.
+    gfx::Image shot = r.readScreen();
+    if (screen().letterboxed() && shot.width == screen().width && shot.height == screen().height) {
+      const Vec4 a = screen().gameArea();
+      const int top = screen().height - static_cast<int>(a.y + a.w);
+      shot = gfx::cropImage(shot, static_cast<int>(a.x), top, static_cast<int>(a.z), static_cast<int>(a.w));
+    }
+    // The last one takes the picture over: one copy fewer in this frame.
+    for (std::size_t i = 0; i + 1 < waiting.size(); ++i) waiting[i](shot);
+    waiting.back()(std::move(shot));
+  }
+  if (!shots.empty()) {
+    const gfx::Image shot = r.readScreen();
+    auto waiting = std::move(shots);
+    shots.clear();
+    for (auto& sh : waiting) {
+      const bool ok = gfx::savePng(shot, sh.file);
+      if (ok) log::info("Screenshot", sh.file);
+      if (sh.done) sh.done(ok);
+    }
+  }
+}
+
+}  // namespace render
+
+void requestScreenshot(std::string file, std::function<void(bool)> done) {
+  render::sceneRenderer().captures.shots.push_back({std::move(file), std::move(done)});
+}
+
+bool screenshotPending() { return !render::sceneRenderer().captures.shots.empty(); }
+
+void requestScreenCapture(std::function<void(gfx::Image)> done) {
+  render::sceneRenderer().captures.captures.push_back(std::move(done));
+}
+
+}  // namespace vl

@@ -1,0 +1,54 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/resources.h"
+#include "platform/gfx/scene_renderer_internal.h"
+
+namespace vl::render {
+namespace {
+
+bool sameOptions(const gfx::TextLayoutOptions& a, const gfx::TextLayoutOptions& b) {
+  return a.fontSize == b.fontSize && a.boxSize == b.boxSize && a.hAlign == b.hAlign && a.vAlign == b.vAlign &&
+         a.wrap == b.wrap && a.lineSpacing == b.lineSpacing;
+}
+
+}  // namespace
+
+const gfx::Font* TextCache::font(const std::string& path, float pixelSize) {
+  auto found = fontFiles.find(path);
+  if (found == fontFiles.end()) {
+    auto file = Resources::locate(path, ResourceKind::font);
+    // Falls back to a font the system has, so text shows even without content.
+    found = fontFiles.emplace(path, file ? file->string() : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf").first;
+  }
+  // Bake in steps of 4 pixels: near sizes share one atlas.
+  const float px = std::clamp(std::round(pixelSize / 4.0f) * 4.0f, 8.0f, 160.0f);
+  return fonts.get(found->second, px);
+}
+
+const gfx::TextLayout& TextCache::layout(const Component* owner, const gfx::Font& f, const std::string& s,
+                                         const gfx::TextLayoutOptions& options) {
+  Entry& c = texts[owner];
+  if (c.font != &f || c.text != s || !sameOptions(c.options, options) || c.frame == 0) {
+    c.font = &f;
+    c.text = s;
+    c.options = options;
+    c.layout = gfx::layoutText(f, s, options);
+  }
+  c.frame = frame;
+  return c.layout;
+}
+
+void TextCache::endFrame() {
+  if (std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.second.frame != frame; }))
+    std::erase_if(texts, [&](const auto& t) { return t.second.frame != frame; });
+  ++frame;
+}
+
+void TextCache::clear() {
+  texts.clear();
+  fontFiles.clear();
+  fonts.clear();
+}
+
+}  // namespace vl::render

@@ -1,0 +1,150 @@
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/os/app_internal.h"
+#include "platform/os/log.h"
+#include "platform/os/share_sheet.h"
+#include "platform/os/url_opener.h"
+#include "platform/store/settings.h"
+
+namespace vl::app {
+
+namespace {
+
+// Far above any script a person writes; it stops a device such as /dev/zero
+// from filling memory.
+constexpr std::size_t kMaxScriptBytes = 4u << 20;
+
+// The script's text, or nothing with a one-line error. A folder or an
+// endless file is refused rather than run as an empty or giant script.
+std::optional<std::string> readScript(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "vorlanto: --script: " + path + " is a folder, not a script";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "vorlanto: --script: cannot read " + path;
+    return std::nullopt;
+  }
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    error = "vorlanto: --script: cannot read " + path;
+    return std::nullopt;
+  }
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    error = "vorlanto: --script: " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+            " MiB; a script is a text of commands";
+    return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<int> readOptions(int argc, char** argv, AppOptions& options, std::optional<AutomationDriver>& script) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  ParsedOptions parsed = parseOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "vorlanto: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  options = parsed.options;
+  if (options.help) {
+    std::fputs(optionsHelp(), stdout);
+    return 0;
+  }
+  if (!options.script.empty()) {
+    std::string error;
+    if (const auto text = readScript(options.script, error))
+      script = AutomationDriver::parse(*text, options.script, error);
+    if (!script) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+  }
+  return std::nullopt;
+}
+
+gfx::Context openWindow(const AppOptions& opt) {
+  // The phone's back button arrives as a key instead of closing the game.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  gfx::ContextOptions co;
+  co.width = opt.width;
+  co.height = opt.height;
+  co.headless = opt.headless;
+  gfx::Context context = gfx::Context::create(co);
+  // SDL falls back to its off-screen driver when no display answers; a player
+  // who did not ask for headless would see nothing, so that counts as failure.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool offscreenFallback = context.isValid() && !opt.headless && driver &&
+                                 (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
+                                 !SDL_getenv("SDL_VIDEODRIVER");
+  if (!context.isValid() || offscreenFallback) {
+    const std::string why = offscreenFallback ? "cannot open a display: no window system answered" : context.error();
+    std::fprintf(stderr, "vorlanto: %s; run with --headless to play without one\n", why.c_str());
+    return {};
+  }
+  return context;
+}
+
+Services openServices(const AppOptions& opt) {
+  DataFolder folder(opt.dataDir.empty() ? DataFolder::defaultRoot() : std::filesystem::path(opt.dataDir));
+  if (!folder.isValid()) log::error("App", "no usable data folder; nothing will be saved this run");
+  PreferenceStore store = folder.isValid()
+                              ? PreferenceStore::open(std::filesystem::path(folder.root()) / "preferences.db")
+                              : PreferenceStore::inMemory();
+  gfx::Renderer renderer = gfx::Renderer::load();
+  if (!renderer.isValid()) log::error("App", "the renderer could not start; the screen stays empty");
+  return {std::move(folder), std::move(store), std::move(renderer)};
+}
+
+void startRun(const AppOptions& opt, const gfx::Context& context) {
+  reloadSettings();
+  // Only a run with a display reaches outside: headless runs record what the
+  // game would open or share, for the automation driver.
+  setUrlOpenerLive(!opt.headless);
+  setShareSheetLive(!opt.headless);
+  if (opt.seed) seedRandom(*opt.seed);
+  syncScreen(context);
+  // Headless runs are silent but record what plays; a missing sound device
+  // means silence too, never a failure.
+  initAudio(opt.headless || (SDL_getenv("SDL_AUDIODRIVER") && std::string_view(SDL_getenv("SDL_AUDIODRIVER")) == "dummy"));
+}
+
+bool loadStartScene(Engine& engine, const std::string& scene) {
+  if (scene.empty()) {
+    engine.loadScene(0);
+    return true;
+  }
+  const bool isIndex = scene.size() <= 6 && scene.find_first_not_of("0123456789") == std::string::npos;
+  const int index = isIndex ? std::stoi(scene) : -1;
+  std::string names;
+  for (const SceneEntry& e : engine.sceneTable()) {
+    if ((isIndex && e.buildIndex == index) || (!isIndex && e.name == scene)) {
+      if (isIndex)
+        engine.loadScene(index);
+      else
+        engine.loadScene(scene);
+      return true;
+    }
+    if (!e.name.empty()) names += (names.empty() ? "" : ", ") + e.name;
+  }
+  std::fprintf(stderr, "vorlanto: --scene: no scene %s \"%s\" (scenes: %s)\n", isIndex ? "with build index" : "named",
+               scene.c_str(), names.empty() ? "none" : names.c_str());
+  return false;
+}
+
+}  // namespace vl::app

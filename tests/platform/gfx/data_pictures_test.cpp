@@ -1,0 +1,77 @@
+// Pictures of the data folder decoded in the background: handed over in list
+// order whatever order they finish in, failures in their turn, nothing after
+// the scene ended.
+#include <gtest/gtest.h>
+
+#include "platform/core/tasks.h"
+#include "platform/gfx/data_pictures.h"
+#include "platform/os/services.h"
+#include "platform/store/data_folder.h"
+#include "platform/support/engine_fixture.h"
+#include "platform/support/scratch_folder.h"
+
+using namespace vl;
+
+namespace {
+
+class DataPicturesTest : public test::EngineTest {
+ protected:
+  DataPicturesTest() : folder_(scratch_.path()) { installDataFolder(&folder_); }
+  ~DataPicturesTest() override { installDataFolder(nullptr); }
+
+  void writePicture(const std::string& rel, int w, int h, gfx::Rgba8 color) {
+    const auto png = gfx::encodePng(gfx::makeImage(w, h, color));
+    ASSERT_TRUE(folder_.writeFile(rel, std::as_bytes(std::span(png))));
+  }
+
+  struct Arrival {
+    std::size_t index;
+    EditablePicture picture;
+  };
+
+  test::ScratchFolder scratch_;
+  DataFolder folder_;
+};
+
+}  // namespace
+
+TEST_F(DataPicturesTest, PicturesArriveInListOrderWithFailuresInTheirTurn) {
+  // The first is by far the slowest to decode, so later ones finish first.
+  writePicture("SavedShoes/0.png", 2048, 2048, {200, 10, 10, 255});
+  writePicture("SavedShoes/1.png", 4, 3, {10, 200, 10, 255});
+  ASSERT_TRUE(folder_.writeFile("SavedShoes/2.png", std::string_view("not a picture")));
+  writePicture("SavedShoes/10.png", 5, 6, {10, 10, 200, 128});
+  writePicture("outside.png", 2, 2, {1, 2, 3, 255});
+  const std::vector<std::string> paths = {"SavedShoes/0.png", "SavedShoes/1.png", "SavedShoes/2.png",
+                                          "SavedShoes/missing.png", "SavedShoes/../../outside.png",
+                                          "SavedShoes/10.png"};
+  auto& owner = scene().createObject("store").addComponent<test::Journal>(journal, "store");
+  std::vector<Arrival> got;
+  decodeDataPictures(owner, paths, [&](std::size_t i, const EditablePicture& p) { got.push_back({i, p}); });
+  EXPECT_TRUE(got.empty()) << "nothing is decoded in the call";
+  ASSERT_TRUE(framesUntil([&] { return got.size() == paths.size(); }));
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].index, i);
+  EXPECT_EQ(got[0].picture->width(), 2048);
+  EXPECT_EQ(got[0].picture->image.pixel(7, 7), (gfx::Rgba8{200, 10, 10, 255}));
+  EXPECT_EQ(got[1].picture->width(), 4);
+  EXPECT_EQ(got[1].picture->height(), 3);
+  EXPECT_FALSE(got[2].picture->isValid()) << "a file that is no picture";
+  EXPECT_FALSE(got[3].picture->isValid()) << "a missing file";
+  EXPECT_FALSE(got[4].picture->isValid()) << "a path out of the data folder is refused";
+  EXPECT_EQ(got[5].picture->image.pixel(4, 5), (gfx::Rgba8{10, 10, 200, 128}));
+  EXPECT_EQ(got[5].picture->name, "10");
+}
+
+TEST_F(DataPicturesTest, NothingArrivesOnceTheSceneHasEnded) {
+  engine.registerScene({-1, "next", [](Scene&) {}});
+  for (int i = 0; i < 4; ++i) writePicture("SavedShoes/" + std::to_string(i) + ".png", 512, 512, {9, 9, 9, 255});
+  const std::vector<std::string> paths = {"SavedShoes/0.png", "SavedShoes/1.png", "SavedShoes/2.png",
+                                          "SavedShoes/3.png"};
+  auto& owner = scene().createObject("store").addComponent<test::Journal>(journal, "store");
+  int arrived = 0;
+  decodeDataPictures(owner, paths, [&](std::size_t, const EditablePicture&) { ++arrived; });
+  engine.loadScene("next");
+  ASSERT_TRUE(framesUntil([] { return pendingTaskCount() == 0; }));
+  frames(2);
+  EXPECT_EQ(arrived, 0);
+}
