@@ -38,10 +38,10 @@ void ShoeDesignManager::OpenSaveQuestion() {
 void ShoeDesignManager::SaveShoe() {
   if (saving_) return;  // one picture at a time; the button is on its way out
   PreferenceStore& prefs = preferences();
+  // The hint goes at once; its stage moves on once a picture is really saved.
   if (prefs.getInt(keys::firstTime) == 0) {
     if (BG) BG->setActive(false);
     if (Hand) Hand->setActive(false);
-    prefs.setInt(keys::firstTime, 1);
   }
   if (!ShoeCam) return;
   gfx::Image picture = renderCameraToImage(*ShoeCam);
@@ -53,7 +53,10 @@ void ShoeDesignManager::SaveShoe() {
   runSaveJob(
       [root, plan, picture = std::move(picture)] { return writeSnapshotFile(root, plan.file, picture); },
       [self, plan, fullPath](bool ok) {
-        if (ok) commitSave(preferences(), plan, fullPath);
+        if (ok) {
+          commitSave(preferences(), plan, fullPath);
+          if (preferences().getInt(keys::firstTime) == 0) preferences().setInt(keys::firstTime, 1);
+        }
         else log::warn("Designer", "the design could not be written to " + plan.file + "; the stored ones are kept");
         ShoeDesignManager* m = self.get();
         if (!m) return;

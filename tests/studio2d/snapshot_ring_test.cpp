@@ -169,6 +169,7 @@ TEST_F(DesignerSave, AFailedWriteKeepsTheCountersAndSaysNothingWasLost) {
   EXPECT_EQ(prefs.getInt(keys::fileName), 2);
   EXPECT_EQ(prefs.getInt(keys::Model2D), 2);
   EXPECT_FALSE(prefs.hasKey(keys::SavedShoes(2)));
+  EXPECT_EQ(prefs.getInt(keys::firstTime), 0) << "the store's hint waits for a real picture";
   EXPECT_TRUE(m->SaveFailed->activeSelf());
   EXPECT_FALSE(m->Modes->activeSelf());
   EXPECT_TRUE(scene().find("canvas/BtnSaveShoes")->activeInHierarchy()) << "the player can try again";
