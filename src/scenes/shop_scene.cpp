@@ -54,10 +54,10 @@ constexpr Vec3 kShoePos{4.65f, 0, 1.8f};      // where the box is picked up
 // Camera places: local ones are relative to the shopkeeper at pos1.
 constexpr Vec3 kCounterView{-2.3f, 1.55f, 0.3f};
 constexpr Vec3 kCounterTurn{12, 90, 0};
-constexpr Vec3 kRackView{-2.03f, 1.0f, -2.1f};
+constexpr Vec3 kRackView{-1.4f, 1.25f, -2.1f};
 constexpr Vec3 kMachineView{0.3f, 1.24f, 0.55f};
 constexpr Vec3 kMachineTurn{58, 90, 0};
-constexpr Vec3 kBoughtShoeCam{3.96f, 1.15f, 2.08f};
+constexpr Vec3 kBoughtShoeCam{3.73f, 1.19f, 1.995f};
 constexpr Vec3 kAfterPayment{3.3f, 1.55f, -0.95f};
 constexpr Vec3 kAfterPaymentTurn{10, 12, 0};
 
@@ -90,13 +90,19 @@ struct ShopSet {
 
 ShopSet buildSet(Scene& scene) {
   ShopSet set;
-  model(scene, "3D/Sets/ShopRoom", "ShopRoom", kRoomCentre);
+  GameObject& room = model(scene, "3D/Sets/ShopRoom", "ShopRoom", kRoomCentre);
+  // The room's plant would stand in front of the shelf.
+  for (const char* name : {"Pot", "Leaves"})
+    if (GameObject* o = room.find(name)) o->setActive(false);
   // The room's other two walls: the same set turned round, its floor a hair
   // lower so the two never fight.
   model(scene, "3D/Sets/ShopRoom", "ShopRoomFar", kRoomCentre - Vec3(0, 0.003f, 0), 180);
 
   GameObject& shelf = model(scene, "3D/Sets/Shelf", "shelve", kShelfSpot, kShelfYaw);
   set.shelf = &shelf;
+  // Rack shoes a little under life size, so each price tag floats clear of
+  // the board above its shoe.
+  if (GameObject* container = shelf.find("Rack/ShoeContainer")) container->transform().setLocalScale(Vec3(1.0f / 7.5f));
   GameObject& newPositions = scene.createObject("NewPositions");
   GameObject& positions = scene.createObject("Positions");
   if (GameObject* slots = shelf.find("Slots")) {
@@ -115,12 +121,19 @@ ShopSet buildSet(Scene& scene) {
   const Vec3 giftSpot = counter.find("GiftSpot")->transform().position();
   const Vec3 machineSpot = counter.find("MachineSpot")->transform().position();
   GameObject& giftBox = model(scene, "3D/Sets/GiftBox/0", "GiftBox", giftSpot, 90);
+  // The lid leans open behind the box, so the bought shoe shows inside.
+  if (GameObject* lid = giftBox.child(1)) {
+    lid->transform().setLocalPosition({0, 0.1f, -0.14f});
+    lid->transform().setLocalEulerAngles({-75, 0, 0});
+  }
   giftBox.setActive(false);
   set.giftBox = &giftBox;
 
   GameObject& machine = model(scene, "3D/Sets/CardMachine", "CardMachine", machineSpot, -90);
   set.machine = &machine;
-  if (GameObject* text = machine.find("Display/DisplayText")) anchorText(*text, 0.022f, {0.1f, 0.2f, 0.2f, 1}).text = "$";
+  // The close key moves below the keys, off the display it would cover.
+  if (GameObject* close = machine.find("Keypad/Close")) close->transform().setLocalPosition({0, 0, 0.1f});
+  if (GameObject* text = machine.find("Display/DisplayText")) anchorText(*text, 0.022f, {0.1f, 0.2f, 0.2f, 1}, false).text = "$";
   GameObject& cardIn = mark(scene, "cardIn", machine.find("CardSlot")->transform().position() + Vec3(0, 0.02f, 0),
                             {80, 0, 0});
   set.cardIn = &cardIn;
@@ -224,7 +237,7 @@ void buildShopScene(Scene& scene) {
   GameObject& afterPayment = mark(scene, "afterPaymentPos", kAfterPayment, kAfterPaymentTurn);
 
   GameObject& canvas = ui::createCanvas(scene, "Canvas");
-  GameObject& notice = home_ui::picture(canvas, "ToastManager", {0, 250}, {640, 112}, "UI/Panels/Toast");
+  GameObject& notice = home_ui::picture(canvas, "ToastManager", {0, 296}, {640, 112}, "UI/Panels/Toast");
   notice.getComponent<ui::Image>()->raycastTarget = false;
   home_ui::text(notice, "Text", {0, 4}, {600, 80}, "", 30, Color::white()).getComponent<ui::Text>()->setEnabled(false);
   notice.setActive(false);

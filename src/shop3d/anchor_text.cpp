@@ -5,12 +5,12 @@
 
 namespace vl {
 
-TextMesh& anchorText(GameObject& anchor, float fontSize, Color color) {
+TextMesh& anchorText(GameObject& anchor, float fontSize, Color color, bool turnRound) {
   if (TextMesh* t = anchor.getComponent<TextMesh>()) return *t;
   auto& t = anchor.addComponent<TextMesh>();
   t.fontSize = fontSize;
   t.color = color;
-  anchor.transform().setLocalEulerAngles(anchor.transform().localEulerAngles() + Vec3(0, 180, 0));
+  if (turnRound) anchor.transform().setLocalEulerAngles(anchor.transform().localEulerAngles() + Vec3(0, 180, 0));
   return t;
 }
 

@@ -199,7 +199,9 @@ void Seller::SelectShop() {
   GameObject* buttons = childOf(Select.get(), 1);
   GameObject* rackButton = childOf(buttons, 0);
   GameObject* studioButton = childOf(buttons, 1);
-  const int stored = storedDesignCount(prefs);
+  // Counted by the designs that are there, so a damaged count alone never
+  // discards one.
+  const int stored = static_cast<int>(loadStoredDesigns(prefs).size());
   if (prefs.getInt(keys::isFirst) == 0) {
     setText(Select.get(), "Lets Start Making Your Shoe!");
     if (ShopButton) ShopButton->setActive(true);

@@ -41,6 +41,28 @@ std::string priceTagName(int slot) { return "Price" + std::to_string(slot); }
 
 bool hidden(const GameObject& tag) { return tag.transform().localScale() == Vec3(0); }
 
+// The shoe's touch box, fitted to the parts it now holds (the resource's own
+// box spans nothing until the parts are in).
+void fitTouchBox(GameObject& shoe) {
+  gfx::Bounds local;
+  const Mat4 toLocal = shoe.transform().worldToLocal();
+  for (int k = 0; k < kPartCount && k < shoe.childCount(); ++k) {
+    for (MeshRenderer* r : shoe.child(k)->getComponentsInChildren<MeshRenderer>(true)) {
+      const gfx::Bounds w = r->worldBounds();
+      if (w.isEmpty()) continue;
+      for (int c = 0; c < 8; ++c) {
+        const Vec3 corner{c & 1 ? w.max.x : w.min.x, c & 2 ? w.max.y : w.min.y, c & 4 ? w.max.z : w.min.z};
+        local.add(Vec3(toLocal * Vec4(corner, 1)));
+      }
+    }
+  }
+  if (local.isEmpty()) return;
+  BoxCollider* box = shoe.getComponent<BoxCollider>();
+  if (!box) box = &shoe.addComponent<BoxCollider>();
+  box->center = local.center();
+  box->size = local.size();
+}
+
 // The object below `root` (or root) tagged `tag`.
 GameObject* findTagged(GameObject& root, std::string_view tag) {
   if (root.tag() == tag) return &root;
@@ -135,6 +157,9 @@ void ShoeRack::buildDesign(int j, const StoredDesign& design) {
   shoe.transform().setPosition(place.transform().position());
   shoe.transform().setRotation(place.transform().rotation());
   Shoe.push_back(&shoe);
+  shoe.addComponent<ShoeSelection>();
+  if (GameObject* buy = shoe.find("PriceTag/BuyTarget")) buy->addComponent<PriceTagOn>();
+  if (GameObject* close = shoe.find("PriceTag/CloseTarget")) close->addComponent<ClosePriceTag>();
   if (GameObject* text = shoe.find("PriceTag/Card/PriceText")) anchorText(*text, 0.2f, kPriceInk);
   if (GameObject* label = shoe.find("PriceTag/BuyTarget/Label")) anchorText(*label, 0.09f, Color::white()).text = "BUY";
 
@@ -153,9 +178,11 @@ void ShoeRack::buildDesign(int j, const StoredDesign& design) {
   // The front just placed, by its model's tag; it loses the tag at the end of
   // this design, so the next design's search finds its own front.
   GameObject* front = findTagged(shoe, "FrontTag" + std::to_string(design.parts[kFrontPart]));
-  if (!front) return;
-  if (design.diamond) placeDiamond(*front, design.diamond->index, design.diamond->color);
-  front->setTag("Untagged");
+  if (front) {
+    if (design.diamond) placeDiamond(*front, design.diamond->index, design.diamond->color);
+    front->setTag("Untagged");
+  }
+  fitTouchBox(shoe);
 }
 
 // --- Taps and prices -------------------------------------------------------------
@@ -183,7 +210,7 @@ void ShoeRack::PriceOnOff(GameObject& temp) {
 }
 
 void ShoeRack::placeTag(GameObject& tag, int slot) const {
-  const bool crowded = storedDesignCount(preferences()) > kMaxStoredDesigns;
+  const bool crowded = static_cast<int>(Shoe.size()) > kMaxStoredDesigns;
   const bool odd = slot % 2 != 0;
   if (!crowded && !odd) return;  // the resource's own place
   tag.transform().setEulerAngles(kSideTagRotation);
