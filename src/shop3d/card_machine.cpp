@@ -57,8 +57,10 @@ void CardMachine::press() {
     if (!GlobalValues::CardButtons.empty()) GlobalValues::CardButtons.pop_back();
     refreshDisplay();
   } else if (n == "ok") {
+    // Every key keeps its own Price; what counts is the display they share.
+    const TextMesh* shown = priceTag ? priceTag->getComponentInChildren<TextMesh>(true) : nullptr;
     const std::string price = slotPrice();
-    if (!price.empty() && Price == "$" + price) {
+    if (shown && !price.empty() && shown->text == "$" + price) {
       if (Camera* cam = Camera::main(); cam && afterPaymentPos) {
         GameObject& camera = cam->gameObject();
         tween::moveWorld(camera, afterPaymentPos->transform().position(), kPaidCameraSeconds).replaceRunning();

@@ -64,21 +64,4 @@ GameObject* placeDiamond(GameObject& front, int index, const Color& color) {
   return &gem;
 }
 
-AssembledShoe assembleShoe(const ShoeHolders& holders, const StoredDesign& design, const Material& patternBase,
-                           PatternReach reach) {
-  AssembledShoe shoe;
-  const Material layer =
-      patternLayer(patternBase, loadPicture(shoeMeshPath(kPatternCategory, design.patternNum)), design.patternColor);
-  for (int k = 0; k < kPartCount; ++k) {
-    if (!holders[k]) continue;
-    GameObject& model = placePartModel(*holders[k], k, design.parts[k]);
-    colorSubMeshes(model, design.partColors[k]);
-    if (k < kPatternedParts) layPattern(model, layer, reach);
-    shoe.parts[k] = &model;
-  }
-  if (design.diamond && shoe.parts[kFrontPart])
-    shoe.diamond = placeDiamond(*shoe.parts[kFrontPart], design.diamond->index, design.diamond->color);
-  return shoe;
-}
-
 }  // namespace vl

@@ -11,15 +11,14 @@
 // holds the diamond's marker at its child 0; a diamond "3D/Meshes/5/i" placed
 // on the front becomes a child of that holder and sits at the marker.
 //
-// The whole build is `assembleShoe`. The steps it is made of are public too,
-// because the rack calls them one by one, each at its own moment: it clears
-// its placeholders first and finds its front by the model's tag, not by the
-// holder.
+// The build is a set of steps that the studio and the rack each call at
+// their own moments: the studio exchanges one part or pattern at a time, the
+// rack clears its placeholders first and finds its front by the model's tag.
 //
-//   ShoeHolders holders{back, heel, front, sole};
-//   AssembledShoe shoe = assembleShoe(holders, design, patternMaterial, PatternReach::firstSubMesh);
-//   shoe.parts[2]   // the front model placed
-//   shoe.diamond    // the diamond placed, or null
+//   GameObject& model = placePartModel(holder, k, design.parts[k]);
+//   colorSubMeshes(model, design.partColors[k]);
+//   if (k < kPatternedParts) layPattern(model, patternLayer(mat, texture, tint), PatternReach::firstSubMesh);
+//   if (design.diamond) placeDiamond(front, design.diamond->index, design.diamond->color);
 //
 // A model, pattern or diamond that does not load leaves an empty object (the
 // resources log it); the other pieces are built. A sub-mesh without a stored
@@ -48,15 +47,6 @@ inline constexpr int kDiamondCategory = 5;
 
 // "3D/Meshes/c/i": part model (c 0 to 3), pattern texture (4) or diamond (5).
 std::string shoeMeshPath(int category, int item);
-
-// The four holders a shoe is built into, by part index.
-using ShoeHolders = std::array<GameObject*, kPartCount>;
-
-// What a build placed.
-struct AssembledShoe {
-  std::array<Ref<GameObject>, kPartCount> parts{};
-  Ref<GameObject> diamond;
-};
 
 // Which sub-meshes of a patterned part wear the layer: the studio lays it on
 // every sub-mesh, the rack on the first (the shell) only.
@@ -95,12 +85,5 @@ void moveDiamondToMarker(GameObject& diamond, GameObject& front);
 
 // Every mesh of the diamond in `color` ("_Color" of material 0).
 void colorDiamond(GameObject& diamond, const Color& color);
-
-// --- The whole build ------------------------------------------------------------------
-
-// Places, colors and patterns the four parts of `design` into `holders`
-// (holders that are null are skipped) and sets its diamond on the front.
-AssembledShoe assembleShoe(const ShoeHolders& holders, const StoredDesign& design, const Material& patternBase,
-                           PatternReach reach);
 
 }  // namespace vl

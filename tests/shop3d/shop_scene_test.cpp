@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -183,7 +184,8 @@ TEST_F(ShopScene, DamagedStateNeverHangsOrCrashes) {
   GlobalValues::DeleteShoe = true;
   rack->deleteModel();
   EXPECT_EQ(GlobalValues::PriceRecord, std::vector<std::string>{"21"});
-  EXPECT_EQ(storedDesignCount(store), 2);
+  EXPECT_FALSE(store.hasKey(keys::PatternNum(2)));
+  EXPECT_TRUE(store.hasKey(keys::PatternNum(1)));
 }
 
 TEST_F(ShopScene, TheGreetingChangesLinesEveryFourSeconds) {
@@ -236,6 +238,37 @@ TEST_F(ShopScene, EyesStayOpenTwoToFourSeconds) {
   EXPECT_GE(shortest, 2.0f);
   EXPECT_LE(longest, 4.0f + 0.15f);  // a few frames of opening and closing below 10 count too
   EXPECT_GT(longest - shortest, 0.5f) << "the open time differs from blink to blink";
+}
+
+TEST_F(ShopScene, SixOfTheLargestShoesKeepTheShopUnderItsTriangleBudget) {
+  // The largest model of each part, a diamond on every front.
+  auto count = [](GameObject& root) {
+    std::size_t t = 0;
+    for (MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>(true))
+      if (r->mesh) t += r->mesh->data.triangleCount();
+    return t;
+  };
+  StoredDesign big;
+  for (int k = 0; k < kPartCount; ++k) {
+    std::size_t most = 0;
+    for (int i = 0; designResourceExists(k, i); ++i) {
+      GameObject& probe = scene().createObject("probe");
+      if (const std::size_t t = count(placePartModel(probe, k, i)); t > most) most = t, big.parts[k] = i;
+      probe.destroy();
+    }
+  }
+  big.diamond = StoredDiamond{0, Color::white()};
+  for (int n = 0; n < kMaxStoredDesigns; ++n) writeStoredDesign(store, n, big);
+  setStoredDesignCount(store, kMaxStoredDesigns);
+  open();
+  std::size_t triangles = 0;
+  scene().forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* r = o.getComponent<MeshRenderer>(); r && r->mesh) triangles += r->mesh->data.triangleCount();
+  });
+  EXPECT_EQ(rack->container()->childCount(), kMaxStoredDesigns);
+  EXPECT_LT(triangles, 80'000u);
+  std::printf("shop triangles with six large shoes: %zu\n", triangles);
 }
 
 }  // namespace
