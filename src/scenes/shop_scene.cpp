@@ -133,7 +133,7 @@ ShopSet buildSet(Scene& scene) {
   set.machine = &machine;
   // The close key moves below the keys, off the display it would cover.
   if (GameObject* close = machine.find("Keypad/Close")) close->transform().setLocalPosition({0, 0, 0.1f});
-  if (GameObject* text = machine.find("Display/DisplayText")) anchorText(*text, 0.022f, {0.1f, 0.2f, 0.2f, 1}, false).text = "$";
+  if (GameObject* text = machine.find("Display/DisplayText")) anchorText(*text, 0.022f, {0.1f, 0.2f, 0.2f, 1}).text = "$";
   GameObject& cardIn = mark(scene, "cardIn", machine.find("CardSlot")->transform().position() + Vec3(0, 0.02f, 0),
                             {80, 0, 0});
   set.cardIn = &cardIn;

@@ -5,12 +5,13 @@
 
 namespace vl {
 
-TextMesh& anchorText(GameObject& anchor, float fontSize, Color color, bool turnRound) {
+TextMesh& anchorText(GameObject& anchor, float fontSize, Color color) {
   if (TextMesh* t = anchor.getComponent<TextMesh>()) return *t;
   auto& t = anchor.addComponent<TextMesh>();
   t.fontSize = fontSize;
   t.color = color;
-  if (turnRound) anchor.transform().setLocalEulerAngles(anchor.transform().localEulerAngles() + Vec3(0, 180, 0));
+  // About the anchor's own up, so a lying anchor keeps its text upright.
+  anchor.transform().setLocalRotation(anchor.transform().localRotation() * quatFromEuler({0, 180, 0}));
   return t;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Text anchors of the shop's models (a price tag's price, the machine's
-// display) as world texts. A standing anchor faces its model's +Z and world
-// texts face their object's -Z, so a standing anchor turns round to carry
-// one; a lying one (the display's) is read from the side it already faces.
+// display) as world texts. The anchors face their own +Z and world texts face
+// their object's -Z, so an anchor turns round about its own up to carry one.
 #include <string>
 
 #include "platform/math.h"
@@ -13,6 +12,6 @@ class GameObject;
 class TextMesh;
 
 // The anchor's TextMesh, added (and the anchor turned) on first use.
-TextMesh& anchorText(GameObject& anchor, float fontSize, Color color, bool turnRound = true);
+TextMesh& anchorText(GameObject& anchor, float fontSize, Color color);
 
 }  // namespace vl
