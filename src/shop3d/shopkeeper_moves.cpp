@@ -41,12 +41,13 @@ std::shared_ptr<AnimationClip> walk() {
   return c;
 }
 
-// The right hand comes forward with the card reader's slip and goes back.
+// The right hand comes forward over the counter (a positive turn about x
+// swings an arm forward) and settles.
 std::shared_ptr<AnimationClip> payPose() {
   auto c = std::make_shared<AnimationClip>("AtCounter", kPayPoseSeconds, false);
-  c->eulerAngles(kArmR, {{0, {0, 0, -kArmRest}}, {0.6f, {-55, 0, -kArmRest}}, {kPayPoseSeconds, {-40, 0, -kArmRest}}},
+  c->eulerAngles(kArmR, {{0, {0, 0, -kArmRest}}, {0.6f, {55, 0, -kArmRest}}, {kPayPoseSeconds, {40, 0, -kArmRest}}},
                  Interpolation::smooth)
-      .eulerAngles(kForeR, {{0, {0, 0, 0}}, {0.6f, {-30, 0, 0}}, {kPayPoseSeconds, {-20, 0, 0}}}, Interpolation::smooth)
+      .eulerAngles(kForeR, {{0, {0, 0, 0}}, {0.6f, {30, 0, 0}}, {kPayPoseSeconds, {20, 0, 0}}}, Interpolation::smooth)
       .event(kPayPoseSeconds, "stop");
   return c;
 }
@@ -55,9 +56,9 @@ std::shared_ptr<AnimationClip> payPose() {
 std::shared_ptr<AnimationClip> pickUp() {
   auto c = std::make_shared<AnimationClip>("PickUp", kPickUpSeconds, false);
   for (const auto& [arm, fore, side] : {std::tuple{kArmL, kForeL, 1.0f}, std::tuple{kArmR, kForeR, -1.0f}}) {
-    c->eulerAngles(arm, {{0, {0, 0, side * kArmRest}}, {kPickUpReach, {-50, 0, side * 4}}, {kPickUpSeconds, {-40, 0, side * 4}}},
+    c->eulerAngles(arm, {{0, {0, 0, side * kArmRest}}, {kPickUpReach, {50, 0, side * 4}}, {kPickUpSeconds, {40, 0, side * 4}}},
                    Interpolation::smooth)
-        .eulerAngles(fore, {{0, {0, 0, 0}}, {kPickUpReach, {-25, 0, 0}}, {kPickUpSeconds, {-45, 0, 0}}},
+        .eulerAngles(fore, {{0, {0, 0, 0}}, {kPickUpReach, {25, 0, 0}}, {kPickUpSeconds, {45, 0, 0}}},
                      Interpolation::smooth);
   }
   c->event(kPickUpReach, "test");

@@ -217,6 +217,55 @@ TEST_F(ShopScene, TheGreetingChangesLinesEveryFourSeconds) {
   EXPECT_TRUE(seller->Select->activeSelf());
 }
 
+TEST_F(ShopScene, TheMouthMovesOnlyWhileTheShopkeeperSpeaks) {
+  open(true);
+  BlendShapes* face = seller->shopKeeper->child(3)->getComponent<BlendShapes>();
+  seller->shopKText->setActive(true);
+  seller->MouthAnimation();
+  frames(30);
+  EXPECT_NEAR(face->weight(Seller::kMouthShape), 50, 4) << "opening at 100 a second";
+  frames(32);
+  EXPECT_GT(face->weight(Seller::kMouthShape), 95) << "open after about a second";
+  frames(59);
+  EXPECT_LT(face->weight(Seller::kMouthShape), 5) << "closed after about two";
+  frames(30);
+  EXPECT_GT(face->weight(Seller::kMouthShape), 30) << "and opening again while the bubble shows";
+  seller->shopKText->setActive(false);
+  frames(150);  // the running open and close ends, none follows
+  const float rest = face->weight(Seller::kMouthShape);
+  frames(120);
+  EXPECT_EQ(face->weight(Seller::kMouthShape), rest);
+  EXPECT_LT(rest, 5);
+}
+
+TEST_F(ShopScene, LampsSwingToTheirAnglesAndBack) {
+  open(true);
+  GameObject& right = scene().createObject("lamp");
+  right.addComponent<lightMovement>();
+  GameObject& left = scene().createObject("lampLeft");
+  left.addComponent<lightMovementleft>();
+  GameObject& pair = scene().createObject("pair");
+  GameObject& a = pair.createChild("A");
+  GameObject& b = pair.createChild("B");
+  b.transform().setLocalEulerAngles({0, 0, 20});
+  pair.addComponent<LightsMovement>();
+  auto z = [](GameObject& o, bool world) {
+    const float e = world ? o.transform().eulerAngles().z : o.transform().localEulerAngles().z;
+    return e > 180 ? e - 360 : e;
+  };
+  frames(60);  // one second: the pair at its ends
+  EXPECT_NEAR(z(a, false), 25, 0.5f);
+  EXPECT_NEAR(z(b, false), 0, 0.5f);
+  frames(60);  // two seconds: the single lamps at theirs, the pair back
+  EXPECT_NEAR(z(right, true), -109, 0.5f);
+  EXPECT_NEAR(z(left, true), 47, 0.5f);
+  EXPECT_NEAR(z(a, false), 0, 0.5f);
+  EXPECT_NEAR(z(b, false), 20, 0.5f);
+  frames(120);
+  EXPECT_NEAR(z(right, true), 0, 0.5f);
+  EXPECT_NEAR(z(left, true), 0, 0.5f);
+}
+
 TEST_F(ShopScene, EyesStayOpenTwoToFourSeconds) {
   open(true);
   BlendShapes* face = seller->shopKeeper->child(3)->getComponent<BlendShapes>();
