@@ -121,10 +121,10 @@ ShopSet buildSet(Scene& scene) {
   const Vec3 giftSpot = counter.find("GiftSpot")->transform().position();
   const Vec3 machineSpot = counter.find("MachineSpot")->transform().position();
   GameObject& giftBox = model(scene, "3D/Sets/GiftBox/0", "GiftBox", giftSpot, 90);
-  // The lid leans open behind the box, so the bought shoe shows inside.
+  // The lid leans open on the far side of the box, so the bought shoe shows inside.
   if (GameObject* lid = giftBox.child(1)) {
-    lid->transform().setLocalPosition({0, 0.1f, -0.14f});
-    lid->transform().setLocalEulerAngles({-75, 0, 0});
+    lid->transform().setLocalPosition({0, 0.1f, 0.14f});
+    lid->transform().setLocalEulerAngles({75, 0, 0});
   }
   giftBox.setActive(false);
   set.giftBox = &giftBox;
