@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench_clock.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -48,21 +49,10 @@
 namespace {
 
 using namespace vl;
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-std::filesystem::path scratchFolder(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / ("vorlanto-bench-" + std::to_string(::getpid()) + "-" + name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+using bench::Clock;
+using bench::median;
+using bench::msSince;
+using bench::scratchFolder;
 
 void BM_StudioSceneStart(benchmark::State& state) {
   gfx::ContextOptions options;

@@ -25,6 +25,7 @@
 #include "studio3d/delete_model.h"
 #include "studio3d/game_manager.h"
 #include "studio3d/rotate_object.h"
+#include "studio3d/shoe_assembly.h"
 
 namespace vl {
 
@@ -86,8 +87,17 @@ GameObject& marker(GameObject& parent, std::string name, Vec2 pos) {
   return ui::createElement(parent, std::move(name), pos, {1, 1});
 }
 
+// What the studio's controller needs of the set.
+struct StudioShoe {
+  GameObject* showObjPanel = nullptr;  // children 0 to 3: the part slots
+  GameObject* diamondF = nullptr;      // the initial diamond on the front
+  GameObject* diamond = nullptr;       // keeps the diamond while the front changes
+  GameObject* zoomIn = nullptr;
+  GameObject* zoomOut = nullptr;
+};
+
 // The set: cove, stand, the shoe root with its four slots and the diamond.
-void buildShoe(Scene& scene, GameManager& gm) {
+StudioShoe buildShoe(Scene& scene) {
   GameObject& cove = instantiateModel("3D/Sets/StudioBackdrop", scene);
   // The cove faces +Z; turned round, its wall stands behind the shoe, and
   // enlarged, its side panels stay out of the picture.
@@ -100,30 +110,29 @@ void buildShoe(Scene& scene, GameManager& gm) {
     if (auto* r = wall->getComponent<MeshRenderer>()) r->material().color = {0.86f, 0.74f, 0.92f, 1};
   instantiateModel("3D/Sets/StudioStand", scene);
 
+  StudioShoe out;
   GameObject& shoe = scene.createObject("showObjPanel");
   shoe.transform().setPosition(kShoeSpot);
   shoe.transform().setLocalEulerAngles({0, kShoeYaw, 0});
   shoe.transform().setLocalScale(Vec3(kShoeScale));
   shoe.addComponent<RotateObject>();
-  const char* const slots[4] = {"BackSlot", "HeelSlot", "FrontSlot", "SoleSlot"};
-  for (int k = 0; k < 4; ++k) instantiateModel(studioMeshPath(k, 0), shoe.createChild(slots[k]));
-  gm.showObjPanel = &shoe;
-
-  // The initial front model carries the first diamond next to its marker.
-  GameObject* front = shoe.child(2)->child(0);
-  if (GameObject* holder = front ? front->child(0) : nullptr) {
-    GameObject& gem = instantiateModel(studioMeshPath(5, 0), *holder);
-    if (GameObject* mark = holder->child(0)) gem.transform().setPosition(mark->transform().position());
-    gm.diamondF = &gem;
+  const char* const slots[kPartCount] = {"BackSlot", "HeelSlot", "FrontSlot", "SoleSlot"};
+  GameObject* front = nullptr;
+  for (int k = 0; k < kPartCount; ++k) {
+    GameObject& model = placePartModel(shoe.createChild(slots[k]), k, 0);
+    if (k == kFrontPart) front = &model;
   }
-  gm.diamond = &scene.createObject("diamond");
+  out.showObjPanel = &shoe;
 
-  GameObject& zoomIn = scene.createObject("ZoomIn");
-  zoomIn.transform().setLocalPosition(kZoomInPosition);
-  GameObject& zoomOut = scene.createObject("ZoomOut");
-  zoomOut.transform().setLocalPosition(kZoomOutPosition);
-  gm.ZoomIn = &zoomIn;
-  gm.ZoomOut = &zoomOut;
+  // The initial front model carries the first diamond at its marker.
+  if (front) out.diamondF = placeDiamond(*front, 0, Color::white());
+  out.diamond = &scene.createObject("diamond");
+
+  out.zoomIn = &scene.createObject("ZoomIn");
+  out.zoomIn->transform().setLocalPosition(kZoomInPosition);
+  out.zoomOut = &scene.createObject("ZoomOut");
+  out.zoomOut->transform().setLocalPosition(kZoomOutPosition);
+  return out;
 }
 
 // Confetti over the shoe; children 1 and up are the places it hops between.
@@ -338,7 +347,12 @@ void buildStudioScene(Scene& scene) {
   gm.Mat1.textureScale = {1, 1};
 
   buildSound(scene, gm);
-  buildShoe(scene, gm);
+  const StudioShoe set = buildShoe(scene);
+  gm.showObjPanel = set.showObjPanel;
+  gm.diamondF = set.diamondF;
+  gm.diamond = set.diamond;
+  gm.ZoomIn = set.zoomIn;
+  gm.ZoomOut = set.zoomOut;
   buildConfetti(scene, gm);
 
   GameObject& canvas = ui::createCanvas(scene, "Canvas");

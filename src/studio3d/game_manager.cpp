@@ -19,6 +19,7 @@
 #include "platform/ui/ui.h"
 #include "shell/global_values.h"
 #include "shell/preference_keys.h"
+#include "studio3d/shoe_assembly.h"
 #include "studio3d/stored_design.h"
 
 namespace vl {
@@ -49,9 +50,7 @@ void showPicture(GameObject& holder, GameObject* pictureObject, PictureRef pictu
 
 }  // namespace
 
-std::string studioMeshPath(int category, int item) {
-  return "3D/Meshes/" + std::to_string(category) + "/" + std::to_string(item);
-}
+std::string studioMeshPath(int category, int item) { return shoeMeshPath(category, item); }
 
 PictureRef studioMenuPicture(int category, int item) {
   const std::string path = "3D/Menu/" + std::to_string(category) + "/" + std::to_string(item);
@@ -261,7 +260,7 @@ void GameManager::BackMenu() {
   }
   ActivePart[c] = nullptr;
 
-  GameObject& model = instantiateModel(studioMeshPath(c, i), *slot);
+  GameObject& model = placePartModel(*slot, c, i);
   selectedIndexRecord[c] = i;
   if (Menu) highlightItem(*Menu, i);
 
@@ -269,7 +268,7 @@ void GameManager::BackMenu() {
     if (GameObject* holder = model.child(0)) {
       carried->setParent(holder, true);
       diamondF = carried;
-      placeDiamondAtMarker(model);
+      moveDiamondToMarker(*carried, model);
     }
   }
 
@@ -283,25 +282,11 @@ void GameManager::BackMenu() {
   ActivePart[c] = &model;
   Part[c] = i;
 
-  const std::vector<Color>& colors = pickerColor[c];
-  for (int j = 0; j < model.childCount(); ++j) {
-    auto* rend = model.child(j)->getComponent<MeshRenderer>();
-    if (!rend) continue;
-    if (j < static_cast<int>(colors.size())) rend->material().color = colors[j];
-    if (c != 3 && patternShow) {
-      // An exchanged model wears the pattern like the other parts: white
-      // until a tint is picked (the clear initial value would hide it).
-      newMats = {rend->material(), patternLayer(patternTintInForce())};
-      rend->materials = newMats;
-    }
-  }
+  colorSubMeshes(model, pickerColor[c]);
+  // An exchanged model wears the pattern like the other parts: white until a
+  // tint is picked (the clear initial value would hide it).
+  if (c < kPatternedParts && patternShow) layPattern(model, patternLayer(patternTintInForce()), PatternReach::everySubMesh);
   setCategoryIcon(c, i);
-}
-
-void GameManager::placeDiamondAtMarker(GameObject& front) {
-  GameObject* holder = front.child(0);
-  GameObject* marker = holder ? holder->child(0) : nullptr;
-  if (diamondF && marker) diamondF->transform().setPosition(marker->transform().position());
 }
 
 // --- Zoom presets ------------------------------------------------------------------------

@@ -204,7 +204,6 @@ class GameManager : public Component {
   void highlightItem(GameObject& menu, int chosen);
   void applyPatternTint(const Color& tint);
   void applyDiamondColor(const Color& color);
-  void placeDiamondAtMarker(GameObject& front);
   void toggleGroup(GameObject* group, bool& hiddenFlag, ui::Image* picture, int clip);
   Routine confettiShow();
   bool menuShowing(const Ref<GameObject>& menu) const;

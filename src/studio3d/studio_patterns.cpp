@@ -5,20 +5,17 @@
 #include "platform/core/tween.h"
 #include "shell/global_values.h"
 #include "studio3d/game_manager.h"
+#include "studio3d/shoe_assembly.h"
 
 namespace vl {
 
 namespace {
 constexpr float kMenuSlideSeconds = 0.707f;
-constexpr int kPatternedParts = 3;  // the sole (part 3) never carries a pattern
 
 }  // namespace
 
 Material GameManager::patternLayer(const Color& tint) const {
-  Material layer = Mat1;
-  layer.setTexture("_MainTex", texture);
-  layer.setColor("_Color", tint);
-  return layer;
+  return vl::patternLayer(Mat1, texture, tint);
 }
 
 void GameManager::Patternpanel() {
@@ -50,13 +47,8 @@ void GameManager::Pattern() {
   for (int k = 0; k < kPatternedParts && k < static_cast<int>(ActivePart.size()); ++k) {
     GameObject* model = ActivePart[k].get();
     if (!model) continue;
-    for (int j = 0; j < model->childCount(); ++j) {
-      auto* rend = model->child(j)->getComponent<MeshRenderer>();
-      if (!rend) continue;
-      // The base stays, any earlier pattern layer is replaced.
-      newMats = {rend->material(), patternLayer(tint)};
-      rend->materials = newMats;
-    }
+    // The base stays, any earlier pattern layer is replaced.
+    layPattern(*model, patternLayer(tint), PatternReach::everySubMesh);
   }
   selectedIndexRecord[kPatternCategory] = i;
   setCategoryIcon(kPatternCategory, i);
@@ -68,10 +60,7 @@ void GameManager::applyPatternTint(const Color& tint) {
   for (int k = 0; k < kPatternedParts && k < static_cast<int>(ActivePart.size()); ++k) {
     GameObject* model = ActivePart[k].get();
     if (!model) continue;
-    for (int j = 0; j < model->childCount(); ++j) {
-      auto* rend = model->child(j)->getComponent<MeshRenderer>();
-      if (rend && rend->materials.size() > 1) rend->materials[1].setColor("_Color", tint);
-    }
+    tintPattern(*model, tint);
   }
   PatternColor = tint;
   patternColorOn = true;
@@ -109,10 +98,7 @@ void GameManager::Diamonds() {
     }
     // The old diamond stays a child until the frame ends, so the new one is
     // found by reference, never by its index.
-    GameObject& gem = instantiateModel(studioMeshPath(kDiamondCategory, i), *holder);
-    diamondF = &gem;
-    applyDiamondColor(diamondColor);
-    placeDiamondAtMarker(*ActivePart[2]);
+    diamondF = placeDiamond(*ActivePart[2], i, diamondColor);
   }
   selectedIndexRecord[kDiamondCategory] = i;
   setCategoryIcon(kDiamondCategory, i);
@@ -122,7 +108,7 @@ void GameManager::Diamonds() {
 void GameManager::applyDiamondColor(const Color& color) {
   // A color picked while no diamond exists is dropped.
   if (!diamondF) return;
-  for (MeshRenderer* rend : diamondF->getComponentsInChildren<MeshRenderer>(true)) rend->material().setColor("_Color", color);
+  colorDiamond(*diamondF, color);
   diamondColor = color;
 }
 
