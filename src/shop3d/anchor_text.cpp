@@ -1,7 +1,7 @@
 #include "shop3d/anchor_text.h"
 
-#include "platform/game_object.h"
-#include "platform/render_components.h"
+#include "platform/core/game_object.h"
+#include "platform/gfx/render_components.h"
 
 namespace vl {
 

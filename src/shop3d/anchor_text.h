@@ -4,7 +4,7 @@
 // their object's -Z, so an anchor turns round about its own up to carry one.
 #include <string>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace vl {
 

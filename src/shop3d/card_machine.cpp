@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/render_components.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/gfx/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/gfx/render_components.h"
+#include "platform/core/tween.h"
+#include "platform/ui/ui.h"
 #include "shell/global_values.h"
 #include "shop3d/seller.h"
 

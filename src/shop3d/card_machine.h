@@ -23,9 +23,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/physics.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/input/physics.h"
+#include "platform/core/ref.h"
 
 namespace vl {
 

@@ -33,9 +33,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace vl {
 

@@ -1,10 +1,10 @@
 // The sale: the card into the machine, the hand-over of the gift box, the
 // walk out and the sold panel, and the way back when the keypad is closed.
-#include "platform/animator.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/tween.h"
+#include "platform/anim/animator.h"
+#include "platform/gfx/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/os/log.h"
+#include "platform/core/tween.h"
 #include "shell/global_values.h"
 #include "shop3d/seller.h"
 #include "shop3d/shoe_rack.h"

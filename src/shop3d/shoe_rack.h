@@ -33,11 +33,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/physics.h"
-#include "platform/ref.h"
-#include "platform/render_components.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/input/physics.h"
+#include "platform/core/ref.h"
+#include "platform/gfx/render_components.h"
 #include "shell/rate_prompt.h"
 
 namespace vl {

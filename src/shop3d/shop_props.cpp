@@ -1,11 +1,11 @@
 #include "shop3d/shop_props.h"
 
-#include "platform/animator.h"
-#include "platform/blend_shapes.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/random.h"
-#include "platform/tween.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/blend_shapes.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/tween.h"
 
 namespace vl {
 

@@ -10,8 +10,8 @@
 //   LightsMovement      swings child 0 to local z 25 and child 1 to local z 0,
 //                       1 s each way
 // Frame thread only; each runs until its scene ends.
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace vl {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <tuple>
 
-#include "platform/animation_clip.h"
-#include "platform/animator.h"
+#include "platform/anim/animation_clip.h"
+#include "platform/anim/animator.h"
 
 namespace vl {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/model_instance.h"
+#include "platform/core/game_object.h"
+#include "platform/anim/model_instance.h"
 
 namespace vl {
 

@@ -30,10 +30,10 @@
 #include <span>
 #include <string>
 
-#include "platform/math.h"
-#include "platform/picture.h"
-#include "platform/ref.h"
-#include "platform/render_components.h"
+#include "platform/core/math.h"
+#include "platform/gfx/picture.h"
+#include "platform/core/ref.h"
+#include "platform/gfx/render_components.h"
 #include "studio3d/stored_design.h"
 
 namespace vl {
