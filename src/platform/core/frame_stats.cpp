@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
@@ -23,6 +24,9 @@ void FrameStats::record(const FrameTimings& e, const RenderTimings& r, double wh
   double& render = s.ms[static_cast<std::size_t>(FramePhase::render)];
   s.glWait = std::min(render, r.glWait);
   render -= s.glWait;
+  if (samples_.empty())
+    firstFrameEndUnixSeconds_ =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   samples_.push_back(s);
   whole_.push_back(wholeFrameMs + beforeFrameMs);
 }
@@ -100,6 +104,8 @@ std::string FrameStats::json() const {
     out += buf;
   }
   out += worst.empty() ? "],\n" : "\n  ],\n";
+  std::snprintf(buf, sizeof buf, "  \"first_frame_end_unix_s\": %.6f,\n", firstFrameEndUnixSeconds_);
+  out += buf;
   out += "  \"peak_resident_bytes\": " + std::to_string(peakResidentBytes()) + "\n}\n";
   return out;
 }

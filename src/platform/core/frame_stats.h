@@ -5,7 +5,9 @@
 // split into "render_submission" and "gl_wait", and of whole frames
 // ("frame"); our own share of each frame ("own_share": every step except the
 // GL wait) with the index and heaviest step of the worst frame; the worst
-// frames themselves ("worst_frames", heaviest first); and the peak resident
+// frames themselves ("worst_frames", heaviest first); the wall-clock time the
+// first frame was finished ("first_frame_end_unix_s", so a launcher can tell
+// how long the first picture took from its start); and the peak resident
 // memory.
 //
 // Input is the app's event pump and the automation driver's step plus the
@@ -62,6 +64,7 @@ class FrameStats {
   static double ownShare(const Sample& s);
   std::vector<Sample> samples_;
   std::vector<double> whole_;
+  double firstFrameEndUnixSeconds_ = 0;
 };
 
 // Peak resident memory of this process, in bytes (0 when unknown).
