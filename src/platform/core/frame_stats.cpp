@@ -11,6 +11,11 @@
 
 namespace vl {
 
+namespace {
+// The render step is reported without GL's wait, under its own name.
+std::string_view stepName(FramePhase p) { return p == FramePhase::render ? "render_submission" : framePhaseName(p); }
+}  // namespace
+
 RenderTimings& renderTimings() {
   static RenderTimings t;
   return t;
@@ -51,7 +56,7 @@ std::vector<FrameStats::Worst> FrameStats::worstFrames(std::size_t count) const 
   for (std::size_t i = 0; i < samples_.size(); ++i) {
     const Sample& s = samples_[i];
     const auto heaviest = std::max_element(s.ms.begin(), s.ms.end());
-    all.push_back({i, ownShare(s), framePhaseName(static_cast<FramePhase>(heaviest - s.ms.begin())), *heaviest});
+    all.push_back({i, ownShare(s), stepName(static_cast<FramePhase>(heaviest - s.ms.begin())), *heaviest});
   }
   count = std::min(count, all.size());
   std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count), all.end(),
@@ -79,7 +84,7 @@ std::string FrameStats::json() const {
   for (std::size_t k = 0; k < kFramePhaseCount; ++k) {
     for (std::size_t i = 0; i < samples_.size(); ++i) column[i] = samples_[i].ms[k];
     const auto p = static_cast<FramePhase>(k);
-    phase(p == FramePhase::render ? "render_submission" : framePhaseName(p), column);
+    phase(stepName(p), column);
     if (p == FramePhase::render) {
       for (std::size_t i = 0; i < samples_.size(); ++i) column[i] = samples_[i].glWait;
       phase("gl_wait", column);
