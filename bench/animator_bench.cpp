@@ -41,7 +41,7 @@ void BM_AnimationFrame(benchmark::State& state) {
     anim.addTransition({.from = "Idle", .to = "Walk", .conditions = {{"Counter", true}}, .fade = 0.2f});
   }
   for (auto _ : state) engine.runFrame();
-  state.counters["animation_ms"] = benchmark::Counter(engine.lastTimings().routinesTweens);
+  state.counters["animation_ms"] = benchmark::Counter(engine.lastTimings()[vl::FramePhase::animation]);
 }
 BENCHMARK(BM_AnimationFrame)->Arg(0)->Arg(2)->Arg(20);
 

@@ -118,7 +118,8 @@ void BM_BusySceneFrame(benchmark::State& state) {
       frame.push_back(ms);
       gl.push_back(renderTimings().glWait);
       ours.push_back(ms - renderTimings().glWait);
-      update.push_back(engine.lastTimings().update + engine.lastTimings().routinesTweens);
+      const FrameTimings& steps = engine.lastTimings();
+      update.push_back(steps.total - steps[FramePhase::render]);
     }
   }
   releaseGpuCopies();

@@ -90,7 +90,8 @@ void BM_StudioSceneStart(benchmark::State& state) {
       renderTimings() = {};
       engine.runFrame();
       const double ms = msSince(t);
-      starts.push_back(engine.lastTimings().update);
+      const FrameTimings& steps = engine.lastTimings();
+      starts.push_back(steps[FramePhase::start] + steps[FramePhase::update] + steps[FramePhase::lateUpdate]);
       if (engine.activeScene().buildIndex() != scenes::kStudio) state.SkipWithError("the studio did not load");
       ours.push_back(ms - renderTimings().glWait);
       return ms;

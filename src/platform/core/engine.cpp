@@ -131,25 +131,42 @@ void Engine::forEachActive(const std::function<void(Component&)>& fn) {
     if (c->isActiveAndEnabled() && !c->gameObject().destroyPending()) fn(*c);
 }
 
+std::string_view framePhaseName(FramePhase phase) {
+  static constexpr std::array<std::string_view, kFramePhaseCount> names = {
+      "input",      "physics",     "task_completions", "start",        "update",
+      "routines",   "delayed_calls", "tweens",         "animation",    "late_update",
+      "render",     "end_of_frame", "destruction",     "scene_load",   "commit"};
+  return names[static_cast<std::size_t>(phase)];
+}
+
 void Engine::runFrame() {
   using clock = std::chrono::steady_clock;
   const auto frameStart = clock::now();
   inFrame_ = true;
+  timings_ = {};
   clock_.tick(time_);
   auto runHooks = [&](Phase p) {
     runningHooks_ = true;
     for (auto& h : hooks_[static_cast<std::size_t>(p)]) h.run();
     runningHooks_ = false;
   };
+  // Each step's time ends where the next one's begins, so the steps add up to
+  // the frame.
+  auto mark = clock::now();
+  auto booked = [&](FramePhase p) {
+    const auto now = clock::now();
+    timings_[p] = std::chrono::duration<double, std::milli>(now - mark).count();
+    mark = now;
+  };
 
   runHooks(Phase::input);
+  booked(FramePhase::input);
   runHooks(Phase::physics);
+  booked(FramePhase::physics);
 
-  auto t = clock::now();
   tasks_.runCompletions();
-  timings_.tasks = msSince(t);
+  booked(FramePhase::taskCompletions);
 
-  t = clock::now();
   forEachActive([](Component& c) {
     auto& s = c.lifeState();
     if (!s.started) {
@@ -157,40 +174,45 @@ void Engine::runFrame() {
       c.start();
     }
   });
+  booked(FramePhase::start);
   forEachActive([](Component& c) { c.update(); });
-  timings_.update = msSince(t);
+  booked(FramePhase::update);
 
-  t = clock::now();
   routines_.resumeTimed(time_.time, time_.frame);
+  booked(FramePhase::routines);
   delayedCalls_.run(time_.time, time_.frame);
+  booked(FramePhase::delayedCalls);
   tweens_.update(time_.deltaTime);
+  booked(FramePhase::tweens);
   runHooks(Phase::animation);
-  timings_.routinesTweens = msSince(t);
+  booked(FramePhase::animation);
 
-  t = clock::now();
   forEachActive([](Component& c) {
     if (c.lifeState().started) c.lateUpdate();
   });
-  timings_.update += msSince(t);
+  booked(FramePhase::lateUpdate);
 
-  t = clock::now();
   runHooks(Phase::render);
-  timings_.render = msSince(t);
+  booked(FramePhase::render);
 
   routines_.resumeEndOfFrame();
+  booked(FramePhase::endOfFrame);
 
   persistent_->collectDestroyed();
   active_->collectDestroyed();
   routines_.sweep();
+  booked(FramePhase::destruction);
 
   if (pendingLoad_) {
     const auto key = *pendingLoad_;
     pendingLoad_.reset();
     if (const SceneEntry* e = lookup(key)) performLoad(*e);
   }
+  booked(FramePhase::sceneLoad);
   inFrame_ = false;
 
   runHooks(Phase::commit);
+  booked(FramePhase::commit);
   timings_.total = msSince(frameStart);
 }
 

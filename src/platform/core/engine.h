@@ -59,13 +59,35 @@ namespace vl {
 
 enum class Phase { input, physics, animation, render, commit };
 
-// What one frame cost, per phase group, in milliseconds.
+// The steps of one frame as --stats times them, in the order above; the render
+// step's GL wait is booked apart by the renderer (frame_stats.h).
+enum class FramePhase {
+  input,
+  physics,
+  taskCompletions,
+  start,
+  update,
+  routines,
+  delayedCalls,
+  tweens,
+  animation,
+  lateUpdate,
+  render,
+  endOfFrame,
+  destruction,
+  sceneLoad,
+  commit,
+};
+inline constexpr std::size_t kFramePhaseCount = static_cast<std::size_t>(FramePhase::commit) + 1;
+// The phase's name in --stats' JSON ("task_completions", "late_update", ...).
+std::string_view framePhaseName(FramePhase phase);
+
+// What one frame cost, per step, in milliseconds.
 struct FrameTimings {
-  double tasks = 0;           // task completions
-  double update = 0;          // start, update, late update
-  double routinesTweens = 0;  // routines, delayed calls, tweens, animation
-  double render = 0;          // the render hook as a whole
+  std::array<double, kFramePhaseCount> ms{};
   double total = 0;
+  double operator[](FramePhase p) const { return ms[static_cast<std::size_t>(p)]; }
+  double& operator[](FramePhase p) { return ms[static_cast<std::size_t>(p)]; }
 };
 
 struct SceneEntry {

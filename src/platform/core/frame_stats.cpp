@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
@@ -10,26 +11,58 @@
 
 namespace vl {
 
+namespace {
+// The render step is reported without GL's wait, under its own name.
+std::string_view stepName(FramePhase p) { return p == FramePhase::render ? "render_submission" : framePhaseName(p); }
+}  // namespace
+
 RenderTimings& renderTimings() {
   static RenderTimings t;
   return t;
 }
 
-void FrameStats::record(const FrameTimings& e, const RenderTimings& r, double wholeFrameMs) {
-  tasks_.push_back(e.tasks);
-  update_.push_back(e.update);
-  routinesTweens_.push_back(e.routinesTweens);
-  submission_.push_back(r.submission);
-  glWait_.push_back(r.glWait);
-  whole_.push_back(wholeFrameMs);
+void FrameStats::record(const FrameTimings& e, const RenderTimings& r, double wholeFrameMs, double beforeFrameMs) {
+  Sample s;
+  s.ms = e.ms;
+  s.ms[static_cast<std::size_t>(FramePhase::input)] += beforeFrameMs;
+  // The render step holds GL's wait; what is left of it is ours.
+  double& render = s.ms[static_cast<std::size_t>(FramePhase::render)];
+  s.glWait = std::min(render, r.glWait);
+  render -= s.glWait;
+  if (samples_.empty())
+    firstFrameEndUnixSeconds_ =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  samples_.push_back(s);
+  whole_.push_back(wholeFrameMs + beforeFrameMs);
 }
 
-PhaseSummary FrameStats::summary(const std::vector<double>& samples) const {
+double FrameStats::ownShare(const Sample& s) {
+  double sum = 0;
+  for (double v : s.ms) sum += v;
+  return sum;
+}
+
+PhaseSummary FrameStats::summary(const std::vector<double>& samples) {
   if (samples.empty()) return {};
   std::vector<double> s = samples;
   std::sort(s.begin(), s.end());
   auto at = [&](double q) { return s[std::min(s.size() - 1, static_cast<std::size_t>(q * (s.size() - 1) + 0.5))]; };
   return {at(0.5), at(0.99), s.back()};
+}
+
+std::vector<FrameStats::Worst> FrameStats::worstFrames(std::size_t count) const {
+  std::vector<Worst> all;
+  all.reserve(samples_.size());
+  for (std::size_t i = 0; i < samples_.size(); ++i) {
+    const Sample& s = samples_[i];
+    const auto heaviest = std::max_element(s.ms.begin(), s.ms.end());
+    all.push_back({i, ownShare(s), stepName(static_cast<FramePhase>(heaviest - s.ms.begin())), *heaviest});
+  }
+  count = std::min(count, all.size());
+  std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count), all.end(),
+                    [](const Worst& a, const Worst& b) { return a.ownMs > b.ownMs; });
+  all.resize(count);
+  return all;
 }
 
 std::size_t peakResidentBytes() {
@@ -40,19 +73,44 @@ std::size_t peakResidentBytes() {
 
 std::string FrameStats::json() const {
   std::string out = "{\n  \"frames\": " + std::to_string(frames()) + ",\n";
-  auto phase = [&](const char* name, const std::vector<double>& v, bool last) {
+  char buf[256];
+  auto phase = [&](std::string_view name, const std::vector<double>& v) {
     const PhaseSummary p = summary(v);
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "  \"%s\": {\"median_ms\": %.4f, \"p99_ms\": %.4f, \"max_ms\": %.4f}%s\n", name,
-                  p.median, p.p99, p.max, last ? "" : ",");
+    std::snprintf(buf, sizeof buf, "  \"%.*s\": {\"median_ms\": %.4f, \"p99_ms\": %.4f, \"max_ms\": %.4f},\n",
+                  static_cast<int>(name.size()), name.data(), p.median, p.p99, p.max);
     out += buf;
   };
-  phase("task_completions", tasks_, false);
-  phase("update", update_, false);
-  phase("routines_and_tweens", routinesTweens_, false);
-  phase("render_submission", submission_, false);
-  phase("gl_wait", glWait_, false);
-  phase("frame", whole_, false);
+  std::vector<double> column(samples_.size());
+  for (std::size_t k = 0; k < kFramePhaseCount; ++k) {
+    for (std::size_t i = 0; i < samples_.size(); ++i) column[i] = samples_[i].ms[k];
+    const auto p = static_cast<FramePhase>(k);
+    phase(stepName(p), column);
+    if (p == FramePhase::render) {
+      for (std::size_t i = 0; i < samples_.size(); ++i) column[i] = samples_[i].glWait;
+      phase("gl_wait", column);
+    }
+  }
+  phase("frame", whole_);
+
+  for (std::size_t i = 0; i < samples_.size(); ++i) column[i] = ownShare(samples_[i]);
+  const PhaseSummary own = summary(column);
+  const std::vector<Worst> worst = worstFrames(10);
+  const Worst top = worst.empty() ? Worst{} : worst.front();
+  std::snprintf(buf, sizeof buf,
+                "  \"own_share\": {\"median_ms\": %.4f, \"p99_ms\": %.4f, \"max_ms\": %.4f, \"worst_frame\": %zu, "
+                "\"worst_phase\": \"%.*s\"},\n",
+                own.median, own.p99, own.max, top.frame, static_cast<int>(top.phase.size()), top.phase.data());
+  out += buf;
+  out += "  \"worst_frames\": [";
+  for (std::size_t i = 0; i < worst.size(); ++i) {
+    const Worst& w = worst[i];
+    std::snprintf(buf, sizeof buf, "%s\n    {\"frame\": %zu, \"own_ms\": %.4f, \"phase\": \"%.*s\", \"phase_ms\": %.4f}",
+                  i ? "," : "", w.frame, w.ownMs, static_cast<int>(w.phase.size()), w.phase.data(), w.phaseMs);
+    out += buf;
+  }
+  out += worst.empty() ? "],\n" : "\n  ],\n";
+  std::snprintf(buf, sizeof buf, "  \"first_frame_end_unix_s\": %.6f,\n", firstFrameEndUnixSeconds_);
+  out += buf;
   out += "  \"peak_resident_bytes\": " + std::to_string(peakResidentBytes()) + "\n}\n";
   return out;
 }

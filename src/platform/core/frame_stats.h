@@ -1,12 +1,24 @@
 #pragma once
 // Frame timings of a run, written by `--stats FILE` at exit as JSON: the frame
-// count, the median, 99th percentile and maximum of each frame phase and of
-// whole frames (milliseconds), and the peak resident memory.
+// count; the median, 99th percentile and maximum (milliseconds) of every step
+// of the engine's frame (engine.h), keyed by its name, with the render step
+// split into "render_submission" and "gl_wait", and of whole frames
+// ("frame"); our own share of each frame ("own_share": every step except the
+// GL wait) with the index and heaviest step of the worst frame; the worst
+// frames themselves ("worst_frames", heaviest first); the wall-clock time the
+// first frame was finished ("first_frame_end_unix_s", so a launcher can tell
+// how long the first picture took from its start); and the peak resident
+// memory.
+//
+// Input is the app's event pump and the automation driver's step plus the
+// engine's input hooks: all of it is work the frame thread does for input.
 //
 // The renderer reports how its share of a frame splits between our own work
 // (culling, batching, submission) and waiting in the GL driver through
 // `renderTimings()`, reset by the app at the start of every frame.
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -25,14 +37,34 @@ struct PhaseSummary {
 
 class FrameStats {
  public:
-  void record(const FrameTimings& engineTimings, const RenderTimings& render, double wholeFrameMs);
-  std::size_t frames() const { return update_.size(); }
-  PhaseSummary summary(const std::vector<double>& samples) const;
+  // `beforeFrameMs`: the frame thread's work for this frame outside the
+  // engine's frame (event pump, automation step), booked as input.
+  void record(const FrameTimings& engineTimings, const RenderTimings& render, double wholeFrameMs,
+              double beforeFrameMs = 0);
+  std::size_t frames() const { return whole_.size(); }
+  static PhaseSummary summary(const std::vector<double>& samples);
   std::string json() const;
   bool writeJson(const std::string& file) const;
 
+  // One frame's own share and the step that took most of it.
+  struct Worst {
+    std::size_t frame = 0;
+    double ownMs = 0;
+    std::string_view phase;
+    double phaseMs = 0;
+  };
+  // The `count` frames with the largest own share, largest first.
+  std::vector<Worst> worstFrames(std::size_t count) const;
+
  private:
-  std::vector<double> tasks_, update_, routinesTweens_, submission_, glWait_, whole_;
+  struct Sample {
+    std::array<double, kFramePhaseCount> ms{};  // the render step without GL's wait
+    double glWait = 0;
+  };
+  static double ownShare(const Sample& s);
+  std::vector<Sample> samples_;
+  std::vector<double> whole_;
+  double firstFrameEndUnixSeconds_ = 0;
 };
 
 // Peak resident memory of this process, in bytes (0 when unknown).

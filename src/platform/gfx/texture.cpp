@@ -1,6 +1,8 @@
 #include "platform/gfx/texture.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/gl_handles.h"
 #include "platform/os/log.h"
@@ -15,6 +17,34 @@ void bindForUpload(GLuint id) {
   // pass, so borrowing it here is safe.
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, id);
+}
+
+// Uploads levels 1 and below of the bound texture, each the box-filtered half
+// of the one above. The software rasterizer's glGenerateMipmap compiles and
+// runs a blit per level (well over 100 ms for a 512-pixel pattern the first
+// time); halving on the CPU costs about a millisecond.
+void uploadMipChain(const Image& image) {
+  std::vector<uint8_t> above(image.rgba.begin(), image.rgba.end()), below;
+  int w = image.width, h = image.height;
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    below.assign(std::size_t(nw) * std::size_t(nh) * 4, 0);
+    for (int y = 0; y < nh; ++y) {
+      const int y0 = std::min(h - 1, 2 * y), y1 = std::min(h - 1, 2 * y + 1);
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(w - 1, 2 * x), x1 = std::min(w - 1, 2 * x + 1);
+        for (int c = 0; c < 4; ++c) {
+          auto at = [&](int px, int py) { return unsigned(above[(std::size_t(py) * std::size_t(w) + std::size_t(px)) * 4 + std::size_t(c)]); };
+          below[(std::size_t(y) * std::size_t(nw) + std::size_t(x)) * 4 + std::size_t(c)] =
+              uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+        }
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+    above.swap(below);
+    w = nw;
+    h = nh;
+  }
 }
 }  // namespace
 
@@ -32,7 +62,8 @@ Texture Texture::load(const Image& image, const TextureOptions& options) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, image.rgba.data());
-  t.applyOptions();
+  if (options.mipmaps) uploadMipChain(image);
+  t.applyOptions(/*generateMipmaps=*/false);
   return t;
 }
 
@@ -109,7 +140,7 @@ bool Texture::update(const Image& image) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.rgba.data());
   }
-  if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (options_.mipmaps) uploadMipChain(image);
   return true;
 }
 
@@ -143,12 +174,12 @@ void Texture::setOptions(const TextureOptions& options) {
   applyOptions();
 }
 
-void Texture::applyOptions() {
+void Texture::applyOptions(bool generateMipmaps) {
   const bool linear = options_.filter == TextureFilter::linear;
   GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
   if (options_.mipmaps) {
     minFilter = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (generateMipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   }
   const GLint wrap = options_.wrap == TextureWrap::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);

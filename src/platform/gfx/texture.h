@@ -65,7 +65,9 @@ class Texture {
   void setOptions(const TextureOptions& options);
 
  private:
-  void applyOptions();
+  // Filters and wrap of the bound texture; with mipmaps, GL generates them
+  // unless the levels were uploaded already.
+  void applyOptions(bool generateMipmaps = true);
   GlTexture id_;
   int width_ = 0;
   int height_ = 0;

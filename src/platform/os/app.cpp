@@ -1,6 +1,7 @@
 #include "platform/os/app.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/core/engine.h"
@@ -17,6 +18,7 @@ constexpr int kDefaultHeadlessFrames = 180;
 void runFrames(Engine& engine, gfx::Context& context, app::Pause& pause, std::optional<AutomationDriver>& script,
                int frameLimit, FrameStats& stats) {
   for (int frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+    const auto began = std::chrono::steady_clock::now();
     if (app::pumpEvents(context, pause)) break;
     if (pause.active()) {
       pause.wait();
@@ -29,7 +31,8 @@ void runFrames(Engine& engine, gfx::Context& context, app::Pause& pause, std::op
       script->beforeFrame();
       if (script->finished()) break;
     }
-    app::runMeasuredFrame(engine, stats);
+    app::runMeasuredFrame(engine, stats,
+                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
   }
 }
 

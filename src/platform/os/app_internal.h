@@ -78,8 +78,9 @@ bool pumpEvents(gfx::Context& context, Pause& pause);
 
 // --- Stats -------------------------------------------------------------------------
 
-// Runs one frame and records what it cost.
-void runMeasuredFrame(Engine& engine, FrameStats& stats);
+// Runs one frame and records what it cost; `beforeFrameMs` is the frame
+// thread's input work for it before the engine's frame began.
+void runMeasuredFrame(Engine& engine, FrameStats& stats, double beforeFrameMs = 0);
 // False, with a one-line error, when the file cannot be written.
 bool writeStats(const FrameStats& stats, const std::string& file);
 

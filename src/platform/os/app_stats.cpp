@@ -6,12 +6,13 @@
 
 namespace vl::app {
 
-void runMeasuredFrame(Engine& engine, FrameStats& stats) {
+void runMeasuredFrame(Engine& engine, FrameStats& stats, double beforeFrameMs) {
   const auto t0 = std::chrono::steady_clock::now();
   renderTimings() = {};
   engine.runFrame();  // the render phase swaps; its wait counts as GL wait
   stats.record(engine.lastTimings(), renderTimings(),
-               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+               beforeFrameMs);
 }
 
 bool writeStats(const FrameStats& stats, const std::string& file) {

@@ -2,6 +2,7 @@
 // its answers to bad command lines, and the --stats file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -184,17 +185,47 @@ TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {
   const auto stats = statsOf("--frames 30");
   ASSERT_FALSE(stats.is_discarded());
   EXPECT_EQ(stats["frames"], 30);
-  for (const char* phase : {"update", "routines_and_tweens", "render_submission", "gl_wait", "frame"}) {
-    SCOPED_TRACE(phase);
-    ASSERT_TRUE(stats.contains(phase));
-    const double median = stats[phase]["median_ms"], p99 = stats[phase]["p99_ms"], max = stats[phase]["max_ms"];
+  const char* steps[] = {"input",     "physics",  "task_completions", "start",     "update",
+                         "routines",  "delayed_calls", "tweens",      "animation", "late_update",
+                         "render_submission", "end_of_frame", "destruction", "scene_load", "commit"};
+  auto expectSummary = [](const nlohmann::json& p) {
+    const double median = p["median_ms"], p99 = p["p99_ms"], max = p["max_ms"];
     EXPECT_GE(median, 0);
     EXPECT_LE(median, p99);
     EXPECT_LE(p99, max);
+  };
+  double maxOfSteps = 0;
+  for (const char* phase : steps) {
+    SCOPED_TRACE(phase);
+    ASSERT_TRUE(stats.contains(phase));
+    expectSummary(stats[phase]);
+    maxOfSteps = std::max(maxOfSteps, double(stats[phase]["max_ms"]));
+  }
+  for (const char* phase : {"gl_wait", "frame", "own_share"}) {
+    SCOPED_TRACE(phase);
+    ASSERT_TRUE(stats.contains(phase));
+    expectSummary(stats[phase]);
   }
   EXPECT_GT(double(stats["frame"]["max_ms"]), 0) << "frames take time";
   EXPECT_LE(double(stats["gl_wait"]["median_ms"]), double(stats["frame"]["max_ms"]));
   EXPECT_GT(double(stats["peak_resident_bytes"]), 1e6);
+
+  // Our share is every step but GL's wait: never less than its heaviest step,
+  // never more than the whole frame.
+  const auto& own = stats["own_share"];
+  EXPECT_GE(double(own["max_ms"]) + 1e-3, maxOfSteps);
+  EXPECT_LE(double(own["max_ms"]), double(stats["frame"]["max_ms"]) + 1e-3);
+  ASSERT_TRUE(own["worst_frame"].is_number_integer());
+  EXPECT_LT(int(own["worst_frame"]), 30);
+  EXPECT_NE(std::find(std::begin(steps), std::end(steps), std::string(own["worst_phase"])), std::end(steps))
+      << own["worst_phase"];
+  const auto& worst = stats["worst_frames"];
+  ASSERT_TRUE(worst.is_array());
+  ASSERT_FALSE(worst.empty());
+  EXPECT_EQ(worst[0]["frame"], own["worst_frame"]);
+  EXPECT_NEAR(double(worst[0]["own_ms"]), double(own["max_ms"]), 1e-3);
+  for (std::size_t i = 1; i < worst.size(); ++i)
+    EXPECT_LE(double(worst[i]["own_ms"]), double(worst[i - 1]["own_ms"])) << "heaviest first";
 
   const Outcome unwritable = run("--headless --frames 2 " + dataDir() + " --stats \"" + (folder / "no/such/dir/s.json").string() + "\"");
   EXPECT_EQ(unwritable.status, 1) << "a stats file that cannot be written is a failure, not silence";
