@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "harness/child_process.h"
+#include "harness/command_line.h"
 #include "harness/store_check.h"
 
 namespace fs = std::filesystem;
@@ -183,33 +183,23 @@ void lane(const Options& o, int laneIndex, std::atomic<int>& claimed, int saves,
   }
 }
 
-bool readNumber(std::string_view text, auto& out) {
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   Options o;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string_view flag = argv[i], value = argv[i + 1];
-    bool ok = true;
-    if (flag == "--game") o.game = value;
-    else if (flag == "--script") o.script = value;
-    else if (flag == "--kills") ok = readNumber(value, o.kills);
-    else if (flag == "--seed") ok = readNumber(value, o.seed);
-    else if (flag == "--jobs") ok = readNumber(value, o.jobs);
-    else if (flag == "--work") o.work = value;
-    else ok = false;
-    if (!ok) {
-      std::fprintf(stderr, "vorlanto_kill_test: bad option %s %s\n", argv[i], argv[i + 1]);
-      return 2;
-    }
-  }
-  if (o.game.empty() || o.script.empty() || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: vorlanto_kill_test --game GAME --script SCRIPT [--kills N] [--seed S] [--jobs J] "
-                         "[--work DIR]\n");
+  using vl::harness::readNumber;
+  const char* usage = "vorlanto_kill_test --game GAME --script SCRIPT [--kills N] [--seed S] [--jobs J] [--work DIR]";
+  const bool parsed = vl::harness::parseFlags(
+      argc, argv,
+      {{"--game", [&](std::string_view v) { o.game = v; return true; }},
+       {"--script", [&](std::string_view v) { o.script = v; return true; }},
+       {"--kills", [&](std::string_view v) { return readNumber(v, o.kills); }},
+       {"--seed", [&](std::string_view v) { return readNumber(v, o.seed); }},
+       {"--jobs", [&](std::string_view v) { return readNumber(v, o.jobs); }},
+       {"--work", [&](std::string_view v) { o.work = v; return true; }}},
+      usage);
+  if (!parsed || o.game.empty() || o.script.empty()) {
+    if (parsed) std::fprintf(stderr, "usage: %s\n", usage);
     return 2;
   }
   o.game = fs::absolute(o.game).string();

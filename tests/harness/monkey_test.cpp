@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "harness/child_process.h"
+#include "harness/command_line.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -168,35 +168,25 @@ std::vector<std::string> shrink(const Options& o, const RunSetup& s, std::vector
   return events;
 }
 
-template <class T>
-bool readNumber(std::string_view text, T& out) {
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   Options o;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string_view flag = argv[i], value = argv[i + 1];
-    bool ok = true;
-    if (flag == "--game") o.game = value;
-    else if (flag == "--events") ok = readNumber(value, o.events);
-    else if (flag == "--seed") ok = readNumber(value, o.seed);
-    else if (flag == "--per-run") ok = readNumber(value, o.perRun) && o.perRun > 0;
-    else if (flag == "--jobs") ok = readNumber(value, o.jobs);
-    else if (flag == "--slow") o.slow = std::max(1.0, std::atof(std::string(value).c_str()));
-    else if (flag == "--work") o.work = value;
-    else ok = false;
-    if (!ok) {
-      std::fprintf(stderr, "vorlanto_monkey_test: bad option %s %s\n", argv[i], argv[i + 1]);
-      return 2;
-    }
-  }
-  if (o.game.empty() || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: vorlanto_monkey_test --game GAME [--events N] [--seed S] [--per-run M] "
-                         "[--jobs J] [--work DIR] [--slow F]\n");
+  using vl::harness::readNumber;
+  const char* usage = "vorlanto_monkey_test --game GAME [--events N] [--seed S] [--per-run M] [--jobs J] "
+                      "[--work DIR] [--slow F]";
+  const bool parsed = vl::harness::parseFlags(
+      argc, argv,
+      {{"--game", [&](std::string_view v) { o.game = v; return true; }},
+       {"--events", [&](std::string_view v) { return readNumber(v, o.events); }},
+       {"--seed", [&](std::string_view v) { return readNumber(v, o.seed); }},
+       {"--per-run", [&](std::string_view v) { return readNumber(v, o.perRun) && o.perRun > 0; }},
+       {"--jobs", [&](std::string_view v) { return readNumber(v, o.jobs); }},
+       {"--slow", [&](std::string_view v) { return readNumber(v, o.slow) && o.slow >= 1; }},
+       {"--work", [&](std::string_view v) { o.work = v; return true; }}},
+      usage);
+  if (!parsed || o.game.empty()) {
+    if (parsed) std::fprintf(stderr, "usage: %s\n", usage);
     return 2;
   }
   o.game = fs::absolute(o.game).string();
