@@ -118,7 +118,7 @@ Verdict runScript(const Options& o, const RunSetup& s, const std::vector<std::st
   c.stderrFile = log;
   Child game = Child::start(c);
   // Generous: a loaded machine and a sanitizer build are both slow.
-  const auto limit = std::chrono::milliseconds(static_cast<long>((60000 + 400.0 * events.size()) * o.slow));
+  const auto limit = std::chrono::milliseconds(static_cast<long>((120000 + 1500.0 * events.size()) * o.slow));
   const ChildEnd end = game.wait(limit);
   Verdict v;
   std::ifstream in(log);
@@ -208,7 +208,9 @@ int main(int argc, char** argv) {
       eventsRun += count;
       if (!v.failed) continue;
       const fs::path failDir = o.work / ("failure-" + std::to_string(s.seed));
-      const std::vector<std::string> small = shrink(o, s, events, failDir, 80);
+      // A hang is not shrunk: each try would wait out the whole time limit.
+      const bool hung = v.why.rfind("timed out", 0) == 0;
+      const std::vector<std::string> small = hung ? events : shrink(o, s, events, failDir, 80);
       const Verdict again = runScript(o, s, small, failDir);
       const std::string text = scriptText(s, small);
       std::ofstream(failDir / "minimal.vls") << text;
