@@ -129,9 +129,10 @@ void Input::injectTouches(std::span<const FingerPoint> fingers) {
     if (e.kind == EventKind::fingerMove && it != down.end()) it->second = e.position;
     if (e.kind == EventKind::fingerUp && it != down.end()) down.erase(it);
   }
-  for (const auto& [id, pos] : down) {
+  for (const auto& d : down) {
+    const std::int64_t id = d.first;  // clang 14 lambdas cannot capture a structured binding
     const bool kept = std::any_of(fingers.begin(), fingers.end(), [&](const FingerPoint& f) { return f.id == id; });
-    if (!kept) injectTouchUp(id, pos);
+    if (!kept) injectTouchUp(id, d.second);
   }
   for (const FingerPoint& f : fingers) {
     const bool known = std::any_of(down.begin(), down.end(), [&](auto& d) { return d.first == f.id; });
