@@ -9,6 +9,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/core/resources.h"
 #include "platform/core/random.h"
 #include "platform/os/app_internal.h"
 #include "platform/os/log.h"
@@ -65,6 +66,18 @@ std::optional<int> readOptions(int argc, char** argv, AppOptions& options, std::
   if (options.help) {
     std::fputs(optionsHelp(), stdout);
     return 0;
+  }
+  if (options.version) {
+    std::printf("%s\n", versionLine());
+    return 0;
+  }
+  // Without its pictures, sounds and fonts the game would run blind; say
+  // where it looked instead.
+  if (!Resources::found()) {
+    std::fprintf(stderr,
+                 "vorlanto: cannot find the game's resources (set VORLANTO_RESOURCES to their folder, or install "
+                 "the game so that they sit in ../share/vorlanto beside the program)\n");
+    return 1;
   }
   if (!options.script.empty()) {
     std::string error;
