@@ -107,7 +107,12 @@ gfx::Context openWindow(const AppOptions& opt) {
                                  !SDL_getenv("SDL_VIDEODRIVER");
   if (!context.isValid() || offscreenFallback) {
     const std::string why = offscreenFallback ? "cannot open a display: no window system answered" : context.error();
-    std::fprintf(stderr, "vorlanto: %s; run with --headless to play without one\n", why.c_str());
+    // The game needs a screen to be played; headless runs only serve scripts
+    // and screenshots, so they are named as that, not as a way to play.
+    std::fprintf(stderr,
+                 "vorlanto: %s (is DISPLAY or WAYLAND_DISPLAY set? --headless runs scripts and screenshots "
+                 "without one)\n",
+                 why.c_str());
     return {};
   }
   return context;
