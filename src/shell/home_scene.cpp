@@ -5,6 +5,7 @@
 #include "platform/os/log.h"
 #include "platform/os/services.h"
 #include "platform/core/tween.h"
+#include "platform/input/input.h"
 #include "shell/fade_in_out.h"
 #include "shell/global_values.h"
 #include "shell/home_links.h"
@@ -55,6 +56,11 @@ void HomeScene::start() {
   if (ClickSfx) ClickSfx->setEnabled(on);
   setActive(SoundOff, !on);
   homeSceneActive();
+}
+
+void HomeScene::update() {
+  GameObject* modePanel = canvas ? canvas->child(2) : nullptr;
+  if (modePanel && modePanel->activeInHierarchy() && input().keyPressed("back")) exit();
 }
 
 // --- Views ------------------------------------------------------------------------

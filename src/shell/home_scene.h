@@ -85,6 +85,8 @@ class HomeScene : public Component {
 
   void awake() override;
   void start() override;
+  // The phone's back key on the mode choice does what its back button does.
+  void update() override;
 
   void homeSceneActive();
   void loadingScreenSplash();

@@ -136,6 +136,17 @@ void GameManager::start() {
 
 void GameManager::update() {
   if (ColorPallete && ColorPallete->activeInHierarchy()) changeColor();
+  // The phone's back key leaves as the exit button does, while that button
+  // shows and no panel lies over the studio.
+  if (input().keyPressed("back") && exitButtonUncovered()) exit();
+}
+
+bool GameManager::exitButtonUncovered() const {
+  GameObject* exitButton = inGameButtons ? inGameButtons->child(2) : nullptr;
+  if (!exitButton || !exitButton->activeInHierarchy()) return false;
+  for (const Ref<GameObject>* panel : {&ColorPallete, &SavePanel, &Inventory})
+    if (*panel && (*panel)->activeInHierarchy()) return false;
+  return true;
 }
 
 // --- Shared helpers -----------------------------------------------------------------

@@ -207,6 +207,7 @@ class GameManager : public Component {
   void toggleGroup(GameObject* group, bool& hiddenFlag, ui::Image* picture, int clip);
   Routine confettiShow();
   bool menuShowing(const Ref<GameObject>& menu) const;
+  bool exitButtonUncovered() const;
   void rebuildPartItems(int category);
 
   // Where an item menu rests the color button (colorButtonPos), or where the

@@ -1,4 +1,4 @@
-// Tests are quiet unless VORLANTO_LOG=1 asks for the log.
+// Tests are quiet unless VORLANTO_LOG (1, or debug) asks for the log.
 #include "platform/os/log.h"
 
 namespace {

@@ -29,6 +29,7 @@ void addDecorationPictures(Catalogue& c);  // decorations.cpp: gems, stickers, c
 void addStorePictures(Catalogue& c);       // store_art.cpp: boxes, figures, shelf, counter, machine
 void addUiPictures(Catalogue& c);          // ui_art.cpp: buttons, panels, stars, title, loading
 void addPromoPictures(Catalogue& c);       // promos.cpp: the 32 made-up apps
+void addAppIconPictures(Catalogue& c);     // app_icon.cpp: the launcher icon in its desktop sizes
 
 // Stacked combinations of the shoe layers, as the designer shows them.
 Canvas shoePreviewSheet();

@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   addStorePictures(all);
   addUiPictures(all);
   addPromoPictures(all);
+  addAppIconPictures(all);
   std::set<std::string> seen;
   for (const Picture& p : all)
     if (!seen.insert(p.path).second) {

@@ -78,10 +78,17 @@ void initAudio(bool headless) {
   s.music.voice = {};
   s.device.reset();  // the old device closes before the new one opens
   const char* driver = std::getenv("SDL_AUDIODRIVER");
-  if (!headless && !(driver && std::string_view(driver) == "dummy")) s.device = audio::makeMixerBackend();
-  if (!s.device) s.device = audio::makeHeadlessBackend();
-  log::info("Audio", s.device->headless() ? "headless: sounds are recorded, not played"
-                                          : "sound device open at 44100 Hz");
+  const bool wantDevice = !headless && !(driver && std::string_view(driver) == "dummy");
+  if (wantDevice) s.device = audio::makeMixerBackend();
+  // A device that failed to open has said so in its own line.
+  if (!s.device && wantDevice) {
+    s.device = audio::makeHeadlessBackend();
+  } else if (!s.device) {
+    s.device = audio::makeHeadlessBackend();
+    log::debug("Audio", "headless: sounds are recorded, not played");
+  } else {
+    log::debug("Audio", "sound device open at 44100 Hz");
+  }
   // The stream carries on over the change of device.
   if (s.music.clip) {
     AudioClipPtr current = std::move(s.music.clip);

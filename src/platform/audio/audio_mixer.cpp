@@ -11,6 +11,7 @@
 
 #include "platform/audio/audio_internal.h"
 #include "platform/os/log.h"
+#include "platform/os/stderr_hush_internal.h"
 
 namespace vl::audio {
 namespace {
@@ -122,13 +123,19 @@ double chunkSeconds(const Mix_Chunk* chunk) {
 }
 
 std::unique_ptr<Backend> makeMixerBackend() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log::warn("Audio", std::string("no sound device (") + SDL_GetError() + "); the game plays silently");
-    return nullptr;
+  std::string failure;
+  {
+    // ALSA lists every card it fails to find; one line below says it.
+    const StderrHush hush;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      failure = SDL_GetError();
+    } else if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      failure = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
   }
-  if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log::warn("Audio", std::string("no sound device (") + Mix_GetError() + "); the game plays silently");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (!failure.empty()) {
+    log::warn("Audio", "no sound device (" + failure + "); the game plays silently");
     return nullptr;
   }
   // Ogg support is optional: the game's own sounds are WAVs.

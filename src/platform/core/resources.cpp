@@ -5,18 +5,35 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <SDL2/SDL.h>
+
 #include "platform/store/data_folder.h"
 
 namespace vl {
 namespace {
 
+bool isFolder(const std::filesystem::path& p) {
+  std::error_code ec;
+  return !p.empty() && std::filesystem::is_directory(p, ec);
+}
+
+std::filesystem::path absoluteOf(const std::filesystem::path& p) {
+  std::error_code ec;
+  auto abs = std::filesystem::weakly_canonical(std::filesystem::absolute(p, ec), ec);
+  return ec ? p : abs;
+}
+
+std::filesystem::path baseFolder() {
+  char* base = SDL_GetBasePath();
+  std::filesystem::path p = base ? std::filesystem::path(base) : std::filesystem::path();
+  SDL_free(base);
+  return p;
+}
+
 std::filesystem::path& rootSlot() {
   static std::filesystem::path root = [] {
     const char* env = std::getenv("VORLANTO_RESOURCES");
-    std::filesystem::path p = (env && *env) ? env : VORLANTO_DEFAULT_RESOURCES;
-    std::error_code ec;
-    auto abs = std::filesystem::absolute(p, ec);
-    return ec ? p : abs;
+    return Resources::findRoot(env ? env : "", baseFolder(), VORLANTO_DEFAULT_RESOURCES).value_or("");
   }();
   return root;
 }
@@ -40,7 +57,32 @@ bool safeRelative(std::string_view path) {
 
 }  // namespace
 
+std::optional<std::filesystem::path> Resources::findRoot(std::string_view variable,
+                                                        const std::filesystem::path& executableFolder,
+                                                        const std::filesystem::path& buildTree) {
+  // A folder the player named is the only one tried: falling back behind
+  // their back would hide a typo.
+  if (!variable.empty()) {
+    const std::filesystem::path named(variable);
+    return isFolder(named) ? std::optional(absoluteOf(named)) : std::nullopt;
+  }
+  if (!executableFolder.empty()) {
+    const auto installed = executableFolder / ".." / "share" / "vorlanto";
+    if (isFolder(installed)) return absoluteOf(installed);
+  }
+  // The build tree serves only the programs built in it; an installed copy
+  // never reads a checkout's files by accident.
+  const auto tree = absoluteOf(buildTree);
+  const auto exe = absoluteOf(executableFolder);
+  const auto treeTop = tree.parent_path();
+  const bool builtHere = executableFolder.empty() ||
+                         std::mismatch(treeTop.begin(), treeTop.end(), exe.begin(), exe.end()).first == treeTop.end();
+  if (builtHere && isFolder(tree)) return tree;
+  return std::nullopt;
+}
+
 const std::filesystem::path& Resources::root() { return rootSlot(); }
+bool Resources::found() { return isFolder(rootSlot()); }
 void Resources::setRoot(std::filesystem::path folder) { rootSlot() = std::move(folder); }
 
 std::span<const std::string_view> Resources::extensions(ResourceKind kind) {

@@ -4,8 +4,9 @@
 // A resource path has no extension and uses '/' ("3D/Meshes/0/2",
 // "items0/03", "Promos/7Ad"). On disk it is the path plus the extension of its
 // kind inside the resources folder: pictures ".png", models ".glb", sounds
-// ".wav" (or ".ogg"), fonts ".ttf". The folder is the build's "resources"
-// unless VORLANTO_RESOURCES names another.
+// ".wav" (or ".ogg"), fonts ".ttf". The folder is, in order: the one
+// VORLANTO_RESOURCES names; "../share/vorlanto" beside the executable (an
+// installed game); the build tree's "resources" for programs built there.
 //
 // Loading goes through a `ResourceCache<T>` per kind: the first request of a
 // path runs the kind's loader, later requests share the result. A failed load
@@ -32,8 +33,16 @@ enum class ResourceKind { picture, model, sound, font };
 
 class Resources {
  public:
-  // The folder in use (absolute).
+  // The folder in use (absolute); empty when none was found.
   static const std::filesystem::path& root();
+  // False when no resources folder exists: the game cannot run.
+  static bool found();
+  // The lookup behind root(): `variable` is VORLANTO_RESOURCES ("" when
+  // unset), `executableFolder` the folder holding the program, `buildTree`
+  // the build's resources folder. Nothing when none of them applies.
+  static std::optional<std::filesystem::path> findRoot(std::string_view variable,
+                                                       const std::filesystem::path& executableFolder,
+                                                       const std::filesystem::path& buildTree);
   static void setRoot(std::filesystem::path folder);
 
   // The file that holds `path` as `kind`, when it exists.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/os/log.h"
+#include "platform/os/stderr_hush_internal.h"
 
 namespace vl::gfx {
 
@@ -55,9 +56,16 @@ Context Context::create(const ContextOptions& options) {
   // GLES through EGL on X11 too, as on Wayland, phones and off-screen: one
   // path, and EGL can tell the surface's real size (drawableSize()).
   SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // Probing window systems that are not there prints their own complaints
+  // (Wayland's missing XDG_RUNTIME_DIR); the caller reports the outcome.
+  int videoStatus = 0;
+  {
+    const StderrHush hush;
+    videoStatus = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (videoStatus != 0) {
     ctx.error_ = sdlError("cannot open a display");
-    log::warn(kTag, ctx.error_);
+    log::debug(kTag, ctx.error_);
     return ctx;
   }
   auto state = std::make_unique<State>();
@@ -70,7 +78,7 @@ Context Context::create(const ContextOptions& options) {
   if (surfaceOnly && !options.headless && !(asked && driver == asked)) {
     ctx.error_ = "cannot open a display: no screen found (SDL fell back to its " + driver +
                  " driver)";
-    log::warn(kTag, ctx.error_);
+    log::debug(kTag, ctx.error_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ctx;
   }
@@ -96,14 +104,14 @@ Context Context::create(const ContextOptions& options) {
                                    flags);
   if (!state->window) {
     ctx.error_ = sdlError("cannot open a window");
-    log::warn(kTag, ctx.error_);
+    log::debug(kTag, ctx.error_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ctx;
   }
   state->gl = SDL_GL_CreateContext(state->window);
   if (!state->gl) {
     ctx.error_ = sdlError("cannot create an OpenGL ES 3.0 context");
-    log::warn(kTag, ctx.error_);
+    log::debug(kTag, ctx.error_);
     SDL_DestroyWindow(state->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ctx;

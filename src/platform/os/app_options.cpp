@@ -23,6 +23,7 @@ bool parseSize(std::string_view s, int& w, int& h) {
 const char* optionsHelp() {
   return "usage: vorlanto [options]\n"
          "  --help              print these options and exit\n"
+         "  --version           print the game's version and exit\n"
          "  --data-dir DIR      per-user data folder (default $XDG_DATA_HOME/vorlanto)\n"
          "  --headless          no display: off-screen drawing, silent audio, fixed frame time\n"
          "  --fps N             simulated frames per second when headless (default 60)\n"
@@ -35,6 +36,8 @@ const char* optionsHelp() {
          "  --screenshot FILE   write the last frame as a PNG and exit\n"
          "  --stats FILE        write frame timings and peak memory as JSON at exit\n";
 }
+
+const char* versionLine() { return "vorlanto " VORLANTO_VERSION; }
 
 ParsedOptions parseOptions(std::span<const std::string_view> args) {
   ParsedOptions r;
@@ -52,6 +55,8 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
     std::string_view v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--data-dir") {

@@ -3,6 +3,7 @@
 //
 //   vorlanto [options]
 //     --help              print the options and exit
+//     --version           print the game's version and exit
 //     --data-dir DIR      the per-user data folder (default $XDG_DATA_HOME/vorlanto)
 //     --headless          no display: off-screen drawing, silent audio, fixed frame time
 //     --fps N             simulated frames per second when headless (default 60)
@@ -26,6 +27,7 @@ namespace vl {
 
 struct AppOptions {
   bool help = false;
+  bool version = false;
   std::string dataDir;  // empty: the default folder
   bool headless = false;
   int fps = 60;
@@ -47,5 +49,7 @@ struct ParsedOptions {
 // `args` excludes the program name.
 ParsedOptions parseOptions(std::span<const std::string_view> args);
 const char* optionsHelp();
+// "vorlanto X.Y.Z", the build's version.
+const char* versionLine();
 
 }  // namespace vl

@@ -9,6 +9,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/core/resources.h"
 #include "platform/core/random.h"
 #include "platform/os/app_internal.h"
 #include "platform/os/log.h"
@@ -66,6 +67,18 @@ std::optional<int> readOptions(int argc, char** argv, AppOptions& options, std::
     std::fputs(optionsHelp(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("%s\n", versionLine());
+    return 0;
+  }
+  // Without its pictures, sounds and fonts the game would run blind; say
+  // where it looked instead.
+  if (!Resources::found()) {
+    std::fprintf(stderr,
+                 "vorlanto: cannot find the game's resources (set VORLANTO_RESOURCES to their folder, or install "
+                 "the game so that they sit in ../share/vorlanto beside the program)\n");
+    return 1;
+  }
   if (!options.script.empty()) {
     std::string error;
     if (const auto text = readScript(options.script, error))
@@ -94,7 +107,12 @@ gfx::Context openWindow(const AppOptions& opt) {
                                  !SDL_getenv("SDL_VIDEODRIVER");
   if (!context.isValid() || offscreenFallback) {
     const std::string why = offscreenFallback ? "cannot open a display: no window system answered" : context.error();
-    std::fprintf(stderr, "vorlanto: %s; run with --headless to play without one\n", why.c_str());
+    // The game needs a screen to be played; headless runs only serve scripts
+    // and screenshots, so they are named as that, not as a way to play.
+    std::fprintf(stderr,
+                 "vorlanto: %s (is DISPLAY or WAYLAND_DISPLAY set? --headless runs scripts and screenshots "
+                 "without one)\n",
+                 why.c_str());
     return {};
   }
   return context;

@@ -17,6 +17,10 @@ struct State {
     const char* env = std::getenv("VORLANTO_LOG");
     return env != nullptr && env[0] == '0';
   }();
+  Level lowest = [] {
+    const char* env = std::getenv("VORLANTO_LOG");
+    return printedFrom(env ? env : "");
+  }();
 };
 
 State& state() {
@@ -42,7 +46,7 @@ void write(Level level, std::string_view tag, std::string_view text) {
   line.append("[").append(tag).append("] ").append(text);
   State& s = state();
   std::lock_guard lock(s.mutex);
-  if (!s.quiet) std::fprintf(stderr, "%-5s %s\n", levelName(level), line.c_str());
+  if (!s.quiet && level >= s.lowest) std::fprintf(stderr, "%-5s %s\n", levelName(level), line.c_str());
   if (s.lines.size() == kKeptLines) s.lines.pop_front();
   s.lines.push_back(std::move(line));
 }
@@ -52,6 +56,14 @@ void setQuiet(bool q) {
   std::lock_guard lock(s.mutex);
   const char* env = std::getenv("VORLANTO_LOG");
   s.quiet = (env != nullptr) ? env[0] == '0' : q;
+}
+
+Level printedFrom(std::string_view variable) { return variable == "debug" ? Level::debug : Level::info; }
+
+Level printedFrom() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.lowest;
 }
 
 bool quiet() {

@@ -1,9 +1,11 @@
 #pragma once
-// Debug log: one line per event, "[tag] text", for developers only.
+// Log: one line per event, "[tag] text".
 //
-// Nothing in the game depends on what is logged. Lines go to stderr unless the
-// log is quiet (tests are quiet unless VORLANTO_LOG=1 is set); the newest lines
-// are always kept in memory so tests can ask whether a line was written.
+// Nothing in the game depends on what is logged. Information, warnings and
+// errors go to stderr; debug lines only with VORLANTO_LOG=debug, and nothing
+// with VORLANTO_LOG=0 or while the log is quiet (tests are quiet unless
+// VORLANTO_LOG is set). Every line, debug too, is kept in memory so tests can
+// ask whether it was written.
 //
 // Thread-safe: the store's writer thread logs too.
 #include <string>
@@ -20,10 +22,15 @@ inline void info(std::string_view tag, std::string_view text) { write(Level::inf
 inline void warn(std::string_view tag, std::string_view text) { write(Level::warn, tag, text); }
 inline void error(std::string_view tag, std::string_view text) { write(Level::error, tag, text); }
 
-// Quiet: lines are only kept in memory. Defaults to loud, or to the value of
-// VORLANTO_LOG (0 quiet, 1 loud) when that is set.
+// Quiet: lines are only kept in memory. Defaults to loud; a set VORLANTO_LOG
+// overrides it (0 quiet, anything else loud).
 void setQuiet(bool quiet);
 bool quiet();
+
+// The lowest level printed: `info`, or `debug` when VORLANTO_LOG=debug.
+Level printedFrom();
+// Reads a VORLANTO_LOG value ("" when unset) as that lowest level.
+Level printedFrom(std::string_view variable);
 
 // The newest lines (at most a few thousand) as "[tag] text", oldest first.
 std::vector<std::string> recent();

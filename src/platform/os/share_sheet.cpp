@@ -22,6 +22,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kDialogSortingOrder = 1000;
+// One share press asks for its picture and for its text in two requests a
+// moment apart (each waits for its own file write); a request this soon after
+// the dialog opened belongs to the same press and joins the dialog.
+constexpr double kJoinSeconds = 1.5;
 
 // The desktop's stand-in for a phone's share sheet; one per scene at most.
 class ShareSheetDialog : public Component {
@@ -33,6 +37,10 @@ class ShareSheetDialog : public Component {
   }
 
   void enqueue(ShareRequest r) {
+    if (showing_ && time().time - shownAt_ < kJoinSeconds) {
+      join(std::move(r));
+      return;
+    }
     waiting_.push_back(std::move(r));
     if (!showing_) showNext();
   }
@@ -133,7 +141,16 @@ class ShareSheetDialog : public Component {
     body_->text = shown_.body;
     status_->text.clear();
     showing_ = true;
+    shownAt_ = time().time;
     gameObject().setActive(true);
+  }
+
+  // The shown picture stays; the texts are offered together.
+  void join(const ShareRequest& r) {
+    const std::string more = r.subject.empty() ? r.body : r.body.empty() ? r.subject : r.subject + "\n" + r.body;
+    if (more.empty() || shown_.body.find(more) != std::string::npos) return;
+    shown_.body += (shown_.body.empty() ? "" : "\n") + more;
+    body_->text = shown_.body;
   }
 
   void copyText() {
@@ -166,6 +183,7 @@ class ShareSheetDialog : public Component {
   std::deque<ShareRequest> waiting_;
   ShareRequest shown_;
   std::uint64_t shownCount_ = 0;  // which request a finished task was for
+  double shownAt_ = 0;            // game time the shown request opened
   bool showing_ = false;
   GameObject* sheet_ = nullptr;
   ui::Image* picture_ = nullptr;

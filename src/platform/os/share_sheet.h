@@ -12,8 +12,11 @@
 // of ours opens over the running scene: the picture, the subject and the
 // body, with "Copy text" (subject and body to the clipboard), "Save picture"
 // (a copy into the player's Pictures folder) and "Close". The back key
-// closes it too. Requests made while a dialog is open wait behind it and
-// open one after another, oldest first. The dialog belongs to the scene that
+// closes it too. One share press makes two requests (the picture, then the
+// text) a moment apart: a request within 1.5 s of the dialog opening joins
+// it, its text added under the first, so one press opens one dialog. Later
+// requests made while a dialog is open wait behind it and open one after
+// another, oldest first. The dialog belongs to the scene that
 // was running when it opened and goes with it; requests still waiting go
 // too.
 //

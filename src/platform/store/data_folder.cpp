@@ -2,6 +2,8 @@
 
 #include "platform/os/log.h"
 
+#include <SDL2/SDL.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,7 +65,26 @@ bool writeAll(int fd, const std::byte* data, std::size_t size) {
 
 }  // namespace
 
+#if defined(__ANDROID__) || !defined(__linux__)
+namespace {
+
+// SDL's per-app folder: the app's internal storage on Android, the user's
+// application data elsewhere. Empty when SDL cannot name one.
+fs::path prefFolder() {
+  char* pref = SDL_GetPrefPath("", "vorlanto");
+  fs::path p = pref ? fs::path(pref) : fs::path();
+  SDL_free(pref);
+  return p;
+}
+
+}  // namespace
+#endif
+
 fs::path DataFolder::defaultRoot() {
+#if defined(__ANDROID__) || !defined(__linux__)
+  // No XDG folders here: the system says where an app keeps its files.
+  if (fs::path pref = prefFolder(); !pref.empty()) return pref;
+#endif
   // The XDG rules ignore a relative XDG_DATA_HOME.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
     return fs::path(xdg) / "vorlanto";

@@ -160,7 +160,7 @@ void Button::click() {
   // Copy: an action may change this button's actions.
   const std::vector<Action> actions = onClick;
   for (const Action& a : actions) {
-    log::info("Button", gameObject().path() + " -> " + a.describe());
+    log::debug("Button", gameObject().path() + " -> " + a.describe());
     a();
   }
 }

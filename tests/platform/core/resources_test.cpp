@@ -36,3 +36,36 @@ TEST(Resources, PathsResolveByKindAndFoldersListInNaturalOrder) {
   Resources::setRoot(old);
   std::filesystem::remove_all(dir);
 }
+
+// The folder comes from, in order: the variable, the installed share folder
+// beside the program, the build tree (for programs built in it only).
+TEST(Resources, RootIsFoundInOrderAndNeverGuessed) {
+  namespace fs = std::filesystem;
+  const fs::path top = fs::temp_directory_path() / "vorlanto-root-test";
+  fs::remove_all(top);
+  const fs::path named = top / "named", prefixBin = top / "prefix/bin", installed = top / "prefix/share/vorlanto";
+  const fs::path tree = top / "build/resources", treeBin = top / "build/tests";
+  for (const fs::path& p : {named, prefixBin, installed, tree, treeBin}) fs::create_directories(p);
+  const fs::path bareBin = top / "elsewhere/bin";
+  fs::create_directories(bareBin);
+
+  struct Case {
+    std::string variable;
+    fs::path exe;
+    std::optional<fs::path> expected;
+    const char* why;
+  };
+  const Case cases[] = {
+      {named.string(), prefixBin, named, "the variable comes first"},
+      {(top / "typo").string(), prefixBin, std::nullopt, "a variable naming no folder is not passed over"},
+      {"", prefixBin, installed, "an installed game reads its share folder"},
+      {"", treeBin, tree, "a program in the build tree reads the tree"},
+      {"", bareBin, std::nullopt, "a program elsewhere never reads a build tree"},
+  };
+  for (const Case& c : cases) {
+    const auto found = Resources::findRoot(c.variable, c.exe, tree);
+    EXPECT_EQ(found.has_value(), c.expected.has_value()) << c.why;
+    if (found && c.expected) EXPECT_TRUE(fs::equivalent(*found, *c.expected)) << c.why << ": " << *found;
+  }
+  fs::remove_all(top);
+}

@@ -107,14 +107,16 @@ TEST_F(AppRun, BadCommandLinesGetOneLineAndStatusTwo) {
 
 TEST_F(AppRun, WindowedWithoutADisplaySaysSoAndExitsOne) {
   if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is present";
-  // A runtime folder keeps the window system's own probing quiet.
+  // With and without a runtime folder: the window system's own complaint
+  // about a missing one never reaches the terminal.
   std::filesystem::create_directories(folder / "run");
-  const Outcome windowed =
-      runWithout("SDL_VIDEODRIVER", "--frames 1 " + dataDir(), "XDG_RUNTIME_DIR=\"" + (folder / "run").string() + "\" ");
-  EXPECT_EQ(windowed.status, 1);
-  const auto lines = messages(windowed.err);
-  ASSERT_EQ(lines.size(), 1u) << windowed.err;
-  EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
+  for (const std::string runtime : {"XDG_RUNTIME_DIR=\"" + (folder / "run").string() + "\" ", std::string("-u XDG_RUNTIME_DIR ")}) {
+    const Outcome windowed = runWithout("SDL_VIDEODRIVER", "--frames 1 " + dataDir(), runtime);
+    EXPECT_EQ(windowed.status, 1) << runtime;
+    ASSERT_EQ(std::count(windowed.err.begin(), windowed.err.end(), '\n'), 1) << runtime << windowed.err;
+    EXPECT_EQ(windowed.err.rfind("vorlanto: cannot open a display", 0), 0u) << windowed.err;
+    EXPECT_EQ(windowed.err.find("to play"), std::string::npos) << windowed.err;
+  }
 }
 
 // Closing the window (or a session ending the game: SDL turns SIGTERM into

@@ -65,6 +65,8 @@ TEST_F(ShareSheetTest, HeadlessRequestsAreOnlyRecorded) {
 TEST_F(ShareSheetTest, TheDialogShowsRequestsInTurnAndClosesByButtonOrBackKey) {
   setShareSheetLive(true);
   share({file(), "First", "Color is a power"});
+  frames(1);
+  frames(90);  // past the moment in which a request joins the open dialog
   share({file(), "Second", "Create"});
   frames(1);
   ASSERT_NE(sheet(), nullptr);
@@ -83,6 +85,28 @@ TEST_F(ShareSheetTest, TheDialogShowsRequestsInTurnAndClosesByButtonOrBackKey) {
   EXPECT_FALSE(listener.sawBack) << "the open dialog takes the back key for itself";
   input().injectKeyUp("back");
   frames(1);
+  EXPECT_FALSE(shareSheetShowing());
+}
+
+// The picture and the text of one press arrive a moment apart; one dialog
+// offers both, and a request just after that moment waits for its own.
+TEST_F(ShareSheetTest, OnePressOpensOneDialogWithPictureAndText) {
+  setShareSheetLive(true);
+  share({file(), "Vorlanto", "Color is a power\nhttps://example.org/vorlanto"});
+  frames(88);  // 1.47 s later: the same press
+  share({file(), "My shoe", "Made in Vorlanto"});
+  frames(1);
+  EXPECT_EQ(shownSubject(), "Vorlanto");
+  press("CopyText");
+  EXPECT_EQ(clipboardText(), "Vorlanto\nColor is a power\nhttps://example.org/vorlanto\nMy shoe\nMade in Vorlanto");
+  EXPECT_EQ(shareRequests().size(), 2u) << "both requests are still recorded";
+  frames(3);  // past 1.5 s
+  share({file(), "Later", "another press"});
+  frames(1);
+  EXPECT_EQ(shownSubject(), "Vorlanto") << "a later request waits behind the open dialog";
+  press("Close");
+  EXPECT_EQ(shownSubject(), "Later");
+  press("Close");
   EXPECT_FALSE(shareSheetShowing());
 }
 
