@@ -130,13 +130,16 @@ GameObject& buildShoe(Scene& scene, Manager& m) {
   GameObject& maskObject = shoe.createChild("shoesMask");
   auto& mask = maskObject.addComponent<SpriteMask>();
   mask.pixelsPerUnit = kShoePpu;
+  mask.channel = kOutlineMaskChannel;
   m.shoesMask = &mask;
 
   SpriteRenderer& pattern = layer(shoe, "patternShoes", "", 4);
-  pattern.maskInteraction = SpriteMaskInteraction::visibleInsideMask;
+  pattern.maskInteraction = MaskInteraction::visibleInside;
+  pattern.maskChannel = kOutlineMaskChannel;
   m.patternShoes = &pattern.gameObject();
   SpriteRenderer& foot = layer(shoe, "foot", "Shoe2D/Foot", 5);
-  foot.maskInteraction = SpriteMaskInteraction::visibleOutsideMask;
+  foot.maskInteraction = MaskInteraction::visibleOutside;
+  foot.maskChannel = kOutlineMaskChannel;
   foot.color = {1, 1, 1, 0};
   m.foot = &foot.gameObject();
 

@@ -9,6 +9,10 @@ namespace vl {
 
 class SpriteMask;
 
+// The mask channel of the upper's outline: the pattern shows inside it, the
+// foot outside it (through the upper's openings and above the shoe).
+inline constexpr int kOutlineMaskChannel = 0;
+
 // The mask picture for an upper, with or without the foot.
 inline std::string maskPicturePath(std::string_view upperName, bool footShown) {
   return std::string(footShown ? "maskfoot/" : "mask/") + std::string(upperName);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "platform/core/tasks.h"
 #include "platform/core/game_object.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/scene_renderer.h"
@@ -21,10 +22,12 @@ namespace {
 
 constexpr float kSaveFailedSeconds = 3;
 
-// Runs `job` off the frame thread and `done` with its result on it. The run
-// belongs to the app, so a scene change cannot drop the commit of a file that
-// is already in place.
-void runSaveJob(std::function<bool()> job, std::function<void(bool)> done) { done(job()); }
+// Runs `job` on a worker and `done` with its result on the frame thread. The
+// task belongs to the app, so a scene change cannot drop the commit of a
+// picture that is already in place; `done` checks the room is still there.
+void runSaveJob(std::function<bool()> job, std::function<void(bool)> done) {
+  runAppTask(std::move(job), std::move(done));
+}
 
 }  // namespace
 
