@@ -193,7 +193,7 @@ void buildCounter(GameObject& canvas, Manager& m) {
 }
 
 void buildDisplayShoe(GameObject& canvas, Manager& m) {
-  GameObject& frame = ui::createElement(canvas, "DisplayShoe", {-80, 250}, {140, 140});
+  GameObject& frame = ui::createElement(canvas, "DisplayShoe", {-560, -250}, {140, 140});
   m.Heel = &quietPicture(frame, "Heel", {0, 0}, {140, 140}, "items1/01");
   m.Top = &quietPicture(frame, "Top", {0, 0}, {140, 140}, "items0/03");
   GameObject& mask = ui::createElement(frame, "shoeMask", {0, 0}, {140, 140});

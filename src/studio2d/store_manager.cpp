@@ -128,7 +128,7 @@ void StoreManager::addDesign(const std::string& name, const PictureRef& picture)
   if (ShoeContainer && ShoeImage) {
     GameObject& item = ShoeImage(*ShoeContainer);
     item.transform().setLocalScale({1, 1, 1});
-    if (auto* raw = item.getComponentInChildren<ui::RawImage>()) raw->texture = picture;
+    if (auto* raw = item.getComponentInChildren<ui::RawImage>(true)) raw->texture = picture;
   }
   ShoesName.push_back(name);
   setDifference();
