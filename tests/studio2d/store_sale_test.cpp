@@ -57,3 +57,49 @@ TEST(StoreSale, BoxBobsBetween55And60OncePerSecond) {
 
 }  // namespace
 }  // namespace vl
+
+// The walk: 2 units a second to the counter at x 80; cleared MoveToCounter
+// stops the figure at once, wherever it is.
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/support/engine_fixture.h"
+
+namespace vl {
+namespace {
+
+class CustomerWalk : public test::EngineTest {};
+
+TEST_F(CustomerWalk, WalksToTheCounterAndStopsThere) {
+  GameObject& figure = scene().createObject("Customer");
+  figure.transform().setLocalPosition({79, 0, 0});
+  auto& c = figure.addComponent<Customer>();
+  frames(40);  // 2/3 s at 2 units a second passes 80 once
+  const float x = figure.transform().localPosition().x;
+  EXPECT_GE(x, 80);
+  EXPECT_LT(x, 80 + 2.0f / 60 + 1e-4f);
+  frames(30);
+  EXPECT_FLOAT_EQ(figure.transform().localPosition().x, x);
+  EXPECT_TRUE(c.MoveToCounter);
+}
+
+TEST_F(CustomerWalk, ClearedBeforeTheCounterStopsAtOnceAndExitWalksOn) {
+  GameObject& figure = scene().createObject("Customer");
+  figure.transform().setLocalPosition({70, 0, 0});
+  auto& c = figure.addComponent<Customer>();
+  frames(30);
+  const float walked = figure.transform().localPosition().x;
+  EXPECT_NEAR(walked, 70 + 2.0f * 29 / 60, 2.0f / 60 + 1e-3f);
+  c.MoveToCounter = false;
+  frames(30);
+  EXPECT_FLOAT_EQ(figure.transform().localPosition().x, walked);
+  GameObject& box = figure.createChild("Box");
+  auto& bob = box.addComponent<BoxMovements>();
+  bob.setEnabled(false);
+  c.MovetoExit = true;
+  frames(60);
+  EXPECT_NEAR(figure.transform().localPosition().x, walked + 2, 2.0f / 60 + 1e-3f);
+  EXPECT_TRUE(bob.enabled());
+}
+
+}  // namespace
+}  // namespace vl
