@@ -142,6 +142,8 @@ void StoreManager::finishListing() {
   if (scroll) scroll->gameObject().setActive(true);
   show(ShoesStock, false);
   show(EmptyShoes, true);
+  // The empty carousel is shown too; the notice stays readable over it.
+  if (EmptyShoes && EmptyShoes->parent()) EmptyShoes->setSiblingIndex(EmptyShoes->parent()->childCount() - 1);
   if (BtnBuy)
     if (auto* b = BtnBuy->getComponent<ui::Button>()) b->interactable = false;
 }
