@@ -1,0 +1,395 @@
+#include "studio2d/store_manager.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/core/resources.h"
+#include "platform/gfx/data_pictures.h"
+#include "platform/input/input.h"
+#include "platform/os/log.h"
+#include "platform/os/services.h"
+#include "platform/store/data_folder.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/ui.h"
+#include "shell/preference_keys.h"
+#include "shell/scene_table.h"
+#include "studio2d/customer.h"
+#include "studio2d/ui_element_tweener.h"
+
+namespace vl {
+
+namespace {
+
+constexpr float kTalkStep = 2;
+constexpr float kCarouselEase = 10;
+constexpr float kFirstDigitDelay = 4;
+constexpr float kDigitInterval = 1;
+// The card slides in half a second after the OK key: 22000 samples at 44.1 kHz.
+constexpr float kCardSlideDelay = 22000.0f / 44100.0f;
+
+// A button's name as a whole decimal number; -1 when it is none.
+int nameNumber(const GameObject* o) {
+  if (!o) return -1;
+  const std::string& n = o->name();
+  int v = -1;
+  const auto [end, err] = std::from_chars(n.data(), n.data() + n.size(), v);
+  if (err != std::errc() || end != n.data() + n.size() || v < 0) return -1;
+  return v;
+}
+
+void show(const Ref<GameObject>& o, bool shown) {
+  if (o) o->setActive(shown);
+}
+
+bool shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+
+ui::RawImage* rawImageOf(GameObject* o) { return o ? o->getComponent<ui::RawImage>() : nullptr; }
+
+}  // namespace
+
+int drawAmountDigit(Random& rng) { return rng.range(5, 10); }
+
+int amountOf(const std::string& text) {
+  const auto dollar = text.find('$');
+  if (dollar == std::string::npos) return 0;
+  const std::string digits = text.substr(dollar + 1);
+  int v = 0;
+  const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  return err == std::errc() ? v : 0;
+}
+
+void StoreManager::awake() {
+  bind("AnimateSaleGirl", [this] { AnimateSaleGirl(); });
+  bind("CustomerResponse", [this] { CustomerResponse(); });
+  bind("SaleGirlResponse", [this] { SaleGirlResponse(); });
+  bind("ConversationCheck", [this] { ConversationCheck(); });
+  bind("OpenStore", [this] { OpenStore(); });
+  bind("BtnNext", [this] { BtnNext(); });
+  bind("BtnPrev", [this] { BtnPrev(); });
+  bind("BuyShoes", [this] { BuyShoes(); });
+  bind("AlignScroll", [this] { AlignScroll(); });
+  bind("ChooseBox", [this] { ChooseBox(); });
+  bind("EnterAmount", [this] { EnterAmount(); });
+  bind("BtnOk", [this] { BtnOk(); });
+  bind("Bought", [this] { Bought(); });
+  bind("BtnBack", [this] { BtnBack(); });
+  bind("Deactivate", [this] { Deactivate(); });
+  bind("Exit", [this] { Exit(); });
+  bind("ChangeScene", [this](const Arg& a) {
+    if (const auto* s = std::get_if<std::string>(&a)) ChangeScene(*s);
+  });
+}
+
+void StoreManager::start() {
+  show(Sounds, preferences().getInt(keys::Sound, 1) == 1);
+  Sp_Box.clear();
+  for (const std::string& p : Resources::list("Box", ResourceKind::picture)) Sp_Box.push_back(loadPicture(p));
+  LoadImages(kFolder);
+  invokeRepeating("AnimateSaleGirl", 1, 5);
+}
+
+void StoreManager::LoadImages(const std::string& path) {
+  if (path.empty()) return;
+  std::vector<std::string> names;
+  for (const std::string& f : dataFolder().listFiles(path, "*.png")) names.push_back(path + f);
+  listed = static_cast<int>(names.size());
+  pending = listed;
+  show(Customer, false);
+  if (names.empty()) {
+    finishListing();
+    return;
+  }
+  decodeDataPictures(*this, names, [this, names](std::size_t i, const EditablePicture& picture) {
+    --pending;
+    if (picture && picture->isValid()) {
+      addDesign(names[i], picture);
+    } else {
+      log::warn("StoreManager", "skipped " + names[i] + ": not a picture");
+    }
+    if (pending == 0) finishListing();
+  });
+}
+
+void StoreManager::addDesign(const std::string& name, const PictureRef& picture) {
+  const int i = designCount();
+  ShoeTexture.push_back(picture);
+  sold.push_back(false);
+  if (i < kShelfSlots && img[i]) {
+    if (auto* raw = rawImageOf(img[i].get())) {
+      raw->texture = picture;
+      raw->color = Color::white();
+      raw->setEnabled(true);
+    }
+    img[i]->setName(std::to_string(i));
+  }
+  if (ShoeContainer && ShoeImage) {
+    GameObject& item = ShoeImage(*ShoeContainer);
+    item.transform().setLocalScale({1, 1, 1});
+    if (auto* raw = item.getComponentInChildren<ui::RawImage>(true)) raw->texture = picture;
+  }
+  ShoesName.push_back(name);
+  setDifference();
+  if (i == 0) show(Customer, true);
+}
+
+void StoreManager::finishListing() {
+  if (!ShoeTexture.empty()) return;
+  // Nothing to sell: the empty shelf, and no customer comes.
+  show(Customer, false);
+  if (scroll) scroll->gameObject().setActive(true);
+  show(ShoesStock, false);
+  show(EmptyShoes, true);
+  // The empty carousel is shown too; the notice stays readable over it.
+  if (EmptyShoes && EmptyShoes->parent()) EmptyShoes->setSiblingIndex(EmptyShoes->parent()->childCount() - 1);
+  if (BtnBuy)
+    if (auto* b = BtnBuy->getComponent<ui::Button>()) b->interactable = false;
+}
+
+void StoreManager::setDifference() {
+  const int n = designCount();
+  difference = n == 0 ? 0.0f : n == 1 ? 1.0f : 1.0f / static_cast<float>(n - 1);
+}
+
+float StoreManager::carouselPosition() const { return scroll ? scroll->horizontalNormalizedPosition() : 0; }
+
+Customer* StoreManager::customer() const { return Customer ? Customer->getComponent<class Customer>() : nullptr; }
+
+float StoreManager::customerX() const { return Customer ? Customer->transform().localPosition().x : 0; }
+
+void StoreManager::play(const Ref<AudioSource>& source) {
+  if (source && source->isActiveAndEnabled()) source->play();
+}
+
+void StoreManager::playTween(const Ref<GameObject>& element, int preset) {
+  if (!element) return;
+  if (auto* t = element->getComponent<UIElementTweener>()) t->PlayTween(preset);
+}
+
+void StoreManager::say(const Ref<GameObject>& bubble, const char* line) {
+  if (!bubble) return;
+  if (auto* t = bubble->getComponentInChildren<ui::Text>()) t->text = line;
+}
+
+void StoreManager::update() {
+  if (developerKeys && input().keyHeld("a")) developerKey();
+
+  if (scroll && scroll->gameObject().activeInHierarchy() && designCount() > 0) {
+    const float k = std::min(1.0f, kCarouselEase * time().deltaTime);
+    const float x = carouselPosition();
+    scroll->setHorizontalNormalizedPosition(x + (ShoeNum - x) * k);
+  }
+
+  const float x = customerX();
+  const bool here = Customer && Customer->activeSelf();
+  if (here && x > vl::Customer::kGoneX) show(Buttons, true);
+  if (here && x >= vl::Customer::kCounterX && preferences().getInt(keys::firstTime) == 1 &&
+      !(scroll && scroll->gameObject().activeInHierarchy()) && ConversationComplete) {
+    show(BG, true);
+    show(Hand, true);
+  }
+  if (here && x >= vl::Customer::kCounterX && !ConversionDone) {
+    ConversionDone = true;
+    say(SaleGirlDialog, "Hello Ma'am! How may I help you Madam?");
+    playTween(SaleGirlDialog, 0);
+    invoke("CustomerResponse", kTalkStep);
+  }
+
+  if (input().keyHeld("back")) engine().loadScene(scenes::kHomeName);
+}
+
+void StoreManager::developerKey() {
+  auto pick = [](const char* folder) -> std::string {
+    const auto all = Resources::list(folder, ResourceKind::picture);
+    return all.empty() ? std::string() : all[static_cast<std::size_t>(random().range(0, static_cast<int>(all.size())))];
+  };
+  auto setImage = [](const Ref<GameObject>& o, const std::string& p) {
+    if (o && !p.empty())
+      if (auto* i = o->getComponent<ui::Image>()) i->setSprite(p);
+  };
+  const std::string top = pick("items0");
+  setImage(Top, top);
+  setImage(Heel, pick("items1"));
+  setImage(Pattern, pick("items3"));
+  if (shoeMask && !top.empty())
+    if (auto* m = shoeMask->getComponent<ui::Mask>()) m->setSprite(top);
+}
+
+void StoreManager::AnimateSaleGirl() {
+  if (SaleGirlAnim) SaleGirlAnim->play("SalesGirl");
+}
+
+void StoreManager::CustomerResponse() {
+  if (SaleGirlDialog) SaleGirlDialog->transform().setLocalScale({0, 0, 0});
+  say(CustomerDialog, "I want a pair of shoes.");
+  playTween(CustomerDialog, 0);
+  invoke("SaleGirlResponse", kTalkStep);
+}
+
+void StoreManager::SaleGirlResponse() {
+  if (CustomerDialog) CustomerDialog->transform().setLocalScale({0, 0, 0});
+  say(SaleGirlDialog, "Sure, You can chose from shelves.");
+  playTween(SaleGirlDialog, 0);
+  playTween(SaleGirlDialog, 1);
+  invoke("ConversationCheck", kTalkStep);
+}
+
+void StoreManager::ConversationCheck() { ConversationComplete = true; }
+
+void StoreManager::OpenStore() {
+  if (customerX() < vl::Customer::kCounterX || !ConversationComplete) return;
+  const int slot = nameNumber(ui::currentSelected());
+  if (slot < 0 || slot >= designCount()) return;
+  PreferenceStore& prefs = preferences();
+  if (prefs.getInt(keys::firstTime) == 1) {
+    prefs.setInt(keys::firstTime, 2);
+    show(Hand, false);
+    show(BG, false);
+  }
+  play(ClickSfx);
+  show(BackBtn, true);
+  if (scroll) scroll->gameObject().setActive(true);
+  CurrentShoe = slot;
+  ShoeNum = difference * static_cast<float>(CurrentShoe);
+  if (auto* c = customer()) c->MoveToCounter = false;
+}
+
+void StoreManager::BtnNext() {
+  play(ClickSfx);
+  if (carouselPosition() <= 0.9f && CurrentShoe < designCount() - 1) {
+    ShoeNum += difference;
+    ++CurrentShoe;
+  }
+}
+
+void StoreManager::BtnPrev() {
+  play(ClickSfx);
+  if (carouselPosition() > 0.1f && CurrentShoe > 0) {
+    ShoeNum -= difference;
+    --CurrentShoe;
+  }
+}
+
+void StoreManager::BuyShoes() {
+  // A design sold earlier in this visit stays on show but is not for sale.
+  if (designCount() == 0 || sold[static_cast<std::size_t>(CurrentShoe)]) return;
+  play(ClickSfx);
+  show(BoxContainer, true);
+  if (scroll) playTween(Ref<GameObject>(&scroll->gameObject()), 1);
+  playTween(BoxContainer, 0);
+  invoke("AlignScroll", 1.5f);
+}
+
+void StoreManager::AlignScroll() {
+  if (boxScroll) boxScroll->setVerticalNormalizedPosition(1);
+}
+
+void StoreManager::ChooseBox() {
+  // One box a sale: a second tap while the machine works is dropped.
+  if (isInvoking("EnterAmount") || designCount() == 0 || sold[static_cast<std::size_t>(CurrentShoe)]) return;
+  const int k = nameNumber(ui::currentSelected());
+  if (k < 0) return;
+  play(ClickSfx);
+  playTween(BoxContainer, 1);
+  CurrentBox = k;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t entry = static_cast<std::size_t>(CurrentBox + i + 1);
+    if (!ShoeBox[i]) continue;
+    if (auto* image = ShoeBox[i]->getComponent<ui::Image>()) image->sprite = entry < Sp_Box.size() ? Sp_Box[entry] : nullptr;
+    if (entry >= Sp_Box.size()) log::warn("StoreManager", "box choice " + std::to_string(k) + " has no picture " + std::to_string(entry));
+  }
+  const PictureRef& design = ShoeTexture[static_cast<std::size_t>(CurrentShoe)];
+  for (int i : {1, 0})
+    if (auto* raw = rawImageOf(BoughtShoes[i].get())) raw->texture = design;
+  show(BoughtShoes[0], true);
+  show(BoughtShoes[1], true);
+  if (CurrentShoe < kShelfSlots)
+    if (auto* raw = rawImageOf(img[CurrentShoe].get())) raw->setEnabled(false);
+  show(ShoeBox[0], true);
+  playTween(ShoeBox[0], 0);
+  show(Machine, true);
+  playTween(Machine, 0);
+  show(BackBtn, false);
+  invokeRepeating("EnterAmount", kFirstDigitDelay, kDigitInterval);
+  play(ItemPack);
+}
+
+void StoreManager::EnterAmount() {
+  if (!txtAmount) return;
+  txtAmount->text += std::to_string(drawAmountDigit(random()));
+  play(PriceSfx);
+  if (amountOf(txtAmount->text) > 10) {
+    cancelInvoke("EnterAmount");
+    show(OkButton, true);
+  }
+}
+
+void StoreManager::BtnOk() {
+  if (designCount() == 0 || sold[static_cast<std::size_t>(CurrentShoe)]) return;
+  play(ClickSfx);
+  show(OkButton, false);
+  if (PriceTag && txtAmount) {
+    PriceTag->text = txtAmount->text;
+    PriceTag->gameObject().parent()->setActive(true);
+  }
+  show(Card, true);
+  playTween(Card, 0);
+  if (CardSlide && CardSlide->isActiveAndEnabled()) CardSlide->playDelayed(kCardSlideDelay);
+  playTween(Machine, 1);
+  sold[static_cast<std::size_t>(CurrentShoe)] = true;
+  dataFolder().removeFile(ShoesName[static_cast<std::size_t>(CurrentShoe)]);
+  startRoutine(TakeShoes());
+}
+
+Routine StoreManager::TakeShoes() {
+  co_await waitSeconds(4);
+  if (Customer)
+    if (auto* a = Customer->getComponent<Animator>()) a->setBool("Bought", true);
+  co_await waitSeconds(1);
+  if (ShoeBox[0] && Customer) {
+    ShoeBox[0]->setParent(Customer.get(), true);
+    playTween(ShoeBox[0], 1);
+  }
+  co_await waitSeconds(2);
+  invoke("Bought", 0.1f);
+  co_await waitSeconds(2);
+  show(Buttons, true);
+  // The thanks said, the customer walks out with the box.
+  if (auto* c = customer()) c->MovetoExit = true;
+  co_await waitSeconds(2);
+  show(Sold, true);
+  rate.RateUsPanel();
+}
+
+void StoreManager::Bought() {
+  say(CustomerDialog, "Thanks!");
+  playTween(CustomerDialog, 0);
+}
+
+void StoreManager::BtnBack() {
+  play(ClickSfx);
+  show(BackBtn, false);
+  if (scroll && scroll->gameObject().activeInHierarchy()) playTween(Ref<GameObject>(&scroll->gameObject()), 1);
+  if (shown(BoxContainer)) playTween(BoxContainer, 1);
+  invoke("Deactivate", 1);
+}
+
+void StoreManager::Deactivate() {
+  show(BoxContainer, false);
+  if (scroll) scroll->gameObject().setActive(false);
+}
+
+void StoreManager::Exit() {
+  play(ClickSfx);
+  engine().loadScene(scenes::kHub2D);
+}
+
+void StoreManager::ChangeScene(const std::string& name) {
+  play(ClickSfx);
+  show(LoadingDialog, true);
+  engine().loadScene(name);
+}
+
+}  // namespace vl
