@@ -47,7 +47,7 @@ class AppRun : public ::testing::Test {
  protected:
   Outcome run(const std::string& args, const std::string& prefix = "") {
     const auto out = folder / "out.txt", err = folder / "err.txt";
-    const std::string cmd = prefix + "\"" + VORLANTO_EXECUTABLE + "\" " + args + " >\"" + out.string() +
+    const std::string cmd = prefix + VORLANTO_RUN_PREFIX + "\"" + VORLANTO_EXECUTABLE + "\" " + args + " >\"" + out.string() +
                             "\" 2>\"" + err.string() + "\"";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
@@ -127,7 +127,7 @@ TEST_F(AppRun, QuitMidRunKeepsWhatWasSaved) {
   const std::string shot = (folder / "written.png").string();
   std::ofstream(folder / "write.vls") << "set-pref ClosingProbe 7\nscreenshot \"" << shot << "\"\nwait 3600\n";
   std::ofstream(folder / "read.vls") << "expect-pref ClosingProbe 7\n";
-  const std::string game = std::string("\"") + VORLANTO_EXECUTABLE + "\" --headless " + dataDir();
+  const std::string game = std::string(VORLANTO_RUN_PREFIX) + "\"" + VORLANTO_EXECUTABLE + "\" --headless " + dataDir();
   const std::string cmd = game + " --script \"" + (folder / "write.vls").string() + "\" >/dev/null 2>&1 & pid=$!; " +
                           "for i in $(seq 600); do [ -e \"" + shot + "\" ] && break; sleep 0.1; done; " +
                           "kill -TERM $pid; wait $pid; echo $? >\"" + (folder / "status.txt").string() + "\"";
