@@ -196,7 +196,9 @@ void TaskPool::cancelScene(const Scene& scene) {
 
 bool TaskPool::pending(TaskId id) const {
   std::lock_guard lock(s_->mutex);
-  return s_->tasks.contains(id.value);
+  // A cancelled job may still be running, but its completion is dropped.
+  const auto it = s_->tasks.find(id.value);
+  return it != s_->tasks.end() && !it->second->dropped;
 }
 
 std::size_t TaskPool::pendingCount() const {

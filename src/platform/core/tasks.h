@@ -58,7 +58,8 @@ struct TaskId {
 void cancelTask(TaskId id);
 // True until the task's completion has run or been dropped.
 bool taskPending(TaskId id);
-// Tasks of every owner not yet completed or dropped.
+// Tasks of every owner not yet completed or dropped, counting a cancelled job
+// that is still running (what it holds is freed once it ends).
 std::size_t pendingTaskCount();
 // Workers of the engine's pool (0 without an engine).
 int taskWorkerCount();
