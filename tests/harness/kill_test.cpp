@@ -143,7 +143,11 @@ void lane(const Options& o, int laneIndex, std::atomic<int>& claimed, int saves,
     if (check.ok()) {
       const fs::path restart = dir / "restart.vls";
       // The choice panel offers the rack once a design is stored.
-      std::ofstream(restart) << "wait 6\nexpect-scene 1\nexpect-pref ModelNo " << check.count
+      // Before the first save the count has never been written.
+      // A kill before the design script's first frame leaves the greeting
+      // unseen; the restart skips it, as that script does.
+      std::ofstream(restart) << "set-pref isFirst 1\nset-pref Rated 1\nwait 6\nexpect-scene 1\nexpect-pref ModelNo "
+                             << (check.count > 0 ? std::to_string(check.count) : std::string("absent"))
                              << "\nexpect-text Canvas/ShopPanels/Select/Message \""
                              << (check.count > 0 ? "Choose From ShowCase OR Design a new one!" : "Let's Start Making a new Shoe!")
                              << "\"\n";
