@@ -81,7 +81,7 @@ void AppShare::Screenshot() { startRoutine(GetScreenshot()); }
 Routine AppShare::GetScreenshot() {
   // The screen is read once this frame has been drawn completely.
   auto shot = std::make_shared<std::optional<gfx::Image>>();
-  requestScreenCapture([shot](gfx::Image image) { *shot = std::move(image); });
+  requestRawScreenCapture([shot](gfx::Image image) { *shot = std::move(image); });
   co_await endOfFrame();
   if (!*shot || !(*shot)->isValid()) {
     log::warn("AppShare", "no picture of the screen came back; nothing is shared");
@@ -94,6 +94,7 @@ Routine AppShare::GetScreenshot() {
   runTask(
       *this,
       [picture = std::move(**shot), files]() mutable {
+        gfx::flipVertically(picture);  // it came bottom row first
         const std::vector<std::byte> png = pngOf(picture);
         const bool shared = writeShared(files, png);
         return std::pair(shared, shared ? writeDated(files, png) : std::string());

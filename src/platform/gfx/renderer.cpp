@@ -664,11 +664,11 @@ Image readBound(int x, int y, int w, int h, double* waitMs) {
 }
 }  // namespace
 
-Image Renderer::readScreen() const {
+Image Renderer::readScreen(bool topDown) const {
   if (!s_ || s_->screen.x <= 0 || s_->screen.y <= 0) return {};
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   Image image = readBound(0, 0, s_->screen.x, s_->screen.y, &s_->stats.waitMs);
-  flipVertically(image);
+  if (topDown) flipVertically(image);
   return image;
 }
 

@@ -235,8 +235,10 @@ class Renderer {
   void drawParticles(const ParticleDraw& particles);
 
   // Pixels of the screen's back buffer (call before endFrame) or of a
-  // render target, as a top-down Image.
-  Image readScreen() const;
+  // render target, as a top-down Image. `topDown` false leaves the screen's
+  // rows as GL gives them, bottom row first, for a caller that turns them
+  // over off the frame thread.
+  Image readScreen(bool topDown = true) const;
   Image readPixels(const RenderTarget& target) const;
   // Any colour texture's pixels (through a temporary framebuffer).
   Image readTexture(const Texture& texture) const;

@@ -126,6 +126,7 @@ struct FrameCaptures {
   };
   std::vector<Shot> shots;
   std::vector<std::function<void(gfx::Image)>> captures;
+  std::vector<std::function<void(gfx::Image)>> rawCaptures;  // bottom row first
 
   // Reads the screen back for everything asked (before the frame is shown).
   void serve(gfx::Renderer& renderer);

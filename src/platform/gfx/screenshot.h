@@ -18,5 +18,9 @@ bool screenshotPending();
 // renderer (unit tests without a GL context) no frame is drawn and `done`
 // never runs.
 void requestScreenCapture(std::function<void(gfx::Image)> done);
+// The same with the rows as GL gives them, bottom row first: turning a
+// 1280 x 720 picture over costs the frame a millisecond or two, so a caller
+// that works on it in the background (gfx::flipVertically) does it there.
+void requestRawScreenCapture(std::function<void(gfx::Image)> done);
 
 }  // namespace vl
