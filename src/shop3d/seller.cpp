@@ -89,13 +89,7 @@ void Seller::awake() {
 
 void Seller::start() {
   SellerAnime = gameObject().getComponent<Animator>();
-  playsfx = nullptr;
-  for (Scene* s : {&engine().persistentScene(), &scene()}) {
-    s->forEachObject([this](GameObject& o) {
-      if (!playsfx)
-        if (auto* src = o.getComponent<AudioSource>()) playsfx = src;
-    });
-  }
+  playsfx = firstAudioSource();
 
   if (GlobalValues::DesignToShop) {
     if (pos1) transform().setPosition(pos1->transform().position());

@@ -115,13 +115,7 @@ void GameManager::start() {
     ActivePart[k] = slot ? slot->child(0) : nullptr;
   }
 
-  playsfx = nullptr;
-  for (Scene* s : {&engine().persistentScene(), &scene()}) {
-    s->forEachObject([this](GameObject& o) {
-      if (!playsfx)
-        if (auto* src = o.getComponent<AudioSource>()) playsfx = src;
-    });
-  }
+  playsfx = firstAudioSource();
 
   GlobalValues::ModelNumber = repairStoredDesignCount(preferences());
   diamondColor = Color::white();

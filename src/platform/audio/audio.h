@@ -172,6 +172,10 @@ class AudioSource : public Component {
   std::vector<Voice> oneShots_;
 };
 
+// The first sound source of the kept scene, else of the running one, in
+// tree order: where a scene's controller plays its clicks. Null when none.
+AudioSource* firstAudioSource();
+
 // The one music stream (see the top).
 struct Music {
   // Loops `clip`. The clip already playing keeps playing without a restart;

@@ -110,4 +110,14 @@ void AudioSource::onEnable() {
 void AudioSource::onDisable() { stop(); }
 void AudioSource::onDestroy() { stop(); }
 
+AudioSource* firstAudioSource() {
+  AudioSource* found = nullptr;
+  for (Scene* s : {&engine().persistentScene(), &engine().activeScene()}) {
+    s->forEachObject([&found](GameObject& o) {
+      if (!found) found = o.getComponent<AudioSource>();
+    });
+  }
+  return found;
+}
+
 }  // namespace vl
