@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_gpu.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -55,17 +56,12 @@ using bench::msSince;
 using bench::scratchFolder;
 
 void BM_StudioSceneStart(benchmark::State& state) {
-  gfx::ContextOptions options;
-  options.headless = true;
-  gfx::Context context = gfx::Context::create(options);
-  if (!context.isValid()) {
+  bench::HeadlessGame game = bench::openHeadlessGame();
+  if (!game.isValid()) {
     state.SkipWithError("no GL context");
     return;
   }
-  gfx::Renderer renderer = gfx::Renderer::load();
-  const auto px = context.drawableSize();
-  screen() = {px.x, px.y};
-  initAudio(true);
+  gfx::Renderer& renderer = game.renderer;
   const auto dir = scratchFolder("studio");
   PreferenceStore store = PreferenceStore::open(dir / "preferences.db");
   resetCrossSceneState();
