@@ -32,7 +32,9 @@
 //                            the right; afterwards it is one finger again.
 //                            One finger is the mouse, as a desktop player taps.
 //   Keys (names as platform/input/input.h: "back", "a", "space", ...)
-//     key NAME               down, up one frame later
+//     key NAME               down, up one frame later; a chord such as
+//                            "ctrl+shift+z" holds "left ctrl" and "left shift"
+//                            around the key's press
 //     hold NAME S            down, up once S seconds have passed
 //   Color picker
 //     color R G B A          channels 0..1; assigns the color of the first
@@ -76,6 +78,13 @@
 //     expect-opened URL                   the same for an address opened
 //                                         through platform/os/url_opener.h, which
 //                                         must equal URL exactly.
+//     expect-same-picture A B [TOLERANCE]  two screenshots the script took
+//                                         (paths as `screenshot` wrote them)
+//                                         have one size and no channel of any
+//                                         pixel differs by more than TOLERANCE
+//                                         (0 to 255, default 0); else it says
+//                                         how many pixels differ, the largest
+//                                         difference and the first pixel
 //   Output
 //     screenshot FILE        the next frame as a PNG (takes that frame)
 //     dump                   one JSON object on stdout: scene, time, the
@@ -151,7 +160,8 @@ const CrossSceneAccess& crossSceneAccess();
 enum class ScriptKind {
   wait, frames, tap, press, tapPx, drag, dragPx, fingers, key, hold, color,
   setPref, expectPref, expectScene, expectActive, expectText, expectState,
-  expectFile, expectPlayed, screenshot, dump, expectShared, expectOpened, expectTappable, waitTasks
+  expectFile, expectPlayed, screenshot, dump, expectShared, expectOpened, expectTappable, waitTasks,
+  expectSamePicture
 };
 
 // One parsed line.

@@ -42,6 +42,11 @@ GameObject* pressTaker(Vec2 pixels);
 // The text an object shows (ui::Text or 3D text), else the first below it.
 std::optional<std::string> shownText(const GameObject& object);
 
+// Compares two picture files as expect-same-picture does: empty when they
+// match within `tolerance`, else what differs ("640 of 921600 pixels differ,
+// at most 37, first at (12, 80)"; "a.png cannot be read").
+std::string pictureDifference(const std::string& a, const std::string& b, int tolerance);
+
 // A JSON string literal, quotes included.
 std::string jsonString(std::string_view text);
 // A JSON number ("null" for NaN and infinities).

@@ -42,6 +42,7 @@ constexpr CommandSpec kCommands[] = {
     {"dump", ScriptKind::dump},
     {"expect-shared", ScriptKind::expectShared},
     {"expect-opened", ScriptKind::expectOpened},
+    {"expect-same-picture", ScriptKind::expectSamePicture},
     {"expect-tappable", ScriptKind::expectTappable},
 };
 
@@ -238,6 +239,11 @@ bool readArguments(const std::vector<Word>& w, ScriptCommand& c, std::string& er
       r.word(1);
       return w.size() == 2 || (r.number(2, "a pixel x", -kPixelLimit, kPixelLimit) &&
                                r.number(3, "a pixel y", -kPixelLimit, kPixelLimit));
+    case ScriptKind::expectSamePicture:
+      if (!r.count(2, 3, "A B [TOLERANCE]")) return false;
+      r.word(1);
+      r.word(2);
+      return w.size() == 3 || r.integer(3, "a tolerance from 0 to 255", 0, 255);
     case ScriptKind::expectOpened:
       if (!r.count(1, 1, "a URL")) return false;
       r.word(1);

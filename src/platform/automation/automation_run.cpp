@@ -39,6 +39,20 @@ constexpr int kScreenshotFrames = 30;
 // real time means a task never finishes.
 constexpr double kTaskSeconds = 30;
 
+// The keys of a chord such as "ctrl+shift+z", modifiers first. A lone "+"
+// (or a name ending in one, "keypad +") is a key of its own.
+std::vector<std::string> keyChord(std::string_view name) {
+  std::vector<std::string> keys;
+  while (name.size() > 1) {
+    const auto plus = name.find('+');
+    if (plus == std::string_view::npos || plus == 0 || plus + 1 == name.size()) break;
+    const std::string_view mod = name.substr(0, plus);
+    keys.push_back(mod == "ctrl" || mod == "shift" || mod == "alt" ? "left " + std::string(mod) : std::string(mod));
+    name.remove_prefix(plus + 1);
+  }
+  keys.emplace_back(name);
+  return keys;
+}
 std::string quote(std::string_view s) { return "'" + std::string(s) + "'"; }
 std::string dquote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -287,6 +301,12 @@ class Runner {
       case ScriptKind::expectShared:
         expectShared(c);
         return false;
+      case ScriptKind::expectSamePicture: {
+        const int tolerance = c.numbers.empty() ? 0 : static_cast<int>(c.numbers[0]);
+        const std::string diff = automation::pictureDifference(c.words[0], c.words[1], tolerance);
+        expect(c, diff.empty(), "the same picture in " + quote(c.words[0]) + " and " + quote(c.words[1]), diff);
+        return false;
+      }
       case ScriptKind::expectOpened:
         expectOpened(c);
         return false;
@@ -349,10 +369,16 @@ class Runner {
         run_.atEnd = last;
         return true;
       }
-      case ScriptKind::key:
-        if (run_.step == 0) input().injectKeyDown(c.words[0]);
-        if (run_.step == 1) input().injectKeyUp(c.words[0]);
+      case ScriptKind::key: {
+        // "ctrl+shift+z": the modifiers go down first and up last, as fingers
+        // on a keyboard do; each modifier is its left-hand key.
+        const std::vector<std::string> chord = keyChord(c.words[0]);
+        if (run_.step == 0)
+          for (const std::string& k : chord) input().injectKeyDown(k);
+        if (run_.step == 1)
+          for (auto k = chord.rbegin(); k != chord.rend(); ++k) input().injectKeyUp(*k);
         return run_.step < 2;
+      }
       case ScriptKind::hold:
         if (run_.step == 0) {
           input().injectKeyDown(c.words[0]);

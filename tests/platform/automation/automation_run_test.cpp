@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/automation/automation.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/image.h"
 #if __has_include("platform/ui/color_picker.h")
 #include "platform/ui/color_picker.h"
 #endif
@@ -446,3 +447,34 @@ TEST_F(AutomationRun, ACarouselFollowsAPlayersDragAndItsArrowButtons) {
   EXPECT_NEAR(content.transform().anchoredPosition().x, 600 - 300.0f * scroll.itemIndex(), 1e-3)
       << "and lands with an item centred";
 }
+
+namespace vl {
+namespace {
+
+TEST_F(AutomationRun, SamePictureHoldsWithinItsToleranceAndSaysWhatDiffers) {
+  test::ScratchFolder dir;
+  const std::string folder = dir.path().string();
+  const std::string a = folder + "/a.png", b = folder + "/b.png", c = folder + "/c.png";
+  gfx::Image picture = gfx::makeImage(4, 3, {10, 20, 30, 255});
+  ASSERT_TRUE(gfx::savePng(picture, a));
+  picture.setPixel(2, 1, {10, 25, 30, 255});  // one pixel, one channel 5 off
+  ASSERT_TRUE(gfx::savePng(picture, b));
+  ASSERT_TRUE(gfx::savePng(gfx::makeImage(3, 4), c));
+
+  AutomationDriver* d = nullptr;
+  runScript("expect-same-picture " + a + " " + a + "\n" +  //
+                "expect-same-picture " + a + " " + b + " 5\n" +  //
+                "expect-same-picture " + a + " " + b + "\n" +  //
+                "expect-same-picture " + a + " " + c + "\n" +  //
+                "expect-same-picture " + a + " " + folder + "/none.png\n",
+            d);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->failures().size(), 3u);
+  EXPECT_NE(d->failures()[0].find("1 of 12 pixels differ, at most 5, first at (2, 1)"), std::string::npos)
+      << d->failures()[0];
+  EXPECT_NE(d->failures()[1].find("4x3 against 3x4"), std::string::npos) << d->failures()[1];
+  EXPECT_NE(d->failures()[2].find("none.png' cannot be read"), std::string::npos) << d->failures()[2];
+}
+
+}  // namespace
+}  // namespace vl
