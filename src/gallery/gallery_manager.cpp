@@ -49,6 +49,7 @@ void GalleryManager::awake() {
   bind("Export", [this](const Arg& a) { Export(argText(a)); });
   bind("Share", [this](const Arg& a) { Share(argText(a)); });
   bind("Back", [this] { Back(); });
+  bind("HideStatus", [this] { setStatus(""); });
 }
 
 void GalleryManager::start() {
@@ -261,10 +262,12 @@ GalleryManager::PictureTile* GalleryManager::findPicture(const std::string& item
   return nullptr;
 }
 
-void GalleryManager::setStatus(const std::string& line) {
+void GalleryManager::setStatus(const std::string& line, bool lasting) {
   if (!Status) return;
+  cancelInvoke("HideStatus");
   Status->setActive(!line.empty());
   if (auto* text = Status->getComponentInChildren<ui::Text>()) text->text = line;
+  if (!lasting) invoke("HideStatus", kStatusSeconds);
 }
 
 void GalleryManager::setExportable(const Ref<GameObject>& tile, bool on) {
@@ -280,7 +283,7 @@ void GalleryManager::Export(const std::string& item) {
     if (!picture.isValid()) return;
     t->exporting = true;
     setExportable(t->tile, false);
-    setStatus("Saving a picture...");
+    setStatus("Saving a picture...", true);
     exportRenderedDesign(*this, std::move(picture), exportedDesignName(t->design.number),
                          [this, item](const std::string& path) {
                            if (DesignTile* done = findDesign(item)) {
@@ -295,7 +298,7 @@ void GalleryManager::Export(const std::string& item) {
     if (t->exporting) return;
     t->exporting = true;
     setExportable(t->tile, false);
-    setStatus("Saving a picture...");
+    setStatus("Saving a picture...", true);
     exportSavedPicture(*this, t->file, exportedPictureName(t->file), [this, item](const std::string& path) {
       if (PictureTile* done = findPicture(item)) {
         done->exporting = false;

@@ -21,8 +21,8 @@
 // their decoding ends.
 //
 // Export (gallery_export.h) writes the item into the player's Pictures
-// folder in the background; `Status` says it is under way and then where it
-// went. Share goes through the scene's AppShare (media/app_share.h): a saved
+// folder in the background; `Status` says it is under way and then, for a
+// few seconds, how it went. Share goes through the scene's AppShare (media/app_share.h): a saved
 // picture is shared as its own file with the image text, a 3D design as a
 // picture of the shoe in "screenshot.png" with the quote and the store link.
 //
@@ -72,6 +72,8 @@ class GalleryManager : public Component {
   static constexpr int kExportSide = 1024;
   // Degrees of turn per canvas unit of a sideways drag.
   static constexpr float kTurnPerUnit = 0.6f;
+  // How long the line after an export stays.
+  static constexpr float kStatusSeconds = 2.5f;
 
   void awake() override;
   void start() override;
@@ -113,7 +115,8 @@ class GalleryManager : public Component {
   PictureTile* findPicture(const std::string& item);
   // The design's shoe drawn now, at kExportSide, on a clear background.
   gfx::Image photograph(const DesignTile& t);
-  void setStatus(const std::string& line);
+  // The line shows until the next one, or kStatusSeconds unless `lasting`.
+  void setStatus(const std::string& line, bool lasting = false);
   void setExportable(const Ref<GameObject>& tile, bool on);
   void click();
 

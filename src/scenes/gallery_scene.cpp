@@ -71,6 +71,7 @@ void buildGalleryScene(Scene& scene) {
   home_ui::button(canvas, "BtnBack", cfg::kBackButtonPos, cfg::kRoundButtonSize, "UI/Buttons/Back",
                   gallery.action("Back"));
   GameObject& status = home_ui::picture(canvas, "Status", kStatusPos, {560, 76}, "UI/Panels/Toast");
+  status.getComponent<ui::Image>()->raycastTarget = false;  // a note, never in the way of a tile's buttons
   home_ui::text(status, "Line", {0, 0}, {520, 60}, "", 30, Color::white(), "fonts/Quicksand-Bold");
   status.setActive(false);
 
