@@ -1,6 +1,7 @@
 #include "gallery/gallery_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gallery/gallery_export.h"
 #include "gallery/gallery_items.h"
@@ -37,9 +38,53 @@ const Color kWaiting{0.88f, 0.82f, 0.93f, 1};     // a thumbnail not drawn yet
 constexpr float kStageSpacing = 10;
 constexpr float kShoeScale = 2.0f;
 constexpr float kShoeYaw = 120;
-const Vec3 kCameraOffset{0, 0.5f, -1.5f};
 constexpr float kCameraPitch = 14;
-constexpr float kCameraFov = 21;
+constexpr float kCameraFov = 24;
+constexpr float kFrameMargin = 0.92f;  // the sphere is wider than any one view of the shoe
+
+// The shoe's bounds in the space of `root`.
+gfx::Bounds boundsIn(GameObject& root, GameObject& shoe) {
+  gfx::Bounds local;
+  const Mat4 toLocal = root.transform().worldToLocal();
+  for (MeshRenderer* r : shoe.getComponentsInChildren<MeshRenderer>(true)) {
+    const gfx::Bounds w = r->worldBounds();
+    if (w.isEmpty()) continue;
+    for (int c = 0; c < 8; ++c) {
+      const Vec3 corner{c & 1 ? w.max.x : w.min.x, c & 2 ? w.max.y : w.min.y, c & 4 ? w.max.z : w.min.z};
+      local.add(Vec3(toLocal * Vec4(corner, 1)));
+    }
+  }
+  return local;
+}
+
+// Stands the shoe with the middle of its footprint on the turntable's axis,
+// so a turn keeps it in place.
+void centreOnAxis(GameObject& turntable, GameObject& shoe) {
+  const gfx::Bounds b = boundsIn(turntable, shoe);
+  if (b.isEmpty()) return;
+  const Vec3 c = b.center();
+  shoe.transform().setLocalPosition(shoe.transform().localPosition() - Vec3(c.x, 0, c.z));
+}
+
+// The camera's place below the turntable's parent: looking at the shoe's
+// middle height on the axis, far enough that the shoe fills the picture and
+// stays in it however it is turned (a sphere round that point holds every
+// turn: the widest reach from the axis and half the height).
+Vec3 cameraPlace(GameObject& turntable, GameObject& shoe) {
+  const gfx::Bounds local = boundsIn(turntable, shoe);
+  float reach = 0.3f, middle = 0.25f, halfHeight = 0.25f;  // a shoe of the usual size when nothing loaded
+  if (!local.isEmpty()) {
+    reach = 0;
+    for (float x : {local.min.x, local.max.x})
+      for (float z : {local.min.z, local.max.z}) reach = std::max(reach, std::sqrt(x * x + z * z));
+    middle = local.center().y;
+    halfHeight = local.size().y * 0.5f;
+  }
+  const float radius = std::sqrt(reach * reach + halfHeight * halfHeight);
+  const float distance = radius / std::sin(glm::radians(kCameraFov * 0.5f)) * kFrameMargin;
+  const float pitch = glm::radians(kCameraPitch);
+  return {0, middle + distance * std::sin(pitch), -distance * std::cos(pitch)};
+}
 
 Vec2 tileButtonSize() { return {72, 72}; }
 
@@ -87,7 +132,7 @@ void GalleryManager::start() {
     auto& cam = photo.addComponent<Camera>();
     cam.fieldOfView = kCameraFov;
     cam.nearClip = 0.05f;
-    cam.farClip = 8;
+    cam.farClip = 20;
     cam.clearColor = Color::clear();  // an exported shoe stands on nothing
     cam.targetWidth = cam.targetHeight = kExportSide;
     cam.setEnabled(false);
@@ -175,7 +220,8 @@ void GalleryManager::buildShoe(DesignTile& t, int slot) {
   if (!ShoeStage) return;
   GameObject& root = ShoeStage->createChild("Design" + std::to_string(t.design.number));
   root.transform().setLocalPosition({kStageSpacing * static_cast<float>(slot + 1), 0, 0});
-  GameObject& shoe = root.createChild("Shoe");
+  GameObject& turntable = root.createChild("Turntable");
+  GameObject& shoe = turntable.createChild("Shoe");
   shoe.transform().setLocalScale(Vec3(kShoeScale));
   shoe.transform().setLocalEulerAngles({0, kShoeYaw, 0});
   const Material layer = patternLayer(PatternMaterial, loadPicture(shoeMeshPath(kPatternCategory, t.design.patternNum)),
@@ -189,22 +235,23 @@ void GalleryManager::buildShoe(DesignTile& t, int slot) {
     if (k == kFrontPart) front = &model;
   }
   if (front && t.design.diamond) placeDiamond(*front, t.design.diamond->index, t.design.diamond->color);
+  centreOnAxis(turntable, shoe);
 
   GameObject& camObject = root.createChild("Camera");
-  camObject.transform().setLocalPosition(kCameraOffset);
+  camObject.transform().setLocalPosition(cameraPlace(turntable, shoe));
   camObject.transform().setLocalEulerAngles({kCameraPitch, 0, 0});
   auto& cam = camObject.addComponent<Camera>();
   cam.fieldOfView = kCameraFov;
   cam.nearClip = 0.05f;
-  cam.farClip = 8;
+  cam.farClip = 20;
   cam.clearColor = kThumbBack;
   cam.targetWidth = cam.targetHeight = kThumbPixels;
-  cam.renderOnly = &shoe;
+  cam.renderOnly = &turntable;
   cam.setEnabled(false);
-  t.shoe = &shoe;
+  t.shoe = &turntable;
   t.camera = &camObject;
   if (t.thumb)
-    if (auto* turn = t.thumb->getComponent<ThumbnailTurn>()) turn->shoe = &shoe;
+    if (auto* turn = t.thumb->getComponent<ThumbnailTurn>()) turn->shoe = &turntable;
   t.redraw = true;
 }
 
