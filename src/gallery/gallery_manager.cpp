@@ -112,20 +112,7 @@ void GalleryManager::start() {
   }
   layOut();
 
-  std::vector<std::string> files;
-  for (const PictureTile& t : pictures_) files.push_back(t.file);
-  if (!files.empty())
-    decodeDataPictures(*this, files, [this](std::size_t i, const EditablePicture& picture) {
-      if (i >= pictures_.size() || !pictures_[i].thumb) return;
-      auto* image = pictures_[i].thumb->getComponent<ui::Image>();
-      if (!image) return;
-      if (picture && picture->isValid()) {
-        image->sprite = picture;
-        image->color = Color::white();
-      } else {
-        log::warn(kTag, pictures_[i].file + " is not a picture; its tile stays empty");
-      }
-    });
+  decodeNextPicture();
 
   if (ShoeStage) {
     GameObject& photo = ShoeStage->createChild("PhotoCamera");
@@ -138,6 +125,25 @@ void GalleryManager::start() {
     cam.setEnabled(false);
     photoCamera_ = &photo;
   }
+}
+
+// One picture at a time: each arrives (and its texture goes up) in a frame
+// of its own, and the frames meanwhile do not share the cores with nine
+// decodings at once.
+void GalleryManager::decodeNextPicture() {
+  if (nextToDecode_ >= pictures_.size()) return;
+  const std::size_t i = nextToDecode_++;
+  const std::string files[] = {pictures_[i].file};
+  decodeDataPictures(*this, files, [this, i](std::size_t, const EditablePicture& picture) {
+    auto* image = pictures_[i].thumb ? pictures_[i].thumb->getComponent<ui::Image>() : nullptr;
+    if (image && picture && picture->isValid()) {
+      image->sprite = picture;
+      image->color = Color::white();
+    } else {
+      log::warn(kTag, pictures_[i].file + " is not a picture; its tile stays empty");
+    }
+    decodeNextPicture();
+  });
 }
 
 // --- Layout -----------------------------------------------------------------------

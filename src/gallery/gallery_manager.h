@@ -18,7 +18,7 @@
 // list order, and a thumbnail's camera draws only in the frames that need a
 // new picture: its first, and every frame a drag turns its shoe (a drag
 // across a thumbnail turns that shoe, thumbnail_turn.h). Pictures arrive as
-// their decoding ends.
+// their decoding ends, one after another.
 //
 // Export (gallery_export.h) writes the item into the player's Pictures
 // folder in the background; `Status` says it is under way and then, for a
@@ -109,6 +109,7 @@ class GalleryManager : public Component {
   };
 
   void layOut();
+  void decodeNextPicture();
   GameObject& addTile(const std::string& name, float x, float top);
   void buildShoe(DesignTile& t, int slot);
   DesignTile* findDesign(const std::string& item);
@@ -123,6 +124,7 @@ class GalleryManager : public Component {
   std::vector<DesignTile> designs_;
   std::vector<PictureTile> pictures_;
   std::size_t nextToBuild_ = 0;
+  std::size_t nextToDecode_ = 0;
   Ref<GameObject> photoCamera_;
 };
 
