@@ -20,7 +20,6 @@
 #include "shell/home_sound.h"
 #include "shell/home_ui.h"
 #include "shell/scene_table.h"
-#include "shell/shell_settings.h"
 #include "studio2d/snapshot_ring.h"
 #include "studio3d/shoe_assembly.h"
 
@@ -263,12 +262,6 @@ void GalleryManager::buildShoe(DesignTile& t, int slot) {
 
 void GalleryManager::turned(const std::string& item) {
   if (DesignTile* t = findDesign(item)) t->redraw = true;
-}
-
-int GalleryManager::designsShown() const {
-  return static_cast<int>(std::count_if(designs_.begin(), designs_.end(), [](const DesignTile& t) {
-    return t.thumb && t.thumb->getComponent<ui::RawImage>()->sourceCamera;
-  }));
 }
 
 void GalleryManager::update() {

@@ -87,12 +87,6 @@ class GalleryManager : public Component {
   // A drag turned the shoe of tile `item`: draw its thumbnail again.
   void turned(const std::string& item);
 
-  // What the tiles hold, for tests and the driver's dump.
-  int designTiles() const { return static_cast<int>(designs_.size()); }
-  int pictureTiles() const { return static_cast<int>(pictures_.size()); }
-  // Thumbnails photographed at least once.
-  int designsShown() const;
-
  private:
   struct DesignTile {
     StoredDesign design;
