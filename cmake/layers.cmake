@@ -1,7 +1,8 @@
 # The game's layers as libraries, and the guard that keeps them apart.
 #
 #   vorlanto_platform  <-  vorlanto_shell  <-  vorlanto_studio3d, vorlanto_shop3d,
-#   vorlanto_studio2d, vorlanto_media  <-  vorlanto_scenes  <-  vorlanto (the app)
+#   vorlanto_studio2d, vorlanto_media  <-  vorlanto_gallery (sees the three)  <-
+#   vorlanto_scenes  <-  vorlanto (the app)
 #
 # Each library sees only its own folder and those it links: its include root
 # (build/include_roots/<folder>/) holds just a link to src/<folder>, so

@@ -9,4 +9,5 @@ void buildStudioScene(Scene& scene);
 void buildHub2DScene(Scene& scene);
 void buildDesigner2DScene(Scene& scene);
 void buildStore2DScene(Scene& scene);
+void buildGalleryScene(Scene& scene);
 }  // namespace vl

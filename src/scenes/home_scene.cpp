@@ -171,6 +171,8 @@ void buildHomeScene(Scene& scene) {
   // 0: always on screen.
   GameObject& topBar = ui::createElement(canvas, "TopBar", {0, 0}, {kCanvasWidth, kCanvasHeight});
   const auto sound = home_ui::soundButton(topBar, cfg::kSoundButtonPos, cfg::kRoundButtonSize, home.action("SoundOnOff"));
+  home_ui::button(topBar, "BtnMyDesigns", cfg::kMyDesignsButtonPos, cfg::kMyDesignsButtonSize,
+                  "UI/Buttons/LabelMyDesigns", home.action("MyDesigns"));
 
   // 1: the title group.
   GameObject& title = ui::createElement(canvas, "Title", {0, 0}, {kCanvasWidth, kCanvasHeight});

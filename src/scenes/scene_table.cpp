@@ -14,6 +14,7 @@ void registerGameScenes(Engine& engine) {
   engine.registerScene({scenes::kHub2D, "hub2d", buildHub2DScene});
   engine.registerScene({scenes::kDesigner2D, std::string(scenes::kDesigner2DName), buildDesigner2DScene});
   engine.registerScene({scenes::kStore2D, std::string(scenes::kStore2DName), buildStore2DScene});
+  engine.registerScene({scenes::kGallery, std::string(scenes::kGalleryName), buildGalleryScene});
 }
 
 }  // namespace vl

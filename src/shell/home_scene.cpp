@@ -42,6 +42,7 @@ void HomeScene::awake() {
   bind("SoundOnOff", [this] { SoundOnOff(); });
   bind("OnLikeClick", [this] { OnLikeClick(); });
   bind("Rate", [this] { Rate(); });
+  bind("MyDesigns", [this] { MyDesigns(); });
 }
 
 void HomeScene::start() {
@@ -193,6 +194,11 @@ void HomeScene::D3() {
 void HomeScene::D2() {
   click();
   engine().loadScene(scenes::kHub2D);
+}
+
+void HomeScene::MyDesigns() {
+  click();
+  engine().loadScene(scenes::kGalleryName);
 }
 
 // --- Buttons of both views ------------------------------------------------------------

@@ -7,7 +7,8 @@
 // its own. In the mode choice the title group is hidden, two large buttons
 // slide in from the sides and load the 3D shop (scene 1) or the 2D hub
 // (scene 3); `Done` is false. A sound button, the maker's page button and a
-// rate button sit on the screen as well.
+// rate button sit on the screen as well, and "My Designs" (`MyDesigns`),
+// which opens the gallery of everything the player made ("Gallery").
 //
 // Layout the controller relies on (src/scenes/home_scene.cpp builds it):
 //   canvas child 1   the title group: child 0 and 1 title elements, child 1's
@@ -45,7 +46,7 @@
 //
 // Operations (bound by these names): homeSceneActive, loadingScreenSplash,
 // homeAnimation, ScaleIn, ScaleOut, LowerButtonsAnimation, sizeOut, play,
-// exit, D3, D2, SoundOnOff, OnLikeClick, Rate.
+// exit, D3, D2, SoundOnOff, OnLikeClick, Rate, MyDesigns.
 //
 // Depends on the cross-scene state, the preference store, FadeInOut on the
 // main camera (the splash), shell/home_sound.h and shell/home_links.h.
@@ -103,6 +104,7 @@ class HomeScene : public Component {
   void OnLikeClick();
   bool checkPackageAppIsPresent(std::string_view package);
   void Rate();
+  void MyDesigns();
 
  private:
   GameObject* titleGroup() const;

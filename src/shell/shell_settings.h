@@ -40,6 +40,10 @@ inline constexpr Vec2 kRoundButtonSize{104, 104};
 inline constexpr Vec2 kPlayButtonSize{272, 102};
 // The sound button sits in the top right corner on both views.
 inline constexpr Vec2 kSoundButtonPos{568, 288};
+// "My Designs" on both views, under the sound button: right of the title
+// and of the mode heading, above the 2D mode button.
+inline constexpr Vec2 kMyDesignsButtonPos{545, 196};
+inline constexpr Vec2 kMyDesignsButtonSize{180, 68};
 
 // --- Home screen: mode choice ------------------------------------------------------
 // Where the mode buttons rest off the choice (fixed by the game's flow) and

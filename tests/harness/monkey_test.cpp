@@ -52,7 +52,7 @@ struct Size {
 };
 // Phones upright and sideways, a tablet, a desktop window, and odd ones.
 constexpr Size kSizes[] = {{1280, 720}, {720, 1280}, {800, 480}, {1024, 768}, {2400, 1080}, {480, 854}, {333, 333}};
-constexpr int kScenes = 6;  // build indices 0..5: home, shop, studio, 2D hub, 2D designer, 2D store
+constexpr int kScenes = 7;  // build indices 0..6: home, shop, studio, 2D hub, 2D designer, 2D store, gallery
 
 struct RunSetup {
   std::uint64_t seed;

@@ -24,7 +24,7 @@ TEST_F(SceneCameras, EverySceneHasAMainCameraWithTheFades) {
   const PlatformSystems systems(engine, {.input = true, .ui = true});
   registerGameScenes(engine);
   for (int index : {scenes::kHome, scenes::kShop, scenes::kStudio, scenes::kHub2D, scenes::kDesigner2D,
-                    scenes::kStore2D}) {
+                    scenes::kStore2D, scenes::kGallery}) {
     SCOPED_TRACE(index);
     engine.loadScene(index);
     frames(2);

@@ -308,6 +308,11 @@ Mask iconMask(Icon icon, int W, int H, float cx, float cy, float size) {
       Mask out = k.line({{0, -0.38f}, {0.34f, -0.19f}, {0.34f, 0.19f}, {0, 0.38f}, {-0.34f, 0.19f}, {-0.34f, -0.19f}}, 0.09f, true);
       return U(out, U(k.line({{-0.34f, -0.19f}, {0, 0}, {0.34f, -0.19f}}, 0.09f), k.line({{0, 0}, {0, 0.38f}}, 0.09f)));
     }
+    case Icon::Download: {
+      // An arrow down into an open tray: the picture goes to the player's own folder.
+      Mask arrow = U(k.line({{0, -0.38f}, {0, 0.1f}}, 0.13f), k.line({{-0.2f, -0.08f}, {0, 0.12f}, {0.2f, -0.08f}}, 0.13f));
+      return U(arrow, k.line({{-0.34f, 0.1f}, {-0.34f, 0.32f}, {0.34f, 0.32f}, {0.34f, 0.1f}}, 0.1f));
+    }
     case Icon::Card: {
       Mask c = k.rrect(-0.4f, -0.26f, 0.8f, 0.52f, 0.07f);
       c = subtract(c, k.rrect(-0.42f, -0.14f, 0.84f, 0.1f, 0));

@@ -526,6 +526,8 @@ void addUiPictures(Catalogue& cat) {
       {"Like", "the maker's page (thumbs up)", Icon::Like, hex(0x3f7cf0)},
       {"Palette", "open the color panel", Icon::Palette, hex(0xff7a59)},
       {"Undo", "back to editing (curved arrow)", Icon::Undo, pal::purple},
+      {"Download", "save a picture of a design into the player's pictures (arrow into a tray)", Icon::Download,
+       pal::blue},
       {"Store", "go to the store (cart)", Icon::Cart, pal::teal},
       {"Design", "design a shoe (brush)", Icon::Brush, pal::pink},
       {"Gift", "gift box", Icon::Gift, pal::magenta},
@@ -558,6 +560,7 @@ void addUiPictures(Catalogue& cat) {
       {"Showcase", "Showcase", pal::purple}, {"NewDesign", "New Design", pal::pink},
       {"Start", "Start", pal::green},      {"Proceed", "Proceed", pal::teal},
       {"Cancel", "Cancel", hex(0x9a8fb0)}, {"Exit", "Exit", pal::coral},
+      {"MyDesigns", "My Designs", pal::purple},
       {"Back", "Back", pal::orange},       {"Close", "Close", pal::red},
       {"Play", "Play", pal::green},        {"Counter", "To Counter", pal::orange},
   };

@@ -85,6 +85,10 @@
 //                                         (0 to 255, default 0); else it says
 //                                         how many pixels differ, the largest
 //                                         difference and the first pixel
+//     expect-different-picture A B [TOLERANCE]  the opposite: both can be
+//                                         read, and their sizes differ or some
+//                                         channel of some pixel differs by more
+//                                         than TOLERANCE (something moved)
 //   Output
 //     screenshot FILE        the next frame as a PNG (takes that frame)
 //     dump                   one JSON object on stdout: scene, time, the
@@ -161,7 +165,7 @@ enum class ScriptKind {
   wait, frames, tap, press, tapPx, drag, dragPx, fingers, key, hold, color,
   setPref, expectPref, expectScene, expectActive, expectText, expectState,
   expectFile, expectPlayed, screenshot, dump, expectShared, expectOpened, expectTappable, waitTasks,
-  expectSamePicture
+  expectSamePicture, expectDifferentPicture
 };
 
 // One parsed line.

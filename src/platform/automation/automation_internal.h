@@ -46,6 +46,8 @@ std::optional<std::string> shownText(const GameObject& object);
 // match within `tolerance`, else what differs ("640 of 921600 pixels differ,
 // at most 37, first at (12, 80)"; "a.png cannot be read").
 std::string pictureDifference(const std::string& a, const std::string& b, int tolerance);
+// Both files decode as pictures.
+bool picturesReadable(const std::string& a, const std::string& b);
 
 // A JSON string literal, quotes included.
 std::string jsonString(std::string_view text);

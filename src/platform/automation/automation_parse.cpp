@@ -43,6 +43,7 @@ constexpr CommandSpec kCommands[] = {
     {"expect-shared", ScriptKind::expectShared},
     {"expect-opened", ScriptKind::expectOpened},
     {"expect-same-picture", ScriptKind::expectSamePicture},
+    {"expect-different-picture", ScriptKind::expectDifferentPicture},
     {"expect-tappable", ScriptKind::expectTappable},
 };
 
@@ -240,6 +241,7 @@ bool readArguments(const std::vector<Word>& w, ScriptCommand& c, std::string& er
       return w.size() == 2 || (r.number(2, "a pixel x", -kPixelLimit, kPixelLimit) &&
                                r.number(3, "a pixel y", -kPixelLimit, kPixelLimit));
     case ScriptKind::expectSamePicture:
+    case ScriptKind::expectDifferentPicture:
       if (!r.count(2, 3, "A B [TOLERANCE]")) return false;
       r.word(1);
       r.word(2);

@@ -34,4 +34,8 @@ std::string pictureDifference(const std::string& a, const std::string& b, int to
          std::to_string(firstAt / w) + ")";
 }
 
+bool picturesReadable(const std::string& a, const std::string& b) {
+  return gfx::loadImage(a).isValid() && gfx::loadImage(b).isValid();
+}
+
 }  // namespace vl::automation

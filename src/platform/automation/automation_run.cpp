@@ -307,6 +307,14 @@ class Runner {
         expect(c, diff.empty(), "the same picture in " + quote(c.words[0]) + " and " + quote(c.words[1]), diff);
         return false;
       }
+      case ScriptKind::expectDifferentPicture: {
+        const int tolerance = c.numbers.empty() ? 0 : static_cast<int>(c.numbers[0]);
+        const std::string diff = automation::pictureDifference(c.words[0], c.words[1], tolerance);
+        const bool readable = automation::picturesReadable(c.words[0], c.words[1]);
+        expect(c, readable && !diff.empty(), "different pictures in " + quote(c.words[0]) + " and " + quote(c.words[1]),
+               diff.empty() ? "the same picture" : diff);
+        return false;
+      }
       case ScriptKind::expectOpened:
         expectOpened(c);
         return false;

@@ -476,5 +476,31 @@ TEST_F(AutomationRun, SamePictureHoldsWithinItsToleranceAndSaysWhatDiffers) {
   EXPECT_NE(d->failures()[2].find("none.png' cannot be read"), std::string::npos) << d->failures()[2];
 }
 
+// The opposite check, over the same pictures: only a real difference beyond
+// the tolerance holds, and an unreadable file never passes as "different".
+TEST_F(AutomationRun, DifferentPictureNeedsTwoReadablePicturesThatDiffer) {
+  test::ScratchFolder dir;
+  const std::string folder = dir.path().string();
+  const std::string a = folder + "/a.png", b = folder + "/b.png", c = folder + "/c.png";
+  gfx::Image picture = gfx::makeImage(4, 3, {10, 20, 30, 255});
+  ASSERT_TRUE(gfx::savePng(picture, a));
+  picture.setPixel(2, 1, {10, 25, 30, 255});
+  ASSERT_TRUE(gfx::savePng(picture, b));
+  ASSERT_TRUE(gfx::savePng(gfx::makeImage(3, 4), c));
+
+  AutomationDriver* d = nullptr;
+  runScript("expect-different-picture " + a + " " + b + "\n" +        // holds
+                "expect-different-picture " + a + " " + c + "\n" +    // holds: sizes differ
+                "expect-different-picture " + a + " " + b + " 5\n" +  // fails: within the tolerance
+                "expect-different-picture " + a + " " + a + "\n" +    // fails
+                "expect-different-picture " + a + " " + folder + "/none.png\n",  // fails
+            d);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->failures().size(), 3u);
+  EXPECT_NE(d->failures()[0].find("line 3"), std::string::npos) << d->failures()[0];
+  EXPECT_NE(d->failures()[1].find("line 4"), std::string::npos) << d->failures()[1];
+  EXPECT_NE(d->failures()[2].find("line 5"), std::string::npos) << d->failures()[2];
+}
+
 }  // namespace
 }  // namespace vl
