@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/gfx/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/gfx/render_components.h"
 #include "platform/input/input.h"
@@ -250,6 +251,40 @@ TEST_F(StudioUndo, AStateAppliedIsTheStateCapturedAndTheShoeShown) {
     EXPECT_EQ(gm->diamondF->getComponentInChildren<MeshRenderer>()->material().getColor("_Color"),
               target->diamondColor);
   }
+}
+
+// A step plays what its change played: an exchanged part bounces, and a gem
+// changed back from afar is shown from the close view the gem menu opens,
+// which the next part menu leaves again.
+TEST_F(StudioUndo, StepsPlayTheBounceAndTheCloseViewOfTheirChange) {
+  auto cameraAt = [&](const Ref<GameObject>& marker) {
+    return glm::length(Camera::main()->transform().position() - marker->transform().localPosition()) < 1e-3f;
+  };
+  const float rest = gm->showObjPanel->transform().position().y;
+  press("Canvas/MainMenu/Buttons/Sole");
+  press(kMenuItems + "1");
+  settle();
+  press("Canvas/UndoButton");
+  EXPECT_GT(gm->showObjPanel->transform().position().y, rest) << "the shoe bounces";
+  settle();
+  EXPECT_NEAR(gm->showObjPanel->transform().position().y, rest, 1e-4f);
+
+  press("Canvas/MainMenu/Buttons/Gem");
+  press(kDiamondItems + "4");
+  press("Canvas/MainMenu/Buttons/Back");
+  settle();
+  ASSERT_TRUE(cameraAt(gm->ZoomOut));
+  press("Canvas/UndoButton");
+  settle();
+  EXPECT_EQ(gm->DiamondIndex, 0);
+  EXPECT_TRUE(cameraAt(gm->ZoomIn));
+  press("Canvas/MainMenu/Buttons/Heel");
+  settle();
+  EXPECT_TRUE(cameraAt(gm->ZoomOut));
+  press("Canvas/RedoButton");
+  settle();
+  EXPECT_EQ(gm->DiamondIndex, 4);
+  EXPECT_TRUE(cameraAt(gm->ZoomIn));
 }
 
 TEST_F(StudioUndo, ADragAcrossThePickerIsOneStepAndATapThatChangesNothingIsNone) {
