@@ -24,7 +24,8 @@
 //   undoSteps, redoSteps   how many steps back and forward there are
 // Color texts round to three decimals (studio3d/color_text.h).
 //
-// Depends on the color text and the stored design's sizes. Frame thread only.
+// Depends on the color text, the stored design's sizes and, for the running
+// studio's fields, the engine's active scene. Frame thread only.
 #include <array>
 #include <cstdint>
 #include <optional>
