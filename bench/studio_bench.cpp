@@ -14,6 +14,12 @@
 // hand-off to the store's writer. The disk work is the writer thread's and is
 // not in the figure (it is waited for with the clock paused). Target: under
 // 1 ms.
+//
+// UndoStep: one step back or forward on the frame thread, alternating
+// between two shoes that differ in a part model, every color, the pattern
+// and the diamond (the most a step ever changes: a model copy, a pattern
+// laid or taken off, a gem placed), the edit state captured before it as a
+// tap does. Target: under 2 ms, well inside a frame.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -44,7 +50,11 @@
 #include "shell/global_values.h"
 #include "scenes/scene_table.h"
 #include "shell/scene_table.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "studio3d/game_manager.h"
 #include "studio3d/save_model.h"
+#include "studio3d/studio_edit_state.h"
 #include "studio3d/stored_design.h"
 
 namespace {
@@ -187,5 +197,46 @@ void BM_SaveDesign(benchmark::State& state) {
   state.counters["slowest_ms"] = saves.empty() ? 0 : *std::max_element(saves.begin(), saves.end());
 }
 BENCHMARK(BM_SaveDesign)->Arg(0)->Arg(6)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(200);
+
+void BM_UndoStep(benchmark::State& state) {
+  resetCrossSceneState();
+  Engine engine(FrameClock::fixed(1.0 / 60));
+  const PlatformSystems systems(engine, {.input = true, .ui = true});
+  registerGameScenes(engine);
+  engine.loadScene(scenes::kStudio);
+  for (int i = 0; i < 3; ++i) engine.runFrame();
+  GameObject* holder = engine.activeScene().find("GameManager");
+  GameManager* gm = holder ? holder->getComponent<GameManager>() : nullptr;
+  if (!gm) {
+    state.SkipWithError("no studio");
+    return;
+  }
+  const StudioEditState plain = gm->editState();
+  StudioEditState dressed = plain;
+  dressed.parts[2] = 3;
+  for (auto& part : dressed.partColors) part.fill({0.9f, 0.4f, 0.6f, 1});
+  dressed.patternShown = true;
+  dressed.pattern = 2;
+  dressed.diamond = 4;
+  dressed.diamondColor = {0.6f, 1, 1, 1};
+
+  std::vector<double> steps;
+  bool toDressed = true;
+  for (auto _ : state) {
+    const auto t = Clock::now();
+    benchmark::DoNotOptimize(gm->editState());
+    gm->applyEditState(toDressed ? dressed : plain);
+    const double ms = msSince(t);
+    steps.push_back(ms);
+    state.SetIterationTime(ms / 1000.0);
+    state.PauseTiming();
+    engine.runFrame();  // the replaced models and gem go at the frame's end
+    toDressed = !toDressed;
+    state.ResumeTiming();
+  }
+  state.counters["median_ms"] = median(steps);
+  state.counters["slowest_ms"] = steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end());
+}
+BENCHMARK(BM_UndoStep)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(200);
 
 }  // namespace

@@ -53,7 +53,7 @@ constexpr std::string_view kStudioPictures[] = {
     "UI/Buttons/Design", "UI/Buttons/Palette", "UI/Buttons/Like", "UI/Buttons/Close", "UI/Buttons/Share",
     "UI/Panels/Panel", "UI/Studio/Part1", "UI/Studio/Part2", "UI/Studio/Part3", "UI/Panels/SaveDesign",
     "UI/Buttons/LabelYes", "UI/Buttons/LabelNo", "UI/Panels/Proceed", "UI/Buttons/LabelProceed",
-    "UI/Buttons/LabelCancel", "UI/Panels/Toast"};
+    "UI/Buttons/LabelCancel", "UI/Panels/Toast", "UI/Buttons/Undo", "UI/Buttons/Redo"};
 
 constexpr Color kPanelInk{0.45f, 0.25f, 0.55f, 1};  // body lines of the save and proceed panels
 
@@ -240,6 +240,14 @@ void buildSideButtons(GameObject& canvas, GameManager& gm) {
   gm.MainButton = &main;
 }
 
+// Undo and redo, side by side in the middle of the top row: clear of the side
+// buttons, the category column, the share button, the palette's band on the
+// left, the item strip and the panels, in every state of the studio.
+void buildStepButtons(GameObject& canvas, GameManager& gm) {
+  gm.UndoButton = &makeButton(canvas, "UndoButton", {-46, 318}, {76, 76}, "UI/Buttons/Undo", gm, "Undo");
+  gm.RedoButton = &makeButton(canvas, "RedoButton", {46, 318}, {76, 76}, "UI/Buttons/Redo", gm, "Redo");
+}
+
 void buildPalette(GameObject& canvas, GameManager& gm) {
   // The palette's overlay: an invisible band on the left that keeps taps off
   // the side buttons beneath while the palette is open (a tinted band showed
@@ -309,7 +317,8 @@ void buildPanels(GameObject& canvas, GameManager& gm) {
   proceed.setActive(false);
   gm.Inventory = &proceed;
 
-  GameObject& toast = ui::createElement(canvas, "toast", {0, 262}, {640, 70});
+  // Below the top row, so a notice never lies over the undo and redo buttons.
+  GameObject& toast = ui::createElement(canvas, "toast", {0, 226}, {640, 70});
   addImage(toast, "UI/Panels/Toast").raycastTarget = false;
   GameObject& line = ui::createElement(toast, "Text", {0, 0}, {600, 60});
   addText(line, "", 26, Color::white());
@@ -366,6 +375,7 @@ void buildStudioScene(Scene& scene) {
   // Sharing the shoe from the top row, beside the menu toggle and clear of the
   // category column; under the palette and the panels, which cover it.
   addShareButton(canvas, {484, 318}, {76, 76});
+  buildStepButtons(canvas, gm);
   buildPalette(canvas, gm);
   buildPanels(canvas, gm);
   for (int c = 0; c < GameManager::kCategoryCount; ++c) gm.setCategoryIcon(c, 0);

@@ -19,6 +19,7 @@
 #include "platform/ui/ui.h"
 #include "shell/global_values.h"
 #include "shell/preference_keys.h"
+#include "shell/undo_keys.h"
 #include "studio3d/shoe_assembly.h"
 #include "studio3d/stored_design.h"
 
@@ -100,6 +101,8 @@ void GameManager::awake() {
     if (const std::string* s = std::get_if<std::string>(&a)) showToast(*s);
   });
   bind("HideToast", [this] { HideToast(); });
+  bind("Undo", [this] { Undo(); });
+  bind("Redo", [this] { Redo(); });
 }
 
 void GameManager::start() {
@@ -126,10 +129,23 @@ void GameManager::start() {
   if (MainButton) MainButtonPos = MainButton->transform().position();
   if (showObjPanel) shoeRestY_ = showObjPanel->transform().position().y;
   showTogglesAsStored();
+  refreshStepButtons();
 }
 
 void GameManager::update() {
   if (ColorPallete && ColorPallete->activeInHierarchy()) changeColor();
+  // The drag's step ends with the finger's release.
+  if (!pickerHeld()) colorStepOpen_ = false;
+  switch (takeUndoKey(input())) {
+    case UndoKey::undo:
+      if (keyReaches(UndoButton)) Undo();
+      break;
+    case UndoKey::redo:
+      if (keyReaches(RedoButton)) Redo();
+      break;
+    case UndoKey::none: break;
+  }
+  refreshStepButtons();
   // The phone's back key leaves as the exit button does, while that button
   // shows and no panel lies over the studio.
   if (input().keyPressed("back") && exitButtonUncovered()) exit();
@@ -248,8 +264,15 @@ void GameManager::BackMenu() {
   playClip(kClipClick);
   const int c = selectedCat;
   const int i = pressedIndex();
-  if (c < 0 || c >= kPartCount || !showObjPanel) return;
-  GameObject* slot = showObjPanel->child(c);
+  if (c < 0 || c >= kPartCount || !showObjPanel || !showObjPanel->child(c)) return;
+  const StudioEditState before = editState();
+  exchangePart(c, i);
+  if (Menu) highlightItem(*Menu, i);
+  keepStep(before);
+}
+
+void GameManager::exchangePart(int c, int i) {
+  GameObject* slot = showObjPanel ? showObjPanel->child(c) : nullptr;
   if (!slot) return;
 
   // The diamond rides out the exchange on its holder.
@@ -267,7 +290,6 @@ void GameManager::BackMenu() {
 
   GameObject& model = placePartModel(*slot, c, i);
   selectedIndexRecord[c] = i;
-  if (Menu) highlightItem(*Menu, i);
 
   if (c == 2 && carried) {
     if (GameObject* holder = model.child(0)) {

@@ -34,7 +34,19 @@
 // proceed panel's opener), showToast (text argument), HideToast. Category
 // buttons 0 to 3 run MenuSelection, 4 Patternpanel, 5 DiamondsMenu; items of
 // the three menus run BackMenu, Pattern and Diamonds; sub-mesh button i runs
-// coloredPart with i.
+// coloredPart with i. Undo and Redo step the shoe back and forward (the
+// round buttons UndoButton and RedoButton, Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y).
+//
+// The way back: the state before every change the player makes (a part
+// exchanged, a sub-mesh colored, a pattern chosen or tinted, a diamond chosen
+// or colored) is recorded for the visit, at most 100 steps; a color dragged
+// across the picker is one step, recorded when the drag first changes the
+// shoe. A tap that changes nothing (the part already shown) records nothing.
+// A step back shows the shoe as it was through the same steps the change
+// took (the bounce of an exchanged part, the close view for a gem) and
+// closes the palette, as every choice does; it never touches the store, so a
+// saved design stays as saved. The buttons dim and take no taps while there
+// is no step to take; a key acts only while its button could take the tap.
 //
 // Cross-scene state (shell/global_values.h): reads and clears markerClicked
 // and DiamondToOther; writes PanelCheck, ModelNumber, diamondClick, Done,
@@ -57,6 +69,8 @@
 #include "platform/gfx/picture.h"
 #include "platform/core/ref.h"
 #include "platform/gfx/render_components.h"
+#include "shell/edit_history.h"
+#include "studio3d/studio_edit_state.h"
 
 namespace vl {
 
@@ -107,6 +121,7 @@ class GameManager : public Component {
   Ref<GameObject> SavePanel;
   Ref<GameObject> Inventory;
   Ref<GameObject> toast;  // the notice line; its text is the Text on it or below it
+  Ref<GameObject> UndoButton, RedoButton;  // round buttons with a ui::Button and a ui::Image
 
   // --- The design ----------------------------------------------------------------
   // Entry k: the sub-mesh colors of part k, one per sub-mesh index 0 to 3.
@@ -177,6 +192,16 @@ class GameManager : public Component {
   void showToast(const std::string& toastMsg);
   void HideToast();
 
+  // --- Steps back and forward -------------------------------------------------------
+  void Undo();
+  void Redo();
+  // The shoe as the player sees it now.
+  StudioEditState editState() const;
+  // Brings the shoe to `state`: only what differs changes, each through the
+  // step the player's tap would take (see the top of this header).
+  void applyEditState(const StudioEditState& state);
+  const EditHistory<StudioEditState>& history() const { return history_; }
+
   // The pattern tint in force: PatternColor once a tint was picked, else white.
   Color patternTintInForce() const { return patternColorOn ? PatternColor : Color::white(); }
   // The tint a saved design keeps: the one the player sees on the shoe. A
@@ -210,6 +235,18 @@ class GameManager : public Component {
   bool exitButtonUncovered() const;
   void rebuildPartItems(int category);
 
+  // The shared cores of a tap's change and of a step back or forward.
+  void exchangePart(int c, int i);
+  void layChosenPattern(int i);
+  void chooseDiamond(int i);
+  // Keeps `before` as a step back when the shoe no longer matches it.
+  void keepStep(const StudioEditState& before);
+  void stepTo(const std::optional<StudioEditState>& state);
+  void refreshStepButtons();
+  bool pickerHeld() const;
+  // Whether a tap at the button's centre would reach it now (no panel over it).
+  bool keyReaches(const Ref<GameObject>& button) const;
+
   // Where an item menu rests the color button (colorButtonPos), or where the
   // scene put it when there is no marker.
   Vec3 colorButtonRest() const;
@@ -219,6 +256,8 @@ class GameManager : public Component {
   float shoeRestY_ = 0;  // showObjPanel's world height at rest, where bounces end
   Vec3 colorButtonStart_{0, 0, 0};  // the color button's local position at start
   RoutineId confetti_ = 0;
+  EditHistory<StudioEditState> history_;  // this visit's steps; ends with the scene
+  bool colorStepOpen_ = false;  // the drag on the picker now has its step recorded
 };
 
 // "3D/Meshes/c/i": part model, pattern texture (c 4) or diamond model (c 5).

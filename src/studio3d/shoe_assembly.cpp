@@ -43,6 +43,11 @@ void tintPattern(GameObject& model, const Color& tint) {
       rend->materials[1].setColor("_Color", tint);
 }
 
+void clearPattern(GameObject& model) {
+  for (const auto& sub : model.children())
+    if (auto* rend = sub->getComponent<MeshRenderer>(); rend && rend->materials.size() > 1) rend->materials.resize(1);
+}
+
 GameObject* diamondHolder(GameObject& front) { return front.childCount() > 0 ? front.child(0) : nullptr; }
 
 void moveDiamondToMarker(GameObject& diamond, GameObject& front) {

@@ -73,6 +73,10 @@ void layPattern(GameObject& model, const Material& layer, PatternReach reach);
 // Sets the pattern layer's tint wherever `model` wears one.
 void tintPattern(GameObject& model, const Color& tint);
 
+// Takes the pattern layer off every sub-mesh of `model`: each keeps only its
+// own first material (a step back to a shoe without a pattern).
+void clearPattern(GameObject& model);
+
 // The front model's child 0 (the marker holder), null when it has none.
 GameObject* diamondHolder(GameObject& front);
 

@@ -83,6 +83,7 @@ void GameManager::ClosesubBasePanel() {
 
 void GameManager::changeColor() {
   if (!GlobalValues::markerClicked) return;
+  const StudioEditState before = editState();
   const Color picked = cColor ? cColor->color() : Color::white();
   if (menuShowing(Menu)) {
     const int c = selectedCat;
@@ -102,6 +103,13 @@ void GameManager::changeColor() {
     if (patternShow) applyPatternTint(picked);
   }
   GlobalValues::markerClicked = false;
+  // A drag recolors on every frame it moves; only its first change is a step,
+  // so one step back undoes the whole drag.
+  if (editState() == before) return;
+  if (!colorStepOpen_) history_.record(before);
+  colorStepOpen_ = pickerHeld();
 }
+
+bool GameManager::pickerHeld() const { return cColor && cColor->activeArea() != ColorPicker::Area::none; }
 
 }  // namespace vl

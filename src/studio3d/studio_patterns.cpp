@@ -41,6 +41,13 @@ void GameManager::Pattern() {
   closeColorPallete();
   playClip(kClipClick);
   const int i = pressedIndex();
+  const StudioEditState before = editState();
+  layChosenPattern(i);
+  if (PatternMenu) highlightItem(*PatternMenu, i);
+  keepStep(before);
+}
+
+void GameManager::layChosenPattern(int i) {
   patternNum = i;
   texture = loadPicture(studioMeshPath(kPatternCategory, i));
   const Color tint = patternTintInForce();
@@ -53,7 +60,6 @@ void GameManager::Pattern() {
   selectedIndexRecord[kPatternCategory] = i;
   setCategoryIcon(kPatternCategory, i);
   patternShow = true;
-  if (PatternMenu) highlightItem(*PatternMenu, i);
 }
 
 void GameManager::applyPatternTint(const Color& tint) {
@@ -89,6 +95,13 @@ void GameManager::Diamonds() {
   playClip(kClipClick);
   const int i = pressedIndex();
   GlobalValues::diamondClick = true;
+  const StudioEditState before = editState();
+  chooseDiamond(i);
+  if (diamondsMenu) highlightItem(*diamondsMenu, i);
+  keepStep(before);
+}
+
+void GameManager::chooseDiamond(int i) {
   DiamondIndex = i;
   GameObject* holder = frontHolder();
   if (holder) {
@@ -102,7 +115,6 @@ void GameManager::Diamonds() {
   }
   selectedIndexRecord[kDiamondCategory] = i;
   setCategoryIcon(kDiamondCategory, i);
-  if (diamondsMenu) highlightItem(*diamondsMenu, i);
 }
 
 void GameManager::applyDiamondColor(const Color& color) {

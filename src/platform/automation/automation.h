@@ -58,7 +58,9 @@
 //                                         else the first one below it
 //     expect-state HOLDER.FIELD VALUE     cross-scene state compared as text;
 //                                         when both sides are numbers they are
-//                                         compared as numbers (1e-5 relative)
+//                                         compared as numbers (1e-5 relative).
+//                                         The game may list more fields beside
+//                                         it (see installCrossSceneAccess)
 //     expect-file RELATIVE_PATH exists|absent    in the data folder
 //     expect-played CLIP                  the clip started playing since the
 //                                         previous expect-played (or since the
