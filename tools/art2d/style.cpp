@@ -292,6 +292,10 @@ Mask iconMask(Icon icon, int W, int H, float cx, float cy, float size) {
       Mask a = k.arc(0.02f, 0.04f, 0.26f, -kPi * 1.05f, kPi * 0.35f, 0.13f);
       return U(a, k.poly({{-0.44f, -0.06f}, {-0.12f, -0.06f}, {-0.28f, 0.16f}}, 0.02f));
     }
+    case Icon::Redo: {  // the undo arrow seen in a mirror
+      Mask a = k.arc(-0.02f, 0.04f, 0.26f, kPi * 0.65f, kPi * 2.05f, 0.13f);
+      return U(a, k.poly({{0.44f, -0.06f}, {0.12f, -0.06f}, {0.28f, 0.16f}}, 0.02f));
+    }
     case Icon::Like: {
       Mask palm = k.rrect(-0.14f, -0.06f, 0.48f, 0.42f, 0.1f);
       Mask thumb = k.poly({{-0.12f, -0.02f}, {0.02f, -0.38f}, {0.12f, -0.36f}, {0.12f, -0.02f}}, 0.06f);

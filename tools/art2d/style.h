@@ -47,7 +47,7 @@ void panel(Canvas& c, float x, float y, float w, float h, float r, Color body, C
 enum class Icon {
   Play, Sound, SoundOff, Star, Grid, Share, Back, Close, Check, Save, Edit, Exit, Next, Prev,
   Home, Heart, Palette, Foot, FootOff, MenuOpen, MenuClose, Cart, Plus, Trash, Gift, Shoe, Brush,
-  Undo, Like, Box, Card, Cube, Pencil
+  Undo, Redo, Like, Box, Card, Cube, Pencil
 };
 // White-fill icon shape centred at (cx, cy) within a square of the given size.
 Mask iconMask(Icon icon, int W, int H, float cx, float cy, float size);

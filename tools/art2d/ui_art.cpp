@@ -526,6 +526,8 @@ void addUiPictures(Catalogue& cat) {
       {"Like", "the maker's page (thumbs up)", Icon::Like, hex(0x3f7cf0)},
       {"Palette", "open the color panel", Icon::Palette, hex(0xff7a59)},
       {"Undo", "back to editing (curved arrow)", Icon::Undo, pal::purple},
+      {"StepBack", "undo the last change of a design (arrow turning back)", Icon::Undo, pal::teal},
+      {"StepForward", "redo the change just undone (arrow turning forward)", Icon::Redo, pal::teal},
       {"Store", "go to the store (cart)", Icon::Cart, pal::teal},
       {"Design", "design a shoe (brush)", Icon::Brush, pal::pink},
       {"Gift", "gift box", Icon::Gift, pal::magenta},
