@@ -53,6 +53,19 @@ std::vector<GameObject*> decorationsUnder(const Ref<GameObject>& parent) {
   return out;
 }
 
+// A finger that held a decoration without moving it still puts it back
+// through the screen and the camera, which leaves float dust on its place.
+bool unchangedSince(const DesignerEditState& before, DesignerEditState now) {
+  constexpr float kDust = 1e-4f;
+  if (now.decorations.size() == before.decorations.size())
+    for (std::size_t i = 0; i < now.decorations.size(); ++i) {
+      auto& d = now.decorations[i];
+      const auto& was = before.decorations[i];
+      if (d.name == was.name && glm::length(d.position - was.position) < kDust) d.position = was.position;
+    }
+  return now == before;
+}
+
 }  // namespace
 
 DesignerEditState ShoeDesignManager::captureEditState() const {
@@ -67,7 +80,7 @@ DesignerEditState ShoeDesignManager::captureEditState() const {
   s.footShown = !click;
   s.partColors = PartColor;
   s.chosenItems = selectedCat;
-  if (picker) s.pickerColor = picker->color();
+  s.pickerColor = pickerShown_;
   for (GameObject* g : decorationsUnder(decorParent)) {
     DesignerEditState::Decoration d;
     d.name = g->name();
@@ -142,6 +155,7 @@ void ShoeDesignManager::applyEditState(const DesignerEditState& s) {
     picker->setColor(s.pickerColor);
     GlobalValues::markerClicked = picked;
   }
+  pickerShown_ = s.pickerColor;
   if (s.chosenItems != selectedCat) {
     selectedCat = s.chosenItems;
     MainMenuChange();
@@ -192,7 +206,7 @@ void ShoeDesignManager::openStep() {
 void ShoeDesignManager::settleStep() {
   if (!stepOpen_) return;
   stepOpen_ = false;
-  if (captureEditState() != openedFrom_) history_.record(std::move(openedFrom_));
+  if (!unchangedSince(openedFrom_, captureEditState())) history_.record(std::move(openedFrom_));
 }
 
 void ShoeDesignManager::Undo() {

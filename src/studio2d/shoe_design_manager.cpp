@@ -91,6 +91,7 @@ void ShoeDesignManager::start() {
     for (const auto& item : shoesItemsParent->children())
       if (item->activeInHierarchy() && item->child(1)) selectedImage.emplace_back(item->child(1));
   if (!selectedImage.empty()) showPicture(selectedImage.front().get(), true);
+  if (picker) pickerShown_ = picker->color();
   refreshUndoButtons();
 }
 
@@ -270,6 +271,7 @@ void ShoeDesignManager::changeColor() {
     PartColor[k] = picker->color();
     if (SpriteRenderer* r = rendererOf(*parts[k])) r->color = PartColor[k];
   }
+  if (picker) pickerShown_ = picker->color();
   GlobalValues::markerClicked = false;
 }
 

@@ -253,6 +253,9 @@ class ShoeDesignManager : public Component {
   int fading_[kFadeCount] = {};  // running fades per layer
   bool stepOpen_ = false;
   DesignerEditState openedFrom_;  // the design as the open gesture found it
+  // The picker's color as the design last took it: a pick changes the picker
+  // before changeColor hears of it, and the step before it needs the old one.
+  Color pickerShown_ = Color::white();
   std::string pendingScene_;  // the save question's scene, loaded once the save is in place
 };
 
