@@ -209,15 +209,22 @@ void ShoeDesignManager::settleStep() {
   if (!unchangedSince(openedFrom_, captureEditState())) history_.record(std::move(openedFrom_));
 }
 
+bool ShoeDesignManager::editing() const {
+  // The finished design is frozen; the save question and the loading overlay
+  // stand over the room and keep it as it is.
+  auto shown = [](const Ref<GameObject>& o) { return o && o->activeSelf(); };
+  return !finished_ && !shown(SaveQuestion) && !shown(LoadingDialog);
+}
+
 void ShoeDesignManager::Undo() {
-  if (finished_) return;  // the finished design is frozen
+  if (!editing()) return;
   settleStep();
   if (auto back = history_.undo(captureEditState())) applyEditState(*back);
   refreshUndoButtons();
 }
 
 void ShoeDesignManager::Redo() {
-  if (finished_) return;
+  if (!editing()) return;
   settleStep();
   if (auto forward = history_.redo(captureEditState())) applyEditState(*forward);
   refreshUndoButtons();
@@ -229,8 +236,8 @@ void ShoeDesignManager::refreshUndoButtons() {
     if (auto* button = b->getComponent<ui::Button>()) button->interactable = on;
     if (auto* img = b->getComponent<ui::Image>()) img->color.a = on ? 1 : kDimmedAlpha;
   };
-  show(BtnUndo, !finished_ && history_.canUndo());
-  show(BtnRedo, !finished_ && history_.canRedo());
+  show(BtnUndo, editing() && history_.canUndo());
+  show(BtnRedo, editing() && history_.canRedo());
 }
 
 }  // namespace vl

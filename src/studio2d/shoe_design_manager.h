@@ -246,11 +246,13 @@ class ShoeDesignManager : public Component {
   void openStep();
   void settleStep();
   void refreshUndoButtons();
+  bool editing() const;  // undo and redo may act
 
   bool saving_ = false;
   bool finished_ = false;  // Done until ReDo: the design is frozen
   EditHistory<DesignerEditState> history_;
-  int fading_[kFadeCount] = {};  // running fades per layer
+  int fading_[kFadeCount] = {};                 // running fades per layer
+  std::uint32_t fadesStarted_[kFadeCount] = {};  // the latest fade of a layer is the one that rests
   bool stepOpen_ = false;
   DesignerEditState openedFrom_;  // the design as the open gesture found it
   // The picker's color as the design last took it: a pick changes the picker

@@ -1,5 +1,6 @@
 // The designer's layers: new uppers, heels and patterns with their fades, the
 // foot toggle, and the finish and undo transitions with their camera slides.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -107,8 +108,10 @@ void ShoeDesignManager::showPattern(PictureRef next, std::optional<FadeRest> res
 
 // Each fade: a first step at once, then one step a frame while t meets its
 // condition; the last value written is the last t that met it. An undone
-// fade then lands on the look it was asked to rest on.
+// fade then lands on the look it was asked to rest on, unless a later change
+// of the same layer has started a fade of its own since.
 Routine ShoeDesignManager::SpriteSmoothness(std::optional<FadeRest> rest) {
+  const std::uint32_t mine = ++fadesStarted_[kUpperFade];
   ++fading_[kUpperFade];
   for (float t = 0; t < 1; t += frameTime()) {
     if (SpriteRenderer* u = rendererOf(shoes)) u->color = withAlpha(u->color, t);
@@ -116,12 +119,13 @@ Routine ShoeDesignManager::SpriteSmoothness(std::optional<FadeRest> rest) {
     co_await nextFrame();
   }
   --fading_[kUpperFade];
-  if (!rest) co_return;
+  if (!rest || mine != fadesStarted_[kUpperFade]) co_return;
   if (SpriteRenderer* u = rendererOf(shoes)) u->color.a = rest->alpha;
   if (SpriteRenderer* prev = previousOf(shoes)) prev->sprite = rest->previous, prev->color = rest->previousColor;
 }
 
 Routine ShoeDesignManager::SpriteHeelSmoothness(std::optional<FadeRest> rest) {
+  const std::uint32_t mine = ++fadesStarted_[kHeelFade];
   ++fading_[kHeelFade];
   for (float t = 0; t < 1; t += frameTime()) {
     SpriteRenderer* h = rendererOf(heel);
@@ -131,41 +135,44 @@ Routine ShoeDesignManager::SpriteHeelSmoothness(std::optional<FadeRest> rest) {
     co_await nextFrame();
   }
   --fading_[kHeelFade];
-  if (!rest) co_return;
+  if (!rest || mine != fadesStarted_[kHeelFade]) co_return;
   if (SpriteRenderer* h = rendererOf(heel)) h->color.a = rest->alpha;
   if (SpriteRenderer* prev = previousOf(heel)) prev->sprite = rest->previous, prev->color = rest->previousColor;
 }
 
 Routine ShoeDesignManager::patternSmoothness(std::optional<FadeRest> rest) {
+  const std::uint32_t mine = ++fadesStarted_[kPatternFade];
   ++fading_[kPatternFade];
   for (float t = 0.3f; t < 0.75f; t += frameTime()) {
     if (SpriteRenderer* p = rendererOf(patternShoes)) p->color = withAlpha(p->color, t);
     co_await nextFrame();
   }
   --fading_[kPatternFade];
-  if (rest)
+  if (rest && mine == fadesStarted_[kPatternFade])
     if (SpriteRenderer* p = rendererOf(patternShoes)) p->color.a = rest->alpha;
 }
 
 Routine ShoeDesignManager::footSmoothlyChange(std::optional<FadeRest> rest) {
+  const std::uint32_t mine = ++fadesStarted_[kFootFade];
   ++fading_[kFootFade];
   for (float t = 0; t < 1; t += frameTime()) {
     if (SpriteRenderer* f = rendererOf(foot)) f->color = {1, 1, 1, t};
     co_await nextFrame();
   }
   --fading_[kFootFade];
-  if (rest)
+  if (rest && mine == fadesStarted_[kFootFade])
     if (SpriteRenderer* f = rendererOf(foot)) f->color.a = rest->alpha;
 }
 
 Routine ShoeDesignManager::footSmoothlyChangeFadeOut(std::optional<FadeRest> rest) {
+  const std::uint32_t mine = ++fadesStarted_[kFootFade];
   ++fading_[kFootFade];
   for (float t = 1; t > 0; t -= frameTime()) {
     if (SpriteRenderer* f = rendererOf(foot)) f->color = {1, 1, 1, t};
     co_await nextFrame();
   }
   --fading_[kFootFade];
-  if (rest)
+  if (rest && mine == fadesStarted_[kFootFade])
     if (SpriteRenderer* f = rendererOf(foot)) f->color.a = rest->alpha;
 }
 

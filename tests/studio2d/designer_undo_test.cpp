@@ -141,6 +141,19 @@ TEST_F(DesignerUndo, UndoneLayersFadeAsTheTapsThatChangedThem) {
   frames(kFadesOver);
   EXPECT_FLOAT_EQ(sprite(m->foot).color.a, 0) << "and rests where it was, fully clear";
   EXPECT_EQ(maskFolderOf("03"), "mask/03");
+
+  // A new upper tapped while an undone one still fades: the new fade decides
+  // where the layers rest, and the undone upper is what it lets go.
+  item(6);
+  frames(kFadesOver);
+  press("canvas/BtnUndo");
+  frames(20);
+  item(1);
+  frames(kFadesOver);
+  EXPECT_EQ(upper.sprite, loadPicture("items0/02"));
+  EXPECT_EQ(previous(m->shoes).sprite, first);
+  EXPECT_LT(upper.color.a, 1);
+  EXPECT_GT(upper.color.a, 1 - 1.5f * kFrame);
 }
 
 TEST_F(DesignerUndo, AGestureIsOneStepAndOneThatChangesNothingIsNone) {
@@ -221,6 +234,14 @@ TEST_F(DesignerUndo, TheFinishedDesignIsFrozenAndTheHistoryWaitsForEditing) {
   press("canvas/BtnReDo");
   frames(1);
   EXPECT_TRUE(interactable("canvas/BtnUndo"));
+  // The save question stands over the room: it stays as it is behind it.
+  press("canvas/BtnBack");
+  frames(1);
+  m->Undo();
+  EXPECT_TRUE(Global::footActive);
+  EXPECT_FALSE(interactable("canvas/BtnUndo"));
+  m->SaveQuestion->setActive(false);
+  frames(1);
   press("canvas/BtnUndo");
   frames(1);
   EXPECT_FALSE(Global::footActive);
