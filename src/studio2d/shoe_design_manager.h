@@ -38,8 +38,8 @@
 // is recorded just before each change: an upper, heel or pattern that differs
 // from the one shown, the foot, a decoration placed, a gesture (one color
 // drag across the picker, one drag of a decoration, which may end in a
-// removal area). A gesture that changed nothing is taken back when the
-// finger lifts. The buttons slide away with the editing controls in the
+// removal area); a gesture's step is kept when the finger lifts, and only
+// if the design changed. The buttons slide away with the editing controls in the
 // finished view, where the design is frozen and the keys do nothing, and
 // they are dimmed and take no taps while there is nothing to walk to.
 //
@@ -53,6 +53,9 @@
 //   - At most kMaxDecorations decorations stand at once; a touch beyond that
 //     places nothing (and says so in the log), so the room never fills up.
 //   - Snapshots are written whole or not at all (shoe_snapshot.cpp).
+//   - A decoration is numbered one past the highest number among the
+//     decorations, not by their count, so no two share a name after some
+//     were taken away (undo tells them apart by name).
 //
 // Operations bound by name at awake (buttons, delayed calls and tween
 // completions reach them): loadItemsFromCatagory (int), AlignScroll,

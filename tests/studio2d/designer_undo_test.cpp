@@ -258,6 +258,8 @@ TEST_F(DesignerUndo, AFullHistoryLetsTheOldestStepGo) {
     frames(1);
   }
   EXPECT_TRUE(Global::footActive) << "the design after the first toggle: the state before it was let go";
+  reload();
+  EXPECT_FALSE(m->editHistory().canUndo() || m->editHistory().canRedo()) << "a new visit starts afresh";
 }
 
 }  // namespace
