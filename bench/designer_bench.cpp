@@ -10,6 +10,11 @@
 // are the worker's (waited for with the clock paused). "ours" leaves out the
 // time GL (here llvmpipe) takes to draw and hand back the picture. Target:
 // our share under 4 ms.
+//
+// DesignerUndoStep: one tap on Undo or Redo on the frame thread, with the
+// shoe holding as many decorations as the room allows: the design read as a
+// value, the step taken from the history and the room brought to it (the
+// fades it starts run in later frames). Target: under 0.5 ms.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -149,5 +154,39 @@ void BM_DesignerSaveFrame(benchmark::State& state) {
   state.counters["ours_slowest_ms"] = ours.empty() ? 0 : *std::max_element(ours.begin(), ours.end());
 }
 BENCHMARK(BM_DesignerSaveFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+
+void BM_DesignerUndoStep(benchmark::State& state) {
+  DesignerRun run;
+  if (!run.ok) return state.SkipWithError("no GL context");
+  PreferenceStore store = PreferenceStore::open(run.dir / "preferences.db");
+  std::vector<double> steps;
+  {
+    Engine engine(FrameClock::fixed(1.0 / 60));
+    const PlatformSystems systems(engine, {.preferences = &store, .input = true, .ui = true, .renderer = &run.renderer});
+    registerGameScenes(engine);
+    engine.loadScene(scenes::kDesigner2DName);
+    for (int i = 0; i < 3; ++i) engine.runFrame();
+    auto* m = engine.activeScene().find("ShoeDesignManager")->getComponent<ShoeDesignManager>();
+    for (int i = 0; i < ShoeDesignManager::kMaxDecorations; ++i) m->instantiateGymsSprite();
+    m->FootChange();
+    engine.runFrame();
+    bool back = true;
+    for (auto _ : state) {
+      const auto t = Clock::now();
+      back ? m->Undo() : m->Redo();
+      const double ms = msSince(t);
+      back = !back;
+      steps.push_back(ms);
+      state.SetIterationTime(ms / 1000.0);
+      state.PauseTiming();
+      engine.runFrame();
+      state.ResumeTiming();
+    }
+  }
+  store.close();
+  state.counters["median_ms"] = median(steps);
+  state.counters["slowest_ms"] = steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end());
+}
+BENCHMARK(BM_DesignerUndoStep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 }  // namespace

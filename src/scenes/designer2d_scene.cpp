@@ -15,6 +15,8 @@
 //   RemovalAreas       the trash bin and strips just outside the editing view
 //                      and under the lists; a decoration touching one is gone
 //   ShoeCam            1024 x 1024, sees the Shoe only; off until a save
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -68,6 +70,12 @@ constexpr float kColorPanelX = 150;
 constexpr float kSideX = 568;
 constexpr float kSideAwayX = 780;
 constexpr Vec2 kSideButton{104, 104};
+// Undo and redo: a pair over the side buttons, in the corner no list, panel,
+// hint or removal area reaches; they slide up and away with the editing controls.
+constexpr Vec2 kUndoPos{450, 290};
+constexpr Vec2 kRedoPos{kSideX, 290};
+constexpr Vec2 kUndoButton{88, 88};
+constexpr float kUndoAwayY = 470;
 constexpr Color kInk{0.45f, 0.22f, 0.62f, 1};
 
 TweenProperties slideTo(Vec2 to, float seconds, Ease ease = Ease::easeOutBack, float wait = 0) {
@@ -224,8 +232,13 @@ void buildRemovalAreas(Scene& scene) {
 }
 
 // A decoration: tagged and named "Gem", selected by the room's inputManager.
+// Its number is one past the highest among its siblings, so no two share a
+// name even after some were taken away (undo tells decorations apart by it).
 GameObject& makeDecoration(GameObject& parent) {
-  GameObject& gem = parent.createChild("Gem" + std::to_string(parent.childCount()));
+  int next = 0;
+  for (const auto& g : parent.children())
+    if (g->name().starts_with("Gem")) next = std::max(next, std::atoi(g->name().c_str() + 3) + 1);
+  GameObject& gem = parent.createChild("Gem" + std::to_string(next));
   gem.setTag("Gem");
   auto& r = gem.addComponent<SpriteRenderer>();
   r.pixelsPerUnit = kShoePpu;
@@ -345,6 +358,15 @@ void buildSideButtons(GameObject& canvas, Manager& m) {
     m.active.push_back(o);
   }
   m.BtnSaveShoes = &save;
+
+  GameObject& undo = button(canvas, "BtnUndo", kUndoPos, kUndoButton, "UI/Buttons/StepBack", m, "Undo");
+  slideInOut(undo, {kUndoPos.x, kUndoAwayY});
+  GameObject& redoStep = button(canvas, "BtnRedo", kRedoPos, kUndoButton, "UI/Buttons/StepForward", m, "Redo");
+  slideInOut(redoStep, {kRedoPos.x, kUndoAwayY});
+  m.BtnUndo = &undo;
+  m.BtnRedo = &redoStep;
+  m.deactive.push_back(&undo);
+  m.deactive.push_back(&redoStep);
   button(canvas, "BtnBack", shell_settings::kBackButtonPos, {88, 88}, "UI/Buttons/Back", m, "OpenSaveQuestion");
 }
 
@@ -435,7 +457,7 @@ void buildDesigner2DScene(Scene& scene) {
   GameObject& managerObject = scene.createObject("ShoeDesignManager");
   Manager& m = managerObject.addComponent<Manager>();
   m.cameraa = &camObject;
-  managerObject.addComponent<inputManager>();
+  managerObject.addComponent<inputManager>().onPickUp = [&m] { m.decorationPickedUp(); };
 
   GameObject& sounds = scene.createObject("Sounds");
   m.ItemSelect = &sounds.createChild("ItemSelect").addComponent<AudioSource>(audio::clip("Sounds/ItemSelect"));

@@ -14,6 +14,7 @@ void inputManager::update() {
     if (Selectable* s = selectableAt(in.pointerPosition())) {
       s->select();
       held_ = s;
+      if (onPickUp) onPickUp();
     }
   }
   if (in.pointerReleased()) {

@@ -6,7 +6,9 @@
 // `inputManager` (one in the room) selects the decoration under the primary
 // pointer when it goes down, unless UI lies over that spot, and deselects it
 // when the pointer comes up. The decorations' own Selectables therefore act
-// on neither press nor release by themselves.
+// on neither press nor release by themselves. `onPickUp` hears of each
+// decoration it selects (the designer makes the drag that follows one step
+// of its undo history).
 //
 // `destroyGameobject` (on every decoration) lets its decoration be dragged
 // only while the pointer is over some decoration, and destroys it when its
@@ -14,6 +16,7 @@
 // outside the view, so a decoration dragged off the view is gone rather than
 // lost out of reach.
 #include <cstdint>
+#include <functional>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -25,6 +28,8 @@ class Selectable;
 
 class inputManager : public Component {
  public:
+  std::function<void()> onPickUp;
+
   void update() override;
 
  private:

@@ -20,6 +20,7 @@
 #include "shell/global_values.h"
 #include "shell/preference_keys.h"
 #include "shell/scene_table.h"
+#include "shell/undo_keys.h"
 #include "studio2d/ui_element_tweener.h"
 
 namespace vl {
@@ -39,6 +40,11 @@ void showPicture(GameObject* o, bool shown) {
 
 SpriteRenderer* ShoeDesignManager::rendererOf(const Ref<GameObject>& layer) {
   return layer ? layer->getComponent<SpriteRenderer>() : nullptr;
+}
+
+SpriteRenderer* ShoeDesignManager::previousRendererOf(const Ref<GameObject>& layer) {
+  GameObject* prev = layer && layer->childCount() > 0 ? layer->child(0) : nullptr;
+  return prev ? prev->getComponent<SpriteRenderer>() : nullptr;
 }
 
 void ShoeDesignManager::awake() {
@@ -65,6 +71,8 @@ void ShoeDesignManager::awake() {
   bind("BtnSaveNo", [this] { BtnSaveNo(); });
   bind("OpenSaveQuestion", [this] { OpenSaveQuestion(); });
   bind("Rate", [this] { Rate(); });
+  bind("Undo", [this] { Undo(); });
+  bind("Redo", [this] { Redo(); });
 }
 
 void ShoeDesignManager::start() {
@@ -83,6 +91,8 @@ void ShoeDesignManager::start() {
     for (const auto& item : shoesItemsParent->children())
       if (item->activeInHierarchy() && item->child(1)) selectedImage.emplace_back(item->child(1));
   if (!selectedImage.empty()) showPicture(selectedImage.front().get(), true);
+  if (picker) pickerShown_ = picker->color();
+  refreshUndoButtons();
 }
 
 void ShoeDesignManager::update() {
@@ -91,7 +101,15 @@ void ShoeDesignManager::update() {
     engine().loadScene(scenes::kHomeName);
     return;
   }
+  switch (takeUndoKey(input())) {
+    case UndoKey::undo: Undo(); break;
+    case UndoKey::redo: Redo(); break;
+    case UndoKey::none: break;
+  }
   changeColor();
+  // A color drag or a decoration's drag is one step, closed when the finger lifts.
+  if (!input().pointerHeld()) settleStep();
+  refreshUndoButtons();
 }
 
 std::vector<GameObject*> ShoeDesignManager::categoryButtons() const {
@@ -246,12 +264,14 @@ void ShoeDesignManager::changeColor() {
   if (!GlobalValues::markerClicked) return;
   Global::colorPanelActive = 2;
   invoke("tempColorChangeEnd", 0.1f);
+  openStep();  // the whole drag across the picker is one step
   const int k = Global::colorObject;
   const Ref<GameObject>* parts[] = {&shoes, &heel, &sole, &patternShoes};
   if (k >= 0 && k < 4 && picker) {
     PartColor[k] = picker->color();
     if (SpriteRenderer* r = rendererOf(*parts[k])) r->color = PartColor[k];
   }
+  if (picker) pickerShown_ = picker->color();
   GlobalValues::markerClicked = false;
 }
 
@@ -267,8 +287,10 @@ int ShoeDesignManager::decorationCount() const {
 }
 
 void ShoeDesignManager::instantiateGymsSprite() {
+  const bool room = decorationCount() < kMaxDecorations;
+  if (room) recordStep();
   OnCategoryChange(Cat);
-  if (decorationCount() >= kMaxDecorations) {
+  if (!room) {
     log::info("Designer", "the shoe holds " + std::to_string(kMaxDecorations) + " decorations; no more is placed");
     return;
   }

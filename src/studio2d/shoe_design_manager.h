@@ -32,6 +32,16 @@
 // Global::shoesMask, `Done` and `ReDo` with their camera slides.
 // Snapshot (shoe_snapshot.cpp): `SaveShoe`, `BtnSaveYes`, `BtnSaveNo`.
 // Rate prompt: the designer's variant (shell/rate_prompt.h), counted by Done.
+// Undo and redo (designer_undo.cpp): the buttons `BtnUndo` and `BtnRedo`
+// (operations `Undo`, `Redo`) and Ctrl+Z / Ctrl+Shift+Z / Ctrl+Y walk the
+// visit's history of DesignerEditState values (designer_edit_state.h). A step
+// is recorded just before each change: an upper, heel or pattern that differs
+// from the one shown, the foot, a decoration placed, a gesture (one color
+// drag across the picker, one drag of a decoration, which may end in a
+// removal area); a gesture's step is kept when the finger lifts, and only
+// if the design changed. The buttons slide away with the editing controls in the
+// finished view, where the design is frozen and the keys do nothing, and
+// they are dimmed and take no taps while there is nothing to walk to.
 //
 // Where this room mends the design it follows:
 //   - A category load cancels only the running tweens of the two panels it
@@ -43,19 +53,23 @@
 //   - At most kMaxDecorations decorations stand at once; a touch beyond that
 //     places nothing (and says so in the log), so the room never fills up.
 //   - Snapshots are written whole or not at all (shoe_snapshot.cpp).
+//   - A decoration is numbered one past the highest number among the
+//     decorations, not by their count, so no two share a name after some
+//     were taken away (undo tells them apart by name).
 //
 // Operations bound by name at awake (buttons, delayed calls and tween
 // completions reach them): loadItemsFromCatagory (int), AlignScroll,
 // ButtonActive, OpencolorPallete, tempColorChangeEnd, changeShoesSprite,
 // changeHeelSprite, changePatternSprite, instantiateGymsSprite, HideTutorial,
 // ChangeScene (text), FootChange, Done, ReDo, SaveShoe, BtnSaveYes, BtnSaveNo,
-// OpenSaveQuestion, Rate, and the rate prompt's operations.
+// OpenSaveQuestion, Rate, Undo, Redo, and the rate prompt's operations.
 //
 // Rules: the scene builder (scenes/designer2d_scene.cpp) sets every reference
 // before the scene begins; a missing one makes the step that needs it do
 // nothing. Frame thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +79,9 @@
 #include "platform/core/ref.h"
 #include "platform/gfx/picture.h"
 #include "platform/gfx/render_components.h"
+#include "shell/edit_history.h"
 #include "shell/rate_prompt.h"
+#include "studio2d/designer_edit_state.h"
 
 namespace vl {
 
@@ -126,6 +142,7 @@ class ShoeDesignManager : public Component {
   Ref<GameObject> RateusPanel;
   Ref<GameObject> LoadingDialog;
   Ref<ui::ScrollRect> catagoryScroll, itemScroll;
+  Ref<GameObject> BtnUndo, BtnRedo;  // round buttons; dimmed when there is no step to take
 
   // --- The design ------------------------------------------------------------------
   std::vector<Color> PartColor;
@@ -172,8 +189,21 @@ class ShoeDesignManager : public Component {
   // A snapshot is being written; the counters move once it is in place.
   bool saving() const { return saving_; }
 
+  // --- Undo and redo (designer_undo.cpp) ---------------------------------------------------
+  void Undo();
+  void Redo();
+  DesignerEditState captureEditState() const;
+  // Brings the designer to `s`, playing the fades of what differs.
+  void applyEditState(const DesignerEditState& s);
+  const EditHistory<DesignerEditState>& editHistory() const { return history_; }
+  // A finger took hold of a decoration (the room's inputManager says so):
+  // the drag that follows is one step.
+  void decorationPickedUp() { openStep(); }
+
   // The sprite renderer of a layer object; nullptr when it has none.
   static SpriteRenderer* rendererOf(const Ref<GameObject>& layer);
+  // The renderer of the layer's outgoing picture (its child 0), or nullptr.
+  static SpriteRenderer* previousRendererOf(const Ref<GameObject>& layer);
   // Category buttons, in category order.
   std::vector<GameObject*> categoryButtons() const;
   int decorationCount() const;
@@ -186,18 +216,51 @@ class ShoeDesignManager : public Component {
   void playTweenOf(const Ref<GameObject>& element, int preset);
   void playSound(const Ref<AudioSource>& source);
 
-  Routine SpriteSmoothness();
-  Routine SpriteHeelSmoothness();
-  Routine patternSmoothness();
-  Routine footSmoothlyChange();
-  Routine footSmoothlyChangeFadeOut();
+  // Where an undone fade comes to rest: the captured alpha and, for the
+  // upper and the heel, the captured outgoing layer. A player's own change
+  // has none, and its fade ends on the last value that met its condition.
+  struct FadeRest {
+    float alpha = 1;
+    PictureRef previous;
+    Color previousColor;
+  };
+  enum Fade { kUpperFade, kHeelFade, kPatternFade, kFootFade, kFadeCount };
+
+  // The layer changes shared by the item actions and undo.
+  void showUpper(PictureRef next, std::optional<FadeRest> rest);
+  void showHeel(PictureRef next, std::optional<FadeRest> rest);
+  void showPattern(PictureRef next, std::optional<FadeRest> rest);
+  void switchFoot(std::optional<FadeRest> rest);
+
+  Routine SpriteSmoothness(std::optional<FadeRest> rest = {});
+  Routine SpriteHeelSmoothness(std::optional<FadeRest> rest = {});
+  Routine patternSmoothness(std::optional<FadeRest> rest = {});
+  Routine footSmoothlyChange(std::optional<FadeRest> rest = {});
+  Routine footSmoothlyChangeFadeOut(std::optional<FadeRest> rest = {});
   Routine smoothMove();
   Routine smoothMoveBack();
 
   void onSaved();
   void onSaveFailed();
 
+  // Undo: one step before a change; a gesture's step stays open until the
+  // finger lifts and is recorded then only if the design changed.
+  void recordStep();
+  void openStep();
+  void settleStep();
+  void refreshUndoButtons();
+  bool editing() const;  // undo and redo may act
+
   bool saving_ = false;
+  bool finished_ = false;  // Done until ReDo: the design is frozen
+  EditHistory<DesignerEditState> history_;
+  int fading_[kFadeCount] = {};                 // running fades per layer
+  std::uint32_t fadesStarted_[kFadeCount] = {};  // the latest fade of a layer is the one that rests
+  bool stepOpen_ = false;
+  DesignerEditState openedFrom_;  // the design as the open gesture found it
+  // The picker's color as the design last took it: a pick changes the picker
+  // before changeColor hears of it, and the step before it needs the old one.
+  Color pickerShown_ = Color::white();
   std::string pendingScene_;  // the save question's scene, loaded once the save is in place
 };
 

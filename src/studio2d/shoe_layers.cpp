@@ -1,6 +1,9 @@
 // The designer's layers: new uppers, heels and patterns with their fades, the
 // foot toggle, and the finish and undo transitions with their camera slides.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -21,10 +24,7 @@ namespace {
 
 float frameTime() { return time().deltaTime; }
 
-SpriteRenderer* previousOf(const Ref<GameObject>& layer) {
-  GameObject* prev = layer && layer->childCount() > 0 ? layer->child(0) : nullptr;
-  return prev ? prev->getComponent<SpriteRenderer>() : nullptr;
-}
+SpriteRenderer* previousOf(const Ref<GameObject>& layer) { return ShoeDesignManager::previousRendererOf(layer); }
 
 Color withAlpha(Color c, float a) {
   c.a = a;
@@ -49,53 +49,84 @@ static PictureRef touchedPicture() {
 }
 
 void ShoeDesignManager::changeShoesSprite() {
-  SpriteRenderer* upper = rendererOf(shoes);
   PictureRef next = touchedPicture();
+  SpriteRenderer* upper = rendererOf(shoes);
   if (!upper || !next) return;
+  if (next != upper->sprite) recordStep();  // the upper already shown changes nothing
+  showUpper(next, std::nullopt);
+  OnCategoryChange(Cat);
+  playSound(ItemSelect);
+}
+
+void ShoeDesignManager::showUpper(PictureRef next, std::optional<FadeRest> rest) {
+  SpriteRenderer* upper = rendererOf(shoes);
+  if (!upper) return;
   if (SpriteRenderer* prev = previousOf(shoes)) prev->sprite = upper->sprite;
   upper->sprite = next;
   // "items0/03" -> "03": the mask pictures carry the upper's own name.
-  const std::string& path = next->name;
+  const std::string path = next ? next->name : std::string();
   Global::shoesMask = path.substr(path.find_last_of('/') + 1);
   if (shoesMask) setMaskPicture(*shoesMask, maskPicturePath(Global::shoesMask, Global::footActive));
-  OnCategoryChange(Cat);
-  startRoutine(SpriteSmoothness());
-  playSound(ItemSelect);
+  startRoutine(SpriteSmoothness(std::move(rest)));
 }
 
 void ShoeDesignManager::changeHeelSprite() {
-  SpriteRenderer* h = rendererOf(heel);
   PictureRef next = touchedPicture();
+  SpriteRenderer* h = rendererOf(heel);
   if (!h || !next) return;
-  if (SpriteRenderer* prev = previousOf(heel)) prev->sprite = h->sprite;
-  h->sprite = next;
-  h->color.a = 0;
-  startRoutine(SpriteHeelSmoothness());
+  if (next != h->sprite) recordStep();
+  showHeel(next, std::nullopt);
   playSound(ItemSelect);
   OnCategoryChange(Cat);
+}
+
+void ShoeDesignManager::showHeel(PictureRef next, std::optional<FadeRest> rest) {
+  SpriteRenderer* h = rendererOf(heel);
+  if (!h) return;
+  if (SpriteRenderer* prev = previousOf(heel)) prev->sprite = h->sprite;
+  h->sprite = std::move(next);
+  h->color.a = 0;
+  startRoutine(SpriteHeelSmoothness(std::move(rest)));
 }
 
 void ShoeDesignManager::changePatternSprite() {
-  SpriteRenderer* p = rendererOf(patternShoes);
   PictureRef next = touchedPicture();
+  SpriteRenderer* p = rendererOf(patternShoes);
   if (!p || !next) return;
-  p->sprite = next;
-  startRoutine(patternSmoothness());
+  if (next != p->sprite) recordStep();
+  showPattern(next, std::nullopt);
   playSound(ItemSelect);
   OnCategoryChange(Cat);
 }
 
+void ShoeDesignManager::showPattern(PictureRef next, std::optional<FadeRest> rest) {
+  SpriteRenderer* p = rendererOf(patternShoes);
+  if (!p) return;
+  p->sprite = std::move(next);
+  startRoutine(patternSmoothness(std::move(rest)));
+}
+
 // Each fade: a first step at once, then one step a frame while t meets its
-// condition; the last value written is the last t that met it.
-Routine ShoeDesignManager::SpriteSmoothness() {
+// condition; the last value written is the last t that met it. An undone
+// fade then lands on the look it was asked to rest on, unless a later change
+// of the same layer has started a fade of its own since.
+Routine ShoeDesignManager::SpriteSmoothness(std::optional<FadeRest> rest) {
+  const std::uint32_t mine = ++fadesStarted_[kUpperFade];
+  ++fading_[kUpperFade];
   for (float t = 0; t < 1; t += frameTime()) {
     if (SpriteRenderer* u = rendererOf(shoes)) u->color = withAlpha(u->color, t);
     if (SpriteRenderer* prev = previousOf(shoes)) prev->color = withAlpha(prev->color, 1 - t);
     co_await nextFrame();
   }
+  --fading_[kUpperFade];
+  if (!rest || mine != fadesStarted_[kUpperFade]) co_return;
+  if (SpriteRenderer* u = rendererOf(shoes)) u->color.a = rest->alpha;
+  if (SpriteRenderer* prev = previousOf(shoes)) prev->sprite = rest->previous, prev->color = rest->previousColor;
 }
 
-Routine ShoeDesignManager::SpriteHeelSmoothness() {
+Routine ShoeDesignManager::SpriteHeelSmoothness(std::optional<FadeRest> rest) {
+  const std::uint32_t mine = ++fadesStarted_[kHeelFade];
+  ++fading_[kHeelFade];
   for (float t = 0; t < 1; t += frameTime()) {
     SpriteRenderer* h = rendererOf(heel);
     if (h) h->color = withAlpha(h->color, t);
@@ -103,39 +134,65 @@ Routine ShoeDesignManager::SpriteHeelSmoothness() {
     if (SpriteRenderer* prev = previousOf(heel); prev && h) prev->color = withAlpha(h->color, 1 - t);
     co_await nextFrame();
   }
+  --fading_[kHeelFade];
+  if (!rest || mine != fadesStarted_[kHeelFade]) co_return;
+  if (SpriteRenderer* h = rendererOf(heel)) h->color.a = rest->alpha;
+  if (SpriteRenderer* prev = previousOf(heel)) prev->sprite = rest->previous, prev->color = rest->previousColor;
 }
 
-Routine ShoeDesignManager::patternSmoothness() {
+Routine ShoeDesignManager::patternSmoothness(std::optional<FadeRest> rest) {
+  const std::uint32_t mine = ++fadesStarted_[kPatternFade];
+  ++fading_[kPatternFade];
   for (float t = 0.3f; t < 0.75f; t += frameTime()) {
     if (SpriteRenderer* p = rendererOf(patternShoes)) p->color = withAlpha(p->color, t);
     co_await nextFrame();
   }
+  --fading_[kPatternFade];
+  if (rest && mine == fadesStarted_[kPatternFade])
+    if (SpriteRenderer* p = rendererOf(patternShoes)) p->color.a = rest->alpha;
 }
 
-Routine ShoeDesignManager::footSmoothlyChange() {
+Routine ShoeDesignManager::footSmoothlyChange(std::optional<FadeRest> rest) {
+  const std::uint32_t mine = ++fadesStarted_[kFootFade];
+  ++fading_[kFootFade];
   for (float t = 0; t < 1; t += frameTime()) {
     if (SpriteRenderer* f = rendererOf(foot)) f->color = {1, 1, 1, t};
     co_await nextFrame();
   }
+  --fading_[kFootFade];
+  if (rest && mine == fadesStarted_[kFootFade])
+    if (SpriteRenderer* f = rendererOf(foot)) f->color.a = rest->alpha;
 }
 
-Routine ShoeDesignManager::footSmoothlyChangeFadeOut() {
+Routine ShoeDesignManager::footSmoothlyChangeFadeOut(std::optional<FadeRest> rest) {
+  const std::uint32_t mine = ++fadesStarted_[kFootFade];
+  ++fading_[kFootFade];
   for (float t = 1; t > 0; t -= frameTime()) {
     if (SpriteRenderer* f = rendererOf(foot)) f->color = {1, 1, 1, t};
     co_await nextFrame();
   }
+  --fading_[kFootFade];
+  if (rest && mine == fadesStarted_[kFootFade])
+    if (SpriteRenderer* f = rendererOf(foot)) f->color.a = rest->alpha;
 }
 
 void ShoeDesignManager::FootChange() {
+  recordStep();
+  switchFoot(std::nullopt);
+}
+
+void ShoeDesignManager::switchFoot(std::optional<FadeRest> rest) {
   const bool show = click;
   if (shoesMask) setMaskPicture(*shoesMask, maskPicturePath(Global::shoesMask, show));
-  startRoutine(show ? footSmoothlyChange() : footSmoothlyChangeFadeOut());
+  startRoutine(show ? footSmoothlyChange(std::move(rest)) : footSmoothlyChangeFadeOut(std::move(rest)));
   Global::footActive = show;
   click = !show;
   if (footButtonIcon) footButtonIcon->sprite = footIcon[show ? 1 : 0];
 }
 
 void ShoeDesignManager::Done() {
+  finished_ = true;
+  settleStep();
   if (particale) particale->play();
   for (const auto& o : deactive) playTweenOf(o, 1);
   for (const auto& o : active)
@@ -150,6 +207,7 @@ void ShoeDesignManager::Done() {
 }
 
 void ShoeDesignManager::ReDo() {
+  finished_ = false;
   if (particale) particale->stop();
   for (const auto& o : deactive) playTweenOf(o, 0);
   for (const auto& o : active)

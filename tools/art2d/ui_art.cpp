@@ -529,6 +529,8 @@ void addUiPictures(Catalogue& cat) {
       {"Redo", "a step forward again (curved arrow to the right)", Icon::Redo, pal::purple},
       {"Download", "save a picture of a design into the player's pictures (arrow into a tray)", Icon::Download,
        pal::blue},
+      {"StepBack", "undo the last change of a design (arrow turning back)", Icon::Undo, pal::teal},
+      {"StepForward", "redo the change just undone (arrow turning forward)", Icon::Redo, pal::teal},
       {"Store", "go to the store (cart)", Icon::Cart, pal::teal},
       {"Design", "design a shoe (brush)", Icon::Brush, pal::pink},
       {"Gift", "gift box", Icon::Gift, pal::magenta},
