@@ -25,6 +25,9 @@ constexpr float kDrawingShare = 0.8f;
 // Fast compression: a 2048 x 2048 picture at level 6 takes the worker far
 // longer for a file hardly smaller.
 constexpr int kPngLevel = 3;
+// A tile a frame: 512 x 512 keeps both the GPU's share and the copy out of
+// the read-back buffer (1 MiB) small in every frame.
+constexpr int kTileSide = 512;
 constexpr const char* kCouldNotDraw = "The picture could not be made";
 constexpr const char* kCouldNotSave = "The picture could not be saved";
 
@@ -55,8 +58,10 @@ void save(gfx::Image picture) {
   e.status.progress = kDrawingShare;
   e.shot = {};
   runAppTask(
-      [picture = std::move(picture), name = e.name]() -> std::string {
+      [picture = std::move(picture), name = e.name]() mutable -> std::string {
         const std::vector<std::uint8_t> png = gfx::encodePng(picture, {kPngLevel});
+        // Plain pixels: freed here rather than by the frame thread.
+        picture = {};
         if (png.empty()) return {};
         return savePictureBytes(name, png).string();
       },
@@ -121,17 +126,16 @@ bool exportShoe3D(GameObject& shoeRoot, const Camera& viewer) {
   const std::uint64_t run = begin();
   if (run == 0) return false;
   const ShotView view = squareView(viewer, meshBoundsBelow(shoeRoot));
-  // Four shaded samples a pixel: 4096 x 4096 in sixteen tiles, averaged 2 x 2.
-  return started(startMeshShot(shoeRoot, view, {kExportSide, kExportSide, 2, 1024}, whenDrawn(run)));
+  // Four shaded samples a pixel: 4096 x 4096 in 64 tiles, averaged 2 x 2.
+  return started(startMeshShot(shoeRoot, view, {kExportSide, kExportSide, 2, kTileSide}, whenDrawn(run)));
 }
 
 bool exportLayers2D(Camera& shoeCamera) {
   const std::uint64_t run = begin();
   if (run == 0) return false;
   // The layer pictures are smaller than the export, so one sample a pixel
-  // already draws them at their full detail; four tiles keep each frame's
-  // share small.
-  return started(startCameraShot(shoeCamera, {kExportSide, kExportSide, 1, 1024}, whenDrawn(run)));
+  // already draws them at their full detail.
+  return started(startCameraShot(shoeCamera, {kExportSide, kExportSide, 1, kTileSide}, whenDrawn(run)));
 }
 
 bool exportPictureFile(const std::string& file) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,8 @@ namespace {
 constexpr const char* kTag = "PictureShot";
 // Tile reads in flight at once: one being copied while the next is drawn.
 constexpr std::size_t kReadsInFlight = 2;
+// Copied tiles handed to a worker at once.
+constexpr int kTilesPerBatch = 4;
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
@@ -68,10 +71,28 @@ struct StillMesh {
   bool blended = false;
 };
 
+struct CopiedTile {
+  std::vector<std::uint8_t> pixels;  // as read: bottom row first, premultiplied
+  int outX = 0, outYUp = 0;          // where its blocks land in the picture
+};
+
 struct TileRead {
   int tile = 0;
   gfx::GlBuffer buffer;
   Fence fence;
+};
+
+// The picture the tile tasks write, disjoint blocks each; made by the first
+// of them, on a worker, so the frame that starts a shot does not clear
+// 16 MiB.
+struct Canvas {
+  int width = 0, height = 0;
+  std::once_flag made;
+  gfx::Image image;
+  gfx::Image& get() {
+    std::call_once(made, [this] { image = gfx::makeImage(width, height); });
+    return image;
+  }
 };
 
 struct Shot {
@@ -86,12 +107,14 @@ struct Shot {
 
   int tilesX = 0, tilesY = 0;
   int nextTile = 0;
-  int resolved = 0;
+  int copied = 0;    // tiles out of their buffers
+  int resolved = 0;  // tiles averaged into the picture
+  std::vector<CopiedTile> batch;
   gfx::RenderTarget target;
   std::optional<TileRead> drawn;  // drawn, to be read once its fence passes
   std::deque<TileRead> reading;   // read into a buffer, to be mapped once its fence passes
   std::vector<gfx::GlBuffer> spareBuffers;
-  std::shared_ptr<gfx::Image> picture;  // written by the tile tasks, disjoint blocks each
+  std::shared_ptr<Canvas> picture;
 
   int tileCount() const { return tilesX * tilesY; }
   std::size_t tileBytes() const { return std::size_t(size.tileSide) * std::size_t(size.tileSide) * 4; }
@@ -133,7 +156,9 @@ ShotId enqueue(std::unique_ptr<Shot> shot) {
   const int drawnW = s.size.width * s.size.samples, drawnH = s.size.height * s.size.samples;
   s.tilesX = (drawnW + s.size.tileSide - 1) / s.size.tileSide;
   s.tilesY = (drawnH + s.size.tileSide - 1) / s.size.tileSide;
-  s.picture = std::make_shared<gfx::Image>(gfx::makeImage(s.size.width, s.size.height));
+  s.picture = std::make_shared<Canvas>();
+  s.picture->width = s.size.width;
+  s.picture->height = s.size.height;
   shots().queue.push_back(std::move(shot));
   return {s.id};
 }
@@ -180,10 +205,7 @@ void drawStill(Shot& s, gfx::Renderer& r, const Mat4& projection) {
 }
 
 bool drawTile(Shot& s, gfx::Renderer& r, int tile) {
-  if (!s.target.isValid()) {
-    s.target = gfx::RenderTarget::load(s.size.tileSide, s.size.tileSide);
-    if (!s.target.isValid()) return false;
-  }
+  if (!s.target.isValid()) return false;
   if (s.live) {
     Camera* cam = s.camera.get();
     if (!cam) return false;
@@ -214,37 +236,56 @@ void startRead(Shot& s, TileRead& read) {
   read.fence = Fence::now();
 }
 
-void tileResolved(std::uint64_t id) {
+void tilesResolved(std::uint64_t id, int count) {
   Shot* s = findShot(id);
   if (!s) return;  // cancelled meanwhile
-  if (++s->resolved < s->tileCount()) return;
+  if ((s->resolved += count) < s->tileCount()) return;
   ShotDone done = std::move(s->done);
-  gfx::Image picture = std::move(*s->picture);
+  gfx::Image picture = std::move(s->picture->get());
   removeShot(id);
   if (done) done(std::move(picture));
 }
 
-// Copies a read tile out of its buffer (the copy is ours; GL has finished
-// with it) and averages it on a worker.
-bool finishRead(Shot& s, TileRead& read) {
+// Hands the tiles copied so far to a worker that averages them into the
+// picture. Tiles go a few at a time: each start wakes a worker, and on a
+// busy phone or machine a wake-up can cost the frame thread its slice.
+void resolveBatch(Shot& s) {
+  if (s.batch.empty()) return;
+  const int t = s.size.tileSide, f = s.size.samples, count = int(s.batch.size());
+  runAppTask(
+      [picture = s.picture, batch = std::move(s.batch), t, f]() mutable {
+        for (CopiedTile& tile : batch) {
+          gfx::resolveTile(tile.pixels, t, t, f, picture->get(), tile.outX, tile.outYUp);
+          // Plain bytes: freed here rather than by the frame thread.
+          std::vector<std::uint8_t>().swap(tile.pixels);
+        }
+      },
+      [id = s.id, count] { tilesResolved(id, count); });
+  s.batch.clear();
+}
+
+// Copies a read tile out of its buffer (GL has finished with it: mapping
+// does not wait) for averaging on a worker. The map and unmap are GL's time
+// (added to `glMs`); the copy is ours.
+bool finishRead(Shot& s, TileRead& read, double& glMs) {
+  auto began = Clock::now();
   glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer.id());
   const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(s.tileBytes()), GL_MAP_READ_BIT);
+  glMs += msSince(began);
   std::vector<std::uint8_t> pixels;
   if (mapped) {
-    pixels.resize(s.tileBytes());
-    std::memcpy(pixels.data(), mapped, pixels.size());
+    pixels.assign(static_cast<const std::uint8_t*>(mapped), static_cast<const std::uint8_t*>(mapped) + s.tileBytes());
+    began = Clock::now();
     glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    glMs += msSince(began);
   }
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   s.spareBuffers.push_back(std::move(read.buffer));
   if (!mapped) return false;
   const int t = s.size.tileSide, f = s.size.samples;
-  const int outX = (read.tile % s.tilesX) * t / f, outYUp = (read.tile / s.tilesX) * t / f;
-  runAppTask(
-      [picture = s.picture, pixels = std::move(pixels), t, f, outX, outYUp] {
-        gfx::resolveTile(pixels, t, t, f, *picture, outX, outYUp);
-      },
-      [id = s.id] { tileResolved(id); });
+  s.batch.push_back({std::move(pixels), (read.tile % s.tilesX) * t / f, (read.tile / s.tilesX) * t / f});
+  ++s.copied;
+  if (int(s.batch.size()) >= kTilesPerBatch || s.copied == s.tileCount()) resolveBatch(s);
   return true;
 }
 
@@ -268,10 +309,7 @@ double advancePictureShots(gfx::Renderer& r) {
   while (!s.reading.empty() && s.reading.front().fence.passed()) {
     TileRead read = std::move(s.reading.front());
     s.reading.pop_front();
-    const auto t = Clock::now();
-    const bool ok = finishRead(s, read);
-    glMs += msSince(t);
-    if (!ok) {
+    if (!finishRead(s, read, glMs)) {
       failShot(s);
       return glMs;
     }
@@ -284,14 +322,22 @@ double advancePictureShots(gfx::Renderer& r) {
     s.reading.push_back(std::move(*s.drawn));
     s.drawn.reset();
   }
-  // 3. The next tile, one a frame.
+  // 3. The next tile, one a frame. (Drawing is booked as GL's by the
+  // renderer itself; the fence's flush is GL's too.)
   if (!s.drawn && s.nextTile < s.tileCount() && s.reading.size() < kReadsInFlight) {
+    if (!s.target.isValid()) {
+      const auto t = Clock::now();
+      s.target = gfx::RenderTarget::load(s.size.tileSide, s.size.tileSide);
+      glMs += msSince(t);
+    }
     const int tile = s.nextTile++;
     if (!drawTile(s, r, tile)) {
       failShot(s);
       return glMs;
     }
+    const auto t = Clock::now();
     s.drawn = TileRead{tile, {}, Fence::now()};
+    glMs += msSince(t);
   }
   return glMs;
 }

@@ -76,7 +76,8 @@ void drawCamera(SceneRenderer& owner, Camera& cam, const CameraRedirect* redirec
             : cam.clear == ClearFlags::depthOnly ? gfx::ClearMode::depthOnly
                                                  : gfx::ClearMode::nothing;
   g.clearColor = toVec(cam.clearColor);
-  g.target = owner.targets.of(cam);
+  // A redirected camera leaves its own target alone (not even made).
+  g.target = redirect ? nullptr : owner.targets.of(cam);
   g.viewport = g.target ? cam.viewport : inGameArea(cam.viewport);
   if (redirect) {
     g.target = redirect->target;
