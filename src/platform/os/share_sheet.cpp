@@ -308,9 +308,15 @@ fs::path savePictureCopy(const fs::path& file) {
   return target;
 }
 
+#ifdef __ANDROID__
+std::string insertIntoMediaStore(std::string_view name, std::span<const std::uint8_t> png);  // media_store_android.cpp
+#endif
+
 fs::path savePictureBytes(std::string_view name, std::span<const std::uint8_t> png) {
-  // On Android this becomes an insert into the MediaStore's images
-  // (docs/android.md); the desktop writes into the Pictures folder.
+#ifdef __ANDROID__
+  // A phone keeps its pictures in the MediaStore (docs/android.md).
+  return insertIntoMediaStore(name, png);
+#endif
   const fs::path target = freePictureName(name);
   if (target.empty()) return {};
   bool ok = false;
