@@ -254,7 +254,11 @@ bool readArguments(const std::vector<Word>& w, ScriptCommand& c, std::string& er
       if (!r.integer(2, "a width from 1 to 8192", 1, 8192) || !r.integer(3, "a height from 1 to 8192", 1, 8192))
         return false;
       if (w.size() == 4) return true;
-      if (!r.choice(4, "framed", "framed")) return false;
+      if (w[4].quoted || w[4].text != "framed") {
+        error = "'framed' expected, got '" + w[4].text + "'";
+        return false;
+      }
+      r.word(4);
       return w.size() == 5 || (r.integer(5, "a pixel x", 0, 8191) && r.integer(6, "a pixel y", 0, 8191));
     case ScriptKind::expectOpened:
       if (!r.count(1, 1, "a URL")) return false;
