@@ -8,10 +8,12 @@
 // the cameras (so its GL work is booked as GL's, as the cameras' is). A tile
 // is read back through a pixel buffer a frame later, once a fence says GL has
 // drawn it, and mapped once another fence says the copy is done: nothing
-// waits for the GPU. Each tile's pixels are then averaged `samples` x
-// `samples` (the samples are premultiplied by alpha, as blending into a clear
-// target leaves them, so edges average right) and turned into straight alpha
-// on a background task (platform/core/tasks.h). When the last tile is in,
+// waits for the GPU. The frame thread copies the tile out of its buffer
+// (1 MiB at 512 pixels a side); workers (platform/core/tasks.h), given four
+// tiles at a time, average them `samples` x `samples` (the samples are
+// premultiplied by alpha, as blending into a clear target leaves them, so
+// edges average right, supersample.h) and turn them into straight alpha, in
+// a picture they also make and free. When the last tile is in,
 // `done` gets the picture, rows top-down, on the frame thread in the "task
 // completions" phase; an empty picture when the shot failed (its camera
 // went, a target could not be made).
@@ -52,7 +54,7 @@ struct ShotSize {
   int width = 2048;
   int height = 2048;
   int samples = 2;      // drawn samples per picture pixel on each side
-  int tileSide = 1024;  // drawn pixels per tile side
+  int tileSide = 512;  // drawn pixels per tile side
 };
 
 // GL-style matrices: world to eye (looking down -Z) and eye to clip.
