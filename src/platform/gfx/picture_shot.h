@@ -23,7 +23,9 @@
 //                    still: their meshes, places and materials are copied,
 //                    so a shoe that turns on or is destroyed later does not
 //                    change the picture), through a view and projection of
-//                    the whole picture (squareView frames one).
+//                    the whole picture (squareView frames one). Meshes are
+//                    drawn in their rest shape: blend-shape weights (which
+//                    no shoe part has) are not applied.
 //   startCameraShot  what `camera` sees (everything, or its renderOnly
 //                    object), drawn live tile by tile with its own view and
 //                    projection; the camera's clear colour is replaced by
