@@ -34,6 +34,7 @@
 //
 // Frame thread only; needs the game's renderer (without one, as in unit
 // tests without a GL context, a 3D or 2D export fails at once).
+#include <chrono>
 #include <string>
 
 namespace vl {
@@ -64,5 +65,10 @@ bool exportLayers2D(Camera& shoeCamera);
 bool exportPictureFile(const std::string& file);
 
 const ExportStatus& exportStatus();
+
+// The name an export started at `time` gets (local time), before the
+// Pictures folder adds " (2)" to a name already taken:
+// "Vorlanto 2027-01-01 21.30.05.png".
+std::string exportFileName(std::chrono::system_clock::time_point time);
 
 }  // namespace vl

@@ -30,6 +30,8 @@
 #include "platform/ui/color_picker.h"
 #include "platform/ui/touch_gestures.h"
 #include "platform/ui/ui.h"
+#include "media/design_export.h"
+#include "media/export_button.h"
 #include "scenes/builders.h"
 #include "scenes/empty_room.h"
 #include "shell/fade_in_out.h"
@@ -76,6 +78,8 @@ constexpr Vec2 kUndoPos{450, 290};
 constexpr Vec2 kRedoPos{kSideX, 290};
 constexpr Vec2 kUndoButton{88, 88};
 constexpr float kUndoAwayY = 470;
+constexpr Vec2 kExportPos{536, -250};  // its right edge in line with the round buttons'
+constexpr Vec2 kExportSize{168, 64};
 constexpr Color kInk{0.45f, 0.22f, 0.62f, 1};
 
 TweenProperties slideTo(Vec2 to, float seconds, Ease ease = Ease::easeOutBack, float wait = 0) {
@@ -353,7 +357,13 @@ void buildSideButtons(GameObject& canvas, Manager& m) {
   popIn(redo);
   GameObject& rate = button(canvas, "BtnRate", {kSideX, 170}, kSideButton, "UI/Buttons/Rate", m, "Rate");
   popIn(rate);
-  for (GameObject* o : {&save, &redo, &rate}) {
+  // Export, under the column and clear of the panel a save brings up.
+  Ref<Manager> manager = &m;
+  ExportButton& exporter = addExportButton(canvas, kExportPos, kExportSize, [manager] {
+    return manager && manager->ShoeCam && exportLayers2D(*manager->ShoeCam);
+  });
+  popIn(*exporter.button);
+  for (GameObject* o : {&save, &redo, &rate, exporter.button.get()}) {
     o->setActive(false);
     m.active.push_back(o);
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "media/design_export.h"
+#include "media/export_button.h"
 #include "platform/audio/audio.h"
 #include "platform/gfx/camera.h"
 #include "platform/ui/color_picker.h"
@@ -41,6 +43,8 @@ constexpr Vec3 kShoeSpot{0, 0.15f, 0};
 constexpr float kShoeScale = 2.0f;
 constexpr float kShoeYaw = 120;  // toe to the right and a little towards the player
 
+constexpr Vec2 kExportPos{480, -250};
+constexpr Vec2 kExportSize{168, 64};
 constexpr int kPartMenuItems = 8;  // the part with the most models has eight
 
 // The pictures the studio lays out, decoded together on several threads before
@@ -376,6 +380,16 @@ void buildStudioScene(Scene& scene) {
   // category column; under the palette and the panels, which cover it.
   addShareButton(canvas, {484, 318}, {76, 76});
   buildStepButtons(canvas, gm);
+  // Export in the finished state, low on the right where the menus and the
+  // color button never come then.
+  Ref<GameObject> shoe = set.showObjPanel;
+  addExportButton(
+      canvas, kExportPos, kExportSize,
+      [shoe] {
+        const Camera* viewer = Camera::main();
+        return shoe && viewer && exportShoe3D(*shoe, *viewer);
+      },
+      [] { return GlobalValues::Done; });
   buildPalette(canvas, gm);
   buildPanels(canvas, gm);
   for (int c = 0; c < GameManager::kCategoryCount; ++c) gm.setCategoryIcon(c, 0);

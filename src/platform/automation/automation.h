@@ -14,8 +14,9 @@
 //     frames N               exactly N frames run
 //     wait-tasks             frames run until every background task has
 //                            completed (platform/core/tasks.h), such as a
-//                            share's file writes; a failure after 30 s of
-//                            real time
+//                            share's file writes, and every picture shot
+//                            (platform/gfx/picture_shot.h) has been drawn;
+//                            a failure after 30 s of real time
 //   Pointer (screen pixels from the bottom-left corner, platform/ui/screen.h)
 //     tap PATH               press on the object's screen centre, release one
 //                            frame later (2 frames)
@@ -77,6 +78,16 @@
 //                                         matched. The first such request is
 //                                         matched, so consecutive expect-shared
 //                                         lines check the order of requests.
+//     expect-saved-picture NAME W H [framed [X Y]]  every file in the
+//                                         player's Pictures folder (platform/
+//                                         os/share_sheet.h) whose name matches
+//                                         NAME ('*' and '?' wildcards), and at
+//                                         least one, decodes as a W x H
+//                                         picture; with `framed`, its four
+//                                         corner pixels are fully transparent
+//                                         and its pixel X Y (from the top
+//                                         left; the centre when not given)
+//                                         opaque: a design on a clear background
 //     expect-opened URL                   the same for an address opened
 //                                         through platform/os/url_opener.h, which
 //                                         must equal URL exactly.
@@ -167,7 +178,7 @@ enum class ScriptKind {
   wait, frames, tap, press, tapPx, drag, dragPx, fingers, key, hold, color,
   setPref, expectPref, expectScene, expectActive, expectText, expectState,
   expectFile, expectPlayed, screenshot, dump, expectShared, expectOpened, expectTappable, waitTasks,
-  expectSamePicture, expectDifferentPicture
+  expectSamePicture, expectDifferentPicture, expectSavedPicture
 };
 
 // One parsed line.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/automation.h"
@@ -48,6 +49,14 @@ std::optional<std::string> shownText(const GameObject& object);
 std::string pictureDifference(const std::string& a, const std::string& b, int tolerance);
 // Both files decode as pictures.
 bool picturesReadable(const std::string& a, const std::string& b);
+
+// Checks the pictures in the Pictures folder whose names match `pattern` as
+// expect-saved-picture does: empty when there is one at least and each is a
+// width x height picture (with `opaqueAt`: clear corners and an opaque pixel
+// there, from the top left), else what is wrong ("no picture matches",
+// "a.png is 1024x1024").
+std::string savedPictureProblem(const std::string& pattern, int width, int height,
+                                std::optional<std::pair<int, int>> opaqueAt);
 
 // A JSON string literal, quotes included.
 std::string jsonString(std::string_view text);

@@ -44,6 +44,7 @@ constexpr CommandSpec kCommands[] = {
     {"expect-opened", ScriptKind::expectOpened},
     {"expect-same-picture", ScriptKind::expectSamePicture},
     {"expect-different-picture", ScriptKind::expectDifferentPicture},
+    {"expect-saved-picture", ScriptKind::expectSavedPicture},
     {"expect-tappable", ScriptKind::expectTappable},
 };
 
@@ -246,6 +247,21 @@ bool readArguments(const std::vector<Word>& w, ScriptCommand& c, std::string& er
       r.word(1);
       r.word(2);
       return w.size() == 3 || r.integer(3, "a tolerance from 0 to 255", 0, 255);
+    case ScriptKind::expectSavedPicture:
+      if (!r.count(3, 6, "NAME WIDTH HEIGHT [framed [X Y]]") || w.size() == 6) {
+        error = "'expect-saved-picture' takes NAME WIDTH HEIGHT [framed [X Y]]";
+        return false;
+      }
+      r.word(1);
+      if (!r.integer(2, "a width from 1 to 8192", 1, 8192) || !r.integer(3, "a height from 1 to 8192", 1, 8192))
+        return false;
+      if (w.size() == 4) return true;
+      if (w[4].quoted || w[4].text != "framed") {
+        error = "'framed' expected, got '" + w[4].text + "'";
+        return false;
+      }
+      r.word(4);
+      return w.size() == 5 || (r.integer(5, "a pixel x", 0, 8191) && r.integer(6, "a pixel y", 0, 8191));
     case ScriptKind::expectOpened:
       if (!r.count(1, 1, "a URL")) return false;
       r.word(1);

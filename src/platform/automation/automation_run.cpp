@@ -14,6 +14,8 @@
 #include "platform/input/input.h"
 #include "platform/os/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/tasks.h"
+#include "platform/gfx/picture_shot.h"
 #include "platform/gfx/screenshot.h"
 #include "platform/os/services.h"
 #include "platform/os/share_sheet.h"
@@ -38,6 +40,10 @@ constexpr int kScreenshotFrames = 30;
 // Background work of a script's steps takes well under a second; this much
 // real time means a task never finishes.
 constexpr double kTaskSeconds = 30;
+
+// What wait-tasks waits for: background tasks, and picture shots, whose GPU
+// steps come between their tasks.
+std::size_t backgroundWork() { return pendingTaskCount() + runningShotCount(); }
 
 // The keys of a chord such as "ctrl+shift+z", modifiers first. A lone "+"
 // (or a name ending in one, "keypad +") is a key of its own.
@@ -189,7 +195,7 @@ class Runner {
         return true;
       case ScriptKind::waitTasks:
         run_.realStart = std::chrono::steady_clock::now();
-        return pendingTaskCount() > 0;
+        return backgroundWork() > 0;
       case ScriptKind::tap: {
         const auto p = objectPoint(c, c.words[0]);
         if (!p) {
@@ -315,6 +321,19 @@ class Runner {
                diff.empty() ? "the same picture" : diff);
         return false;
       }
+      case ScriptKind::expectSavedPicture: {
+        const bool framed = c.words.size() > 1;
+        const int w = int(c.numbers[0]), h = int(c.numbers[1]);
+        std::optional<std::pair<int, int>> opaqueAt;
+        if (framed)
+          opaqueAt = c.numbers.size() == 4 ? std::pair{int(c.numbers[2]), int(c.numbers[3])} : std::pair{w / 2, h / 2};
+        const std::string problem = automation::savedPictureProblem(c.words[0], w, h, opaqueAt);
+        expect(c, problem.empty(),
+               "a saved " + std::to_string(w) + "x" + std::to_string(h) + " picture " +
+                   quote(c.words[0]) + (framed ? " on a clear background" : ""),
+               problem);
+        return false;
+      }
       case ScriptKind::expectOpened:
         expectOpened(c);
         return false;
@@ -344,7 +363,7 @@ class Runner {
       case ScriptKind::frames:
         return run_.step < static_cast<int>(c.numbers[0]);
       case ScriptKind::waitTasks: {
-        const std::size_t left = pendingTaskCount();
+        const std::size_t left = backgroundWork();
         if (left == 0) return false;
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - run_.realStart;
         if (spent.count() < kTaskSeconds) return true;

@@ -102,6 +102,7 @@ void renderFrame() {
   }
   for (Camera* c : cams) drawCamera(s, *c);
   drawUi(s);
+  const double shotReadMs = advancePictureShots(*r);
   s.captures.serve(*r);
   s.text.endFrame();
   const gfx::FrameStats fs = r->endFrame(s.present);
@@ -109,7 +110,7 @@ void renderFrame() {
   // recording, the screenshot's encoding) less what GL itself took.
   const double whole = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   // The read-back is inside waitMs: gfx::Renderer books it as GL wait.
-  const double gl = fs.driverMs + fs.waitMs;
+  const double gl = fs.driverMs + fs.waitMs + shotReadMs;
   renderTimings().submission += std::max(0.0, whole - gl);
   renderTimings().glWait += gl;
 }
@@ -125,6 +126,7 @@ HookId installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Contex
 
 void releaseSceneRenderer() {
   render::SceneRenderer& s = render::sceneRenderer();
+  render::releasePictureShots();
   s.targets.list.clear();
   s.text.clear();
   s.renderer = nullptr;

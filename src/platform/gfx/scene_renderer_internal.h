@@ -37,6 +37,7 @@
 namespace vl {
 class Camera;
 class GameObject;
+struct Material;
 }  // namespace vl
 
 namespace vl::render {
@@ -167,8 +168,16 @@ struct WorldPass {
 };
 
 void registerWorldGraphics(TypeTable<WorldGraphic>& table);
-// Draws `camera` into its target or the screen's game area.
-void drawCamera(SceneRenderer& owner, Camera& camera);
+// A camera drawn somewhere else than its own target: into `target` (one
+// tile of a picture shot) through `projection`, cleared to transparent.
+struct CameraRedirect {
+  const gfx::RenderTarget* target = nullptr;
+  glm::mat4 projection{1};
+};
+// Draws `camera` into its target or the screen's game area (or as `redirect` says).
+void drawCamera(SceneRenderer& owner, Camera& camera, const CameraRedirect* redirect = nullptr);
+// The draw layer's materials for a mesh renderer's list (textures resolved).
+void toDrawMaterials(const std::vector<Material>& materials, std::vector<gfx::Material>& out);
 
 // --- The UI -----------------------------------------------------------------
 
@@ -232,6 +241,11 @@ struct SceneRenderer {
 
 // The one scene renderer of the run.
 SceneRenderer& sceneRenderer();
+
+// Picture shots (picture_shot.h): the next step of the running one, after the
+// frame's cameras; returns the milliseconds spent in GL's read-back calls.
+double advancePictureShots(gfx::Renderer& renderer);
+void releasePictureShots();
 
 // Viewport fractions of the game area as fractions of the whole screen.
 Vec4 inGameArea(const Vec4& viewport);

@@ -18,18 +18,7 @@ void drawMeshRenderer(WorldDraw& d, const MeshRenderer& m, float) {
   const gfx::Mesh* mesh = m.drawableMesh(shapes ? shapes->weights : kNoWeights);
   if (!mesh) return;
   std::vector<gfx::Material>& materials = d.owner.world.materials;
-  materials.clear();
-  for (const Material& mat : m.materials) {
-    gfx::Material g;
-    g.color = toVec(mat.color);
-    g.mainTexture = mat.mainTexture ? mat.mainTexture->texture() : nullptr;
-    g.textureScale = mat.textureScale;
-    g.textureOffset = mat.textureOffset;
-    g.lit = mat.lit;
-    g.doubleSided = mat.doubleSided;
-    g.blend = mat.transparent ? gfx::BlendMode::alpha : gfx::BlendMode::opaque;
-    materials.push_back(g);
-  }
+  toDrawMaterials(m.materials, materials);
   d.renderer.drawMesh(*mesh, m.transform().localToWorld(), materials);
 }
 
@@ -107,6 +96,21 @@ void addSprite(TypeTable<WorldGraphic>& table) {
 }
 
 }  // namespace
+
+void toDrawMaterials(const std::vector<Material>& list, std::vector<gfx::Material>& out) {
+  out.clear();
+  for (const Material& mat : list) {
+    gfx::Material g;
+    g.color = toVec(mat.color);
+    g.mainTexture = mat.mainTexture ? mat.mainTexture->texture() : nullptr;
+    g.textureScale = mat.textureScale;
+    g.textureOffset = mat.textureOffset;
+    g.lit = mat.lit;
+    g.doubleSided = mat.doubleSided;
+    g.blend = mat.transparent ? gfx::BlendMode::alpha : gfx::BlendMode::opaque;
+    out.push_back(g);
+  }
+}
 
 void registerWorldGraphics(TypeTable<WorldGraphic>& table) {
   // The mesh layer holds MeshRenderers only: the pass sorts them by their materials.

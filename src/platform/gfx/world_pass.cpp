@@ -66,7 +66,7 @@ void drawLayered(WorldDraw& d, bool cleared) {
 
 }  // namespace
 
-void drawCamera(SceneRenderer& owner, Camera& cam) {
+void drawCamera(SceneRenderer& owner, Camera& cam, const CameraRedirect* redirect) {
   gfx::Renderer& r = *owner.renderer;
   WorldPass& pass = owner.world;
   gfx::Camera g;
@@ -76,8 +76,16 @@ void drawCamera(SceneRenderer& owner, Camera& cam) {
             : cam.clear == ClearFlags::depthOnly ? gfx::ClearMode::depthOnly
                                                  : gfx::ClearMode::nothing;
   g.clearColor = toVec(cam.clearColor);
-  g.target = owner.targets.of(cam);
+  // A redirected camera leaves its own target alone (not even made).
+  g.target = redirect ? nullptr : owner.targets.of(cam);
   g.viewport = g.target ? cam.viewport : inGameArea(cam.viewport);
+  if (redirect) {
+    g.target = redirect->target;
+    g.projectionMatrix = redirect->projection;
+    g.viewport = {0, 0, 1, 1};
+    g.clear = gfx::ClearMode::color;
+    g.clearColor = {0, 0, 0, 0};
+  }
   pass.meshes.clear();
   pass.layered.clear();
   pass.masks.clear();

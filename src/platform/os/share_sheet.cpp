@@ -271,7 +271,11 @@ fs::path picturesFolder() {
   return home / "Pictures";
 }
 
-fs::path savePictureCopy(const fs::path& file) {
+namespace {
+
+// A free name for `name` in the Pictures folder (created when missing); empty
+// without a folder.
+fs::path freePictureName(std::string_view name) {
   const fs::path folder = picturesFolder();
   if (folder.empty()) {
     log::warn("Share", "no Pictures folder to save into (HOME is not set)");
@@ -279,15 +283,51 @@ fs::path savePictureCopy(const fs::path& file) {
   }
   std::error_code ec;
   fs::create_directories(folder, ec);
-  std::string name = file.filename().string();
-  for (char& c : name)
+  std::string safe(name);
+  for (char& c : safe)
     if (c == ':') c = '-';
-  const fs::path stem = fs::path(name).stem(), ext = fs::path(name).extension();
-  fs::path target = folder / name;
+  const fs::path stem = fs::path(safe).stem(), ext = fs::path(safe).extension();
+  fs::path target = folder / safe;
   for (int n = 2; fs::exists(target, ec) && n < 1000; ++n)
     target = folder / (stem.string() + " (" + std::to_string(n) + ")" + ext.string());
+  return target;
+}
+
+}  // namespace
+
+fs::path savePictureCopy(const fs::path& file) {
+  const fs::path target = freePictureName(file.filename().string());
+  if (target.empty()) return {};
+  std::error_code ec;
   if (!fs::copy_file(file, target, fs::copy_options::none, ec)) {
-    log::warn("Share", "could not save " + file.string() + " into " + folder.string() + ": " + ec.message());
+    log::warn("Share", "could not save " + file.string() + " into " + target.parent_path().string() + ": " +
+                           ec.message());
+    return {};
+  }
+  log::info("Share", "saved " + target.string());
+  return target;
+}
+
+#ifdef __ANDROID__
+std::string insertIntoMediaStore(std::string_view name, std::span<const std::uint8_t> png);  // media_store_android.cpp
+#endif
+
+fs::path savePictureBytes(std::string_view name, std::span<const std::uint8_t> png) {
+#ifdef __ANDROID__
+  // A phone keeps its pictures in the MediaStore (docs/android.md).
+  return insertIntoMediaStore(name, png);
+#endif
+  const fs::path target = freePictureName(name);
+  if (target.empty()) return {};
+  bool ok = false;
+  {
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    ok = out && out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size())) && out.flush();
+  }
+  if (!ok) {
+    std::error_code ec;
+    fs::remove(target, ec);
+    log::warn("Share", "could not write the picture " + target.string());
     return {};
   }
   log::info("Share", "saved " + target.string());

@@ -30,9 +30,11 @@
 // background tasks of its own (platform/core/tasks.h): the picture shows a
 // few frames after the dialog opens, and the status line follows the copy.
 //
-// Frame thread only, except picturesFolder and savePictureCopy, which are
-// safe on any thread.
+// Frame thread only, except picturesFolder, savePictureCopy and
+// savePictureBytes, which are safe on any thread.
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,5 +73,11 @@ std::filesystem::path picturesFolder();
 // " (3)", ... added before the extension rather than replacing a file.
 // The new file's path; empty (and a log line) when it could not be written.
 std::filesystem::path savePictureCopy(const std::filesystem::path& file);
+// Writes `png` as a new picture called `name` where the player keeps
+// pictures: on the desktop a new file in picturesFolder(), named as
+// savePictureCopy names its copies; on a phone the platform's media store
+// (docs/android.md). The new file's path; empty (and a log line) when it
+// could not be written, leaving no partial file behind.
+std::filesystem::path savePictureBytes(std::string_view name, std::span<const std::uint8_t> png);
 
 }  // namespace vl

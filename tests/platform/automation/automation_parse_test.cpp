@@ -90,6 +90,10 @@ TEST(AutomationParse, BadLinesSayWhatIsWrong) {
       {"expect-tappable", "'expect-tappable' takes PATH [X Y]"},
       {"expect-tappable a 10", "'expect-tappable' takes PATH [X Y]"},
       {"expect-tappable a 10 low", "a pixel y expected, got 'low'"},
+      {"expect-saved-picture a.png 2048", "'expect-saved-picture' takes NAME WIDTH HEIGHT [framed [X Y]]"},
+      {"expect-saved-picture a.png 2048 2048 framed 5", "'expect-saved-picture' takes NAME WIDTH HEIGHT [framed [X Y]]"},
+      {"expect-saved-picture a.png 0 2048", "a width from 1 to 8192 expected, got '0'"},
+      {"expect-saved-picture a.png 2048 2048 clear", "'framed' expected, got 'clear'"},
       {"dump#now", "unknown command 'dump#now'"},  // '#' starts a comment only at a word's start
       {"expect-text a \"open", "unterminated quote"},
       {"expect-text a \"x\"y", "a blank must follow a closing quote"},

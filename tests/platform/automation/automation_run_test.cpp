@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -500,6 +502,35 @@ TEST_F(AutomationRun, DifferentPictureNeedsTwoReadablePicturesThatDiffer) {
   EXPECT_NE(d->failures()[0].find("line 3"), std::string::npos) << d->failures()[0];
   EXPECT_NE(d->failures()[1].find("line 4"), std::string::npos) << d->failures()[1];
   EXPECT_NE(d->failures()[2].find("line 5"), std::string::npos) << d->failures()[2];
+}
+
+TEST_F(AutomationRun, SavedPicturesAreCheckedForSizeAndAClearFrame) {
+  test::ScratchFolder dir;
+  ::setenv("XDG_PICTURES_DIR", dir.path().c_str(), 1);
+  // A design on a clear background, one filled to its corners, a text file.
+  gfx::Image design = gfx::makeImage(8, 8);
+  design.setPixel(4, 4, {200, 10, 10, 255});
+  design.setPixel(1, 6, {200, 10, 10, 255});
+  ASSERT_TRUE(gfx::savePng(design, (dir.path() / "Vorlanto 1.png").string()));
+  ASSERT_TRUE(gfx::savePng(gfx::makeImage(8, 8, {1, 2, 3, 255}), (dir.path() / "Full.png").string()));
+  std::ofstream(dir.path() / "Broken.png") << "not a picture";
+
+  AutomationDriver* d = nullptr;
+  runScript("expect-saved-picture \"Vorlanto *.png\" 8 8 framed\n"
+            "expect-saved-picture \"Vorlanto *.png\" 8 8 framed 1 6\n"
+            "expect-saved-picture \"Vorlanto *.png\" 8 8\n"
+            "expect-saved-picture \"Vorlanto *.png\" 16 8\n"
+            "expect-saved-picture \"Vorlanto *.png\" 8 8 framed 2 2\n"
+            "expect-saved-picture Full.png 8 8 framed\n"
+            "expect-saved-picture Broken.png 8 8\n"
+            "expect-saved-picture \"Other*.png\" 8 8\n",
+            d);
+  ::unsetenv("XDG_PICTURES_DIR");
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->failures().size(), 5u);
+  const char* said[] = {"is 8x8", "alpha 0 at (2, 2)", "alpha 255 at corner (0, 0)", "cannot be read", "no picture in"};
+  for (std::size_t i = 0; i < 5; ++i)
+    EXPECT_NE(d->failures()[i].find(said[i]), std::string::npos) << d->failures()[i];
 }
 
 }  // namespace

@@ -137,6 +137,23 @@ TEST_F(ShareSheetTest, SavedPicturesGetSafeNamesAndNeverReplaceOneAnother) {
   EXPECT_EQ(second, scratch_.path() / "Pictures" / "12-01-2026_10-20-30_shot (2).png");
   EXPECT_TRUE(std::filesystem::exists(second));
   EXPECT_TRUE(savePictureCopy(scratch_.path() / "missing.png").empty());
+
+  // Bytes saved as a new picture follow the same names, beside the copies.
+  const std::uint8_t png[] = {0x89, 'P', 'N', 'G'};
+  const auto bytes = savePictureBytes("12-01-2026_10:20:30_shot.png", png);
+  EXPECT_EQ(bytes, scratch_.path() / "Pictures" / "12-01-2026_10-20-30_shot (3).png");
+  std::ifstream in(bytes, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, std::string("\x89PNG", 4));
+}
+
+TEST_F(ShareSheetTest, APictureThatCannotBeWrittenLeavesNothing) {
+  // The Pictures folder is a file: nothing can go into it.
+  std::ofstream(scratch_.path() / "Blocked") << "not a folder";
+  ::setenv("XDG_PICTURES_DIR", (scratch_.path() / "Blocked").c_str(), 1);
+  const std::uint8_t png[] = {1, 2, 3};
+  EXPECT_TRUE(savePictureBytes("Vorlanto.png", png).empty());
+  EXPECT_FALSE(std::filesystem::exists(scratch_.path() / "Blocked" / "Vorlanto.png"));
 }
 
 TEST(PicturesFolder, FollowsTheUserDirsFileAndFallsBackToHome) {

@@ -1,0 +1,60 @@
+#pragma once
+// The "Export" button of a studio's finished design: a pill bound to the
+// operation `Export`, which starts the scene's export (media/design_export.h).
+// While the export runs the pill fills from the left and its label counts
+// the percentage; then the line under it says "Saved to Pictures" or what
+// went wrong, for a few seconds. A press while any export runs is refused
+// (nothing restarts) and the pill keeps counting.
+//
+// Built by addExportButton as one holder (kept active, carrying the
+// component) with two children:
+//   ExportButton  the pill: its "Fill" bar and its "Label"
+//   ExportStatus  the outcome line, hidden until an export of this button ends
+// With `shownWhile` set, the holder shows the pill only while it is true (a
+// studio's finished state); without, the scene shows and hides the pill.
+#include <functional>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+
+namespace vl {
+
+class GameObject;
+namespace ui {
+class Image;
+class Text;
+}  // namespace ui
+
+class ExportButton : public Component {
+ public:
+  ExportButton();
+
+  // Starts this scene's export (false: it failed at once).
+  std::function<bool()> start;
+  std::function<bool()> shownWhile;
+
+  Ref<GameObject> button;
+  Ref<GameObject> fill;      // anchored left; its width follows the progress
+  float fillWidth = 0;       // the pill's inner width
+  Ref<ui::Text> label;
+  Ref<GameObject> statusLine;
+  Ref<ui::Text> statusText;
+
+  void Export();
+  void update() override;
+
+ private:
+  bool mine_ = false;  // the running or last export was started here
+  bool reported_ = false;
+};
+
+inline constexpr float kExportStatusSeconds = 4;
+
+// `pos`, `size`: the pill's place and size on `canvas`; the outcome line
+// lies under it.
+ExportButton& addExportButton(GameObject& canvas, Vec2 pos, Vec2 size, std::function<bool()> start,
+                              std::function<bool()> shownWhile = {});
+
+}  // namespace vl

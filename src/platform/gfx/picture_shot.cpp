@@ -1,0 +1,436 @@
+#include "platform/gfx/picture_shot.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/tasks.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/gl_handles.h"
+#include "platform/gfx/render_components.h"
+#include "platform/gfx/scene_renderer_internal.h"
+#include "platform/gfx/supersample.h"
+#include "platform/os/log.h"
+
+namespace vl {
+namespace {
+
+constexpr const char* kTag = "PictureShot";
+// Tile reads in flight at once: one being copied while the next is drawn.
+constexpr std::size_t kReadsInFlight = 2;
+// Copied tiles handed to a worker at once.
+constexpr int kTilesPerBatch = 4;
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// A fence GL signals once everything before it is done; deleted with its owner.
+struct Fence {
+  GLsync sync = nullptr;
+  Fence() = default;
+  static Fence now() {
+    Fence f;
+    f.sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();  // so the fence reaches GL and will be signalled without our waiting on it
+    return f;
+  }
+  Fence(Fence&& o) noexcept : sync(std::exchange(o.sync, nullptr)) {}
+  Fence& operator=(Fence&& o) noexcept {
+    if (this != &o) {
+      reset();
+      sync = std::exchange(o.sync, nullptr);
+    }
+    return *this;
+  }
+  ~Fence() { reset(); }
+  void reset() {
+    if (sync) glDeleteSync(sync);
+    sync = nullptr;
+  }
+  // Asks without waiting.
+  bool passed() const {
+    if (!sync) return true;
+    const GLenum r = glClientWaitSync(sync, 0, 0);
+    return r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED;
+  }
+};
+
+struct StillMesh {
+  MeshRef mesh;
+  Mat4 model{1};
+  std::vector<Material> materials;  // copied: pictures stay alive with the shot
+  bool blended = false;
+};
+
+struct CopiedTile {
+  std::vector<std::uint8_t> pixels;  // as read: bottom row first, premultiplied
+  int outX = 0, outYUp = 0;          // where its blocks land in the picture
+};
+
+struct TileRead {
+  int tile = 0;
+  gfx::GlBuffer buffer;
+  Fence fence;
+};
+
+// The picture the tile tasks write, disjoint blocks each; made by the first
+// of them, on a worker, so the frame that starts a shot does not clear
+// 16 MiB.
+struct Canvas {
+  int width = 0, height = 0;
+  std::once_flag made;
+  gfx::Image image;
+  gfx::Image& get() {
+    std::call_once(made, [this] { image = gfx::makeImage(width, height); });
+    return image;
+  }
+};
+
+struct Shot {
+  std::uint64_t id = 0;
+  ShotSize size;
+  ShotDone done;
+  // What is photographed: a still of meshes, or a camera drawn live.
+  bool live = false;
+  ShotView view;
+  std::vector<StillMesh> meshes;
+  Ref<Camera> camera;
+
+  int tilesX = 0, tilesY = 0;
+  int nextTile = 0;
+  int copied = 0;    // tiles out of their buffers
+  int resolved = 0;  // tiles averaged into the picture
+  std::vector<CopiedTile> batch;
+  gfx::RenderTarget target;
+  std::optional<TileRead> drawn;  // drawn, to be read once its fence passes
+  std::deque<TileRead> reading;   // read into a buffer, to be mapped once its fence passes
+  std::vector<gfx::GlBuffer> spareBuffers;
+  std::shared_ptr<Canvas> picture;
+
+  int tileCount() const { return tilesX * tilesY; }
+  std::size_t tileBytes() const { return std::size_t(size.tileSide) * std::size_t(size.tileSide) * 4; }
+};
+
+struct Shots {
+  std::deque<std::unique_ptr<Shot>> queue;
+  std::uint64_t lastId = 0;
+  std::vector<gfx::Material> scratch;
+};
+
+Shots& shots() {
+  static Shots s;
+  return s;
+}
+
+Shot* findShot(std::uint64_t id) {
+  for (auto& s : shots().queue)
+    if (s->id == id) return s.get();
+  return nullptr;
+}
+
+void removeShot(std::uint64_t id) {
+  std::erase_if(shots().queue, [id](const std::unique_ptr<Shot>& s) { return s->id == id; });
+}
+
+bool validSize(const ShotSize& s) {
+  return s.width > 0 && s.height > 0 && s.samples >= 1 && s.tileSide >= s.samples && s.tileSide % s.samples == 0 &&
+         s.width <= gfx::kMaxImageSide && s.height <= gfx::kMaxImageSide;
+}
+
+ShotId enqueue(std::unique_ptr<Shot> shot) {
+  if (!render::sceneRenderer().renderer || !validSize(shot->size)) {
+    log::warn(kTag, "no picture: the renderer is not running or the size is not possible");
+    return {};
+  }
+  Shot& s = *shot;
+  s.id = ++shots().lastId;
+  const int drawnW = s.size.width * s.size.samples, drawnH = s.size.height * s.size.samples;
+  s.tilesX = (drawnW + s.size.tileSide - 1) / s.size.tileSide;
+  s.tilesY = (drawnH + s.size.tileSide - 1) / s.size.tileSide;
+  s.picture = std::make_shared<Canvas>();
+  s.picture->width = s.size.width;
+  s.picture->height = s.size.height;
+  shots().queue.push_back(std::move(shot));
+  return {s.id};
+}
+
+// The projection of one tile: the picture's, enlarged and shifted so the
+// tile's part of it fills clip space.
+Mat4 tileProjection(const Shot& s, int tile, const Mat4& whole) {
+  const int tx = tile % s.tilesX, ty = tile / s.tilesX;
+  const float drawnW = float(s.size.width * s.size.samples), drawnH = float(s.size.height * s.size.samples);
+  const float t = float(s.size.tileSide);
+  const float x0 = -1 + 2 * tx * t / drawnW, x1 = -1 + 2 * (tx + 1) * t / drawnW;
+  const float y0 = -1 + 2 * ty * t / drawnH, y1 = -1 + 2 * (ty + 1) * t / drawnH;
+  Mat4 m(1);
+  m[0][0] = 2 / (x1 - x0);
+  m[1][1] = 2 / (y1 - y0);
+  m[3][0] = -(x0 + x1) / (x1 - x0);
+  m[3][1] = -(y0 + y1) / (y1 - y0);
+  return m * whole;
+}
+
+// The camera's projection for the picture's shape rather than its own target's.
+Mat4 cameraProjection(const Camera& c, float aspect) {
+  if (c.orthographic) return glm::ortho(-c.orthoSize * aspect, c.orthoSize * aspect, -c.orthoSize, c.orthoSize,
+                                        c.nearClip, c.farClip);
+  return glm::perspective(glm::radians(c.fieldOfView), aspect, c.nearClip, c.farClip);
+}
+
+void drawStill(Shot& s, gfx::Renderer& r, const Mat4& projection) {
+  gfx::Camera g;
+  g.view = s.view.view;
+  g.projectionMatrix = projection;
+  g.clear = gfx::ClearMode::color;
+  g.clearColor = {0, 0, 0, 0};
+  g.target = &s.target;
+  r.beginCamera(g);
+  std::vector<gfx::Material>& materials = shots().scratch;
+  for (const StillMesh& m : s.meshes) {  // in drawing order since the start
+    const gfx::Mesh* mesh = m.mesh ? m.mesh->gpu() : nullptr;
+    if (!mesh) continue;
+    render::toDrawMaterials(m.materials, materials);
+    r.drawMesh(*mesh, m.model, materials);
+  }
+  r.endCamera();
+}
+
+bool drawTile(Shot& s, gfx::Renderer& r, int tile) {
+  if (!s.target.isValid()) return false;
+  if (s.live) {
+    Camera* cam = s.camera.get();
+    if (!cam) return false;
+    const Mat4 whole = cameraProjection(*cam, float(s.size.width) / float(s.size.height));
+    const render::CameraRedirect redirect{&s.target, tileProjection(s, tile, whole)};
+    render::drawCamera(render::sceneRenderer(), *cam, &redirect);
+  } else {
+    drawStill(s, r, tileProjection(s, tile, s.view.projection));
+  }
+  return true;
+}
+
+void startRead(Shot& s, TileRead& read) {
+  if (s.spareBuffers.empty()) {
+    gfx::GlBuffer b = gfx::GlBuffer::make();
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, b.id());
+    glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(s.tileBytes()), nullptr, GL_STREAM_READ);
+    s.spareBuffers.push_back(std::move(b));
+  }
+  read.buffer = std::move(s.spareBuffers.back());
+  s.spareBuffers.pop_back();
+  glBindFramebuffer(GL_FRAMEBUFFER, s.target.framebuffer());
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer.id());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, s.size.tileSide, s.size.tileSide, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  read.fence = Fence::now();
+}
+
+void tilesResolved(std::uint64_t id, int count) {
+  Shot* s = findShot(id);
+  if (!s) return;  // cancelled meanwhile
+  if ((s->resolved += count) < s->tileCount()) return;
+  ShotDone done = std::move(s->done);
+  gfx::Image picture = std::move(s->picture->get());
+  removeShot(id);
+  if (done) done(std::move(picture));
+}
+
+// Hands the tiles copied so far to a worker that averages them into the
+// picture. Tiles go a few at a time: each start wakes a worker, and on a
+// busy phone or machine a wake-up can cost the frame thread its slice.
+void resolveBatch(Shot& s) {
+  if (s.batch.empty()) return;
+  const int t = s.size.tileSide, f = s.size.samples, count = int(s.batch.size());
+  runAppTask(
+      [picture = s.picture, batch = std::move(s.batch), t, f]() mutable {
+        for (CopiedTile& tile : batch) {
+          gfx::resolveTile(tile.pixels, t, t, f, picture->get(), tile.outX, tile.outYUp);
+          // Plain bytes: freed here rather than by the frame thread.
+          std::vector<std::uint8_t>().swap(tile.pixels);
+        }
+      },
+      [id = s.id, count] { tilesResolved(id, count); });
+  s.batch.clear();
+}
+
+// Copies a read tile out of its buffer (GL has finished with it: mapping
+// does not wait) for averaging on a worker. The map and unmap are GL's time
+// (added to `glMs`); the copy is ours.
+bool finishRead(Shot& s, TileRead& read, double& glMs) {
+  auto began = Clock::now();
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer.id());
+  const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(s.tileBytes()), GL_MAP_READ_BIT);
+  glMs += msSince(began);
+  std::vector<std::uint8_t> pixels;
+  if (mapped) {
+    pixels.assign(static_cast<const std::uint8_t*>(mapped), static_cast<const std::uint8_t*>(mapped) + s.tileBytes());
+    began = Clock::now();
+    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    glMs += msSince(began);
+  }
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  s.spareBuffers.push_back(std::move(read.buffer));
+  if (!mapped) return false;
+  const int t = s.size.tileSide, f = s.size.samples;
+  s.batch.push_back({std::move(pixels), (read.tile % s.tilesX) * t / f, (read.tile / s.tilesX) * t / f});
+  ++s.copied;
+  if (int(s.batch.size()) >= kTilesPerBatch || s.copied == s.tileCount()) resolveBatch(s);
+  return true;
+}
+
+void failShot(Shot& s) {
+  log::warn(kTag, "the picture could not be drawn");
+  ShotDone done = std::move(s.done);
+  removeShot(s.id);
+  if (done) done({});
+}
+
+}  // namespace
+
+namespace render {
+
+double advancePictureShots(gfx::Renderer& r) {
+  Shots& all = shots();
+  if (all.queue.empty()) return 0;
+  Shot& s = *all.queue.front();
+  double glMs = 0;
+  // 1. Tiles GL has copied into their buffers go to a worker.
+  while (!s.reading.empty() && s.reading.front().fence.passed()) {
+    TileRead read = std::move(s.reading.front());
+    s.reading.pop_front();
+    if (!finishRead(s, read, glMs)) {
+      failShot(s);
+      return glMs;
+    }
+  }
+  // 2. A tile GL has drawn is copied into a buffer, without waiting for it.
+  if (s.drawn && s.drawn->fence.passed() && s.reading.size() < kReadsInFlight) {
+    const auto t = Clock::now();
+    startRead(s, *s.drawn);
+    glMs += msSince(t);
+    s.reading.push_back(std::move(*s.drawn));
+    s.drawn.reset();
+  }
+  // 3. The next tile, one a frame. (Drawing is booked as GL's by the
+  // renderer itself; the fence's flush is GL's too.)
+  if (!s.drawn && s.nextTile < s.tileCount() && s.reading.size() < kReadsInFlight) {
+    if (!s.target.isValid()) {
+      const auto t = Clock::now();
+      s.target = gfx::RenderTarget::load(s.size.tileSide, s.size.tileSide);
+      glMs += msSince(t);
+    }
+    const int tile = s.nextTile++;
+    if (!drawTile(s, r, tile)) {
+      failShot(s);
+      return glMs;
+    }
+    const auto t = Clock::now();
+    s.drawn = TileRead{tile, {}, Fence::now()};
+    glMs += msSince(t);
+  }
+  return glMs;
+}
+
+void releasePictureShots() { shots().queue.clear(); }
+
+}  // namespace render
+
+ShotId startMeshShot(GameObject& root, const ShotView& view, const ShotSize& size, ShotDone done) {
+  auto shot = std::make_unique<Shot>();
+  shot->size = size;
+  shot->done = std::move(done);
+  shot->view = view;
+  const Vec3 eye = Vec3(glm::inverse(view.view)[3]);
+  for (MeshRenderer* m : root.getComponentsInChildren<MeshRenderer>()) {
+    if (!m->enabled() || m->gameObject().destroyPending() || !m->mesh || m->materials.empty()) continue;
+    StillMesh still{m->mesh, m->transform().localToWorld(), m->materials, m->materials[0].transparent};
+    // An opaque base shows no alpha on screen; in the picture it is solid.
+    if (!still.blended) still.materials[0].color.a = 1;
+    shot->meshes.push_back(std::move(still));
+  }
+  // Opaque first, then see-through ones far to near, as the camera pass draws them.
+  auto distance = [&](const StillMesh& m) {
+    const Vec3 centre = Vec3(m.model * Vec4(m.mesh->bounds.center(), 1));
+    return glm::dot(centre - eye, centre - eye);
+  };
+  const auto firstBlended = std::stable_partition(shot->meshes.begin(), shot->meshes.end(),
+                                                  [](const StillMesh& m) { return !m.blended; });
+  std::stable_sort(firstBlended, shot->meshes.end(),
+                   [&](const StillMesh& a, const StillMesh& b) { return distance(a) > distance(b); });
+  return enqueue(std::move(shot));
+}
+
+ShotId startCameraShot(Camera& camera, const ShotSize& size, ShotDone done) {
+  auto shot = std::make_unique<Shot>();
+  shot->size = size;
+  shot->done = std::move(done);
+  shot->live = true;
+  shot->camera = &camera;
+  return enqueue(std::move(shot));
+}
+
+float shotProgress(ShotId id) {
+  const Shot* s = findShot(id.value);
+  if (!s) return id.value != 0 && id.value <= shots().lastId ? 1.0f : 0.0f;
+  return float(s->resolved) / float(std::max(1, s->tileCount()));
+}
+
+bool shotRunning(ShotId id) { return findShot(id.value) != nullptr; }
+
+void cancelShot(ShotId id) { removeShot(id.value); }
+
+std::size_t runningShotCount() { return shots().queue.size(); }
+
+gfx::Bounds meshBoundsBelow(GameObject& root) {
+  gfx::Bounds b;
+  for (MeshRenderer* m : root.getComponentsInChildren<MeshRenderer>())
+    if (m->enabled() && !m->gameObject().destroyPending()) b.add(m->worldBounds());
+  return b;
+}
+
+ShotView squareView(const Camera& viewer, const gfx::Bounds& bounds, float margin) {
+  ShotView v;
+  v.view = viewer.viewMatrix();
+  if (bounds.isEmpty()) {
+    v.projection = cameraProjection(viewer, 1);
+    return v;
+  }
+  // The bounds' corners in eye space (looking down -Z): for a perspective
+  // view, where they cross the plane one unit ahead.
+  float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+  float nearest = 1e30f, farthest = 0;
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner{(i & 1) ? bounds.max.x : bounds.min.x, (i & 2) ? bounds.max.y : bounds.min.y,
+                      (i & 4) ? bounds.max.z : bounds.min.z};
+    const Vec3 e = Vec3(v.view * Vec4(corner, 1));
+    const float depth = std::max(-e.z, 1e-3f);
+    nearest = std::min(nearest, depth);
+    farthest = std::max(farthest, depth);
+    const float px = viewer.orthographic ? e.x : e.x / depth, py = viewer.orthographic ? e.y : e.y / depth;
+    lo[0] = std::min(lo[0], px), hi[0] = std::max(hi[0], px);
+    lo[1] = std::min(lo[1], py), hi[1] = std::max(hi[1], py);
+  }
+  const float cx = 0.5f * (lo[0] + hi[0]), cy = 0.5f * (lo[1] + hi[1]);
+  const float half = 0.5f * std::max(hi[0] - lo[0], hi[1] - lo[1]) / std::max(1e-3f, 1 - 2 * margin);
+  const float nearClip = std::max(viewer.nearClip, 0.5f * nearest), farClip = 2 * farthest + 1;
+  if (viewer.orthographic) {
+    v.projection = glm::ortho(cx - half, cx + half, cy - half, cy + half, nearClip, farClip);
+  } else {
+    v.projection = glm::frustum(nearClip * (cx - half), nearClip * (cx + half), nearClip * (cy - half),
+                                nearClip * (cy + half), nearClip, farClip);
+  }
+  return v;
+}
+
+}  // namespace vl
