@@ -44,27 +44,6 @@ constexpr Vec2 kSlotSize{118, 118};
 constexpr float kCarouselStep = 400;
 constexpr Color kInk{0.45f, 0.22f, 0.62f, 1};
 
-TweenProperties scaleFromTo(float from, float to, float seconds, Ease ease, float wait = 0, bool onShow = false) {
-  TweenProperties p;
-  p.tweenType = TweenType::scale;
-  p.initialVector = Vec3(from);
-  p.finalVector = Vec3(to);
-  p.time = seconds;
-  p.animationType = ease;
-  p.waitInStart = wait;
-  p.OnStartPlay = onShow;
-  return p;
-}
-
-TweenProperties slideTo(Vec2 to, float seconds, Ease ease) {
-  TweenProperties p;
-  p.tweenType = TweenType::position;
-  p.finalVector = {to.x, to.y, 0};
-  p.time = seconds;
-  p.animationType = ease;
-  return p;
-}
-
 GameObject& hidden(GameObject& o) {
   o.setActive(false);
   return o;

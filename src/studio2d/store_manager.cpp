@@ -78,6 +78,7 @@ void StoreManager::awake() {
   bind("BtnBack", [this] { BtnBack(); });
   bind("Deactivate", [this] { Deactivate(); });
   bind("Exit", [this] { Exit(); });
+  bind("CheckFiles", [this] { CheckFiles(); });
   bind("ChangeScene", [this](const Arg& a) {
     if (const auto* s = std::get_if<std::string>(&a)) ChangeScene(*s);
   });
@@ -89,6 +90,7 @@ void StoreManager::start() {
   for (const std::string& p : Resources::list("Box", ResourceKind::picture)) Sp_Box.push_back(loadPicture(p));
   LoadImages(kFolder);
   invokeRepeating("AnimateSaleGirl", 1, 5);
+  invokeRepeating("CheckFiles", 1, 1);
 }
 
 void StoreManager::LoadImages(const std::string& path) {
@@ -102,10 +104,10 @@ void StoreManager::LoadImages(const std::string& path) {
     finishListing();
     return;
   }
-  decodeDataPictures(*this, names, [this, names](std::size_t i, const EditablePicture& picture) {
+  decodeDataPictures(*this, names, [this, names](std::size_t i, const EditablePicture& picture, const FileStamp& stamp) {
     --pending;
     if (picture && picture->isValid()) {
-      addDesign(names[i], picture);
+      addDesign(names[i], picture, stamp);
     } else {
       log::warn("StoreManager", "skipped " + names[i] + ": not a picture");
     }
@@ -113,10 +115,12 @@ void StoreManager::LoadImages(const std::string& path) {
   });
 }
 
-void StoreManager::addDesign(const std::string& name, const PictureRef& picture) {
+void StoreManager::addDesign(const std::string& name, const PictureRef& picture, const FileStamp& stamp) {
   const int i = designCount();
   ShoeTexture.push_back(picture);
+  ShoesStamp.push_back(stamp);
   sold.push_back(false);
+  withdrawn.push_back(false);
   if (i < kShelfSlots && img[i]) {
     if (auto* raw = rawImageOf(img[i].get())) {
       raw->texture = picture;
@@ -133,6 +137,40 @@ void StoreManager::addDesign(const std::string& name, const PictureRef& picture)
   ShoesName.push_back(name);
   setDifference();
   if (i == 0) show(Customer, true);
+}
+
+void StoreManager::CheckFiles() {
+  if (ShoesName.empty() || taskPending(watch_)) return;
+  watch_ = runTask(
+      *this,
+      [folder = dataFolder(), names = ShoesName, stamps = ShoesStamp] {
+        std::vector<int> changed;
+        for (std::size_t i = 0; i < names.size(); ++i)
+          if (folder.stampOf(names[i]) != stamps[i]) changed.push_back(static_cast<int>(i));
+        return changed;
+      },
+      [this](std::vector<int> changed) {
+        for (int i : changed) withdraw(i);
+      });
+}
+
+bool StoreManager::forSale(int i) {
+  if (i < 0 || i >= designCount() || sold[static_cast<std::size_t>(i)] || withdrawn[static_cast<std::size_t>(i)])
+    return false;
+  if (dataFolder().stampOf(ShoesName[static_cast<std::size_t>(i)]) == ShoesStamp[static_cast<std::size_t>(i)])
+    return true;
+  withdraw(i);
+  return false;
+}
+
+void StoreManager::withdraw(int i) {
+  if (i < 0 || i >= designCount() || withdrawn[static_cast<std::size_t>(i)]) return;
+  log::info("StoreManager", ShoesName[static_cast<std::size_t>(i)] + " changed on disk: withdrawn");
+  withdrawn[static_cast<std::size_t>(i)] = true;
+  if (i < kShelfSlots)
+    if (auto* raw = rawImageOf(img[i].get())) raw->setEnabled(false);
+  if (ShoeContainer && i < ShoeContainer->childCount())
+    if (auto* raw = ShoeContainer->child(i)->getComponentInChildren<ui::RawImage>(true)) raw->setEnabled(false);
 }
 
 void StoreManager::finishListing() {
@@ -242,6 +280,9 @@ void StoreManager::OpenStore() {
   if (customerX() < vl::Customer::kCounterX || !ConversationComplete) return;
   const int slot = nameNumber(ui::currentSelected());
   if (slot < 0 || slot >= designCount()) return;
+  // A slot whose file changed loses its pictures here; like a sold one it
+  // still opens the carousel, where it can not be bought.
+  forSale(slot);
   PreferenceStore& prefs = preferences();
   if (prefs.getInt(keys::firstTime) == 1) {
     prefs.setInt(keys::firstTime, 2);
@@ -274,7 +315,7 @@ void StoreManager::BtnPrev() {
 
 void StoreManager::BuyShoes() {
   // A design sold earlier in this visit stays on show but is not for sale.
-  if (designCount() == 0 || sold[static_cast<std::size_t>(CurrentShoe)]) return;
+  if (!forSale(CurrentShoe)) return;
   play(ClickSfx);
   show(BoxContainer, true);
   if (scroll) playTween(Ref<GameObject>(&scroll->gameObject()), 1);
@@ -288,7 +329,7 @@ void StoreManager::AlignScroll() {
 
 void StoreManager::ChooseBox() {
   // One box a sale: a second tap while the machine works is dropped.
-  if (isInvoking("EnterAmount") || designCount() == 0 || sold[static_cast<std::size_t>(CurrentShoe)]) return;
+  if (isInvoking("EnterAmount") || !forSale(CurrentShoe)) return;
   const int k = nameNumber(ui::currentSelected());
   if (k < 0) return;
   play(ClickSfx);
@@ -338,8 +379,12 @@ void StoreManager::BtnOk() {
   playTween(Card, 0);
   if (CardSlide && CardSlide->isActiveAndEnabled()) CardSlide->playDelayed(kCardSlideDelay);
   playTween(Machine, 1);
-  sold[static_cast<std::size_t>(CurrentShoe)] = true;
-  dataFolder().removeFile(ShoesName[static_cast<std::size_t>(CurrentShoe)]);
+  const auto i = static_cast<std::size_t>(CurrentShoe);
+  sold[i] = true;
+  // Only the version the player chose goes: a picture the designer put
+  // under the same name meanwhile is another design and stays.
+  if (dataFolder().removeFileIfSame(ShoesName[i], ShoesStamp[i]) != RemoveIfSame::removed)
+    log::info("StoreManager", ShoesName[i] + " was no longer the design sold; nothing deleted");
   startRoutine(TakeShoes());
 }
 

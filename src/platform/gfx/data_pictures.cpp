@@ -15,28 +15,35 @@ namespace vl {
 namespace {
 
 // Finished pictures wait here until every one listed before them is handed on.
+struct Decoded {
+  gfx::Image image;
+  FileStamp stamp;
+};
+
 struct InListOrder {
-  std::vector<std::optional<EditablePicture>> ready;
+  std::vector<std::optional<std::pair<EditablePicture, FileStamp>>> ready;
   std::size_t next = 0;
   DataPictureReady onEach;
 
-  void arrive(std::size_t index, EditablePicture picture) {
-    ready[index] = std::move(picture);
+  void arrive(std::size_t index, EditablePicture picture, FileStamp stamp) {
+    ready[index].emplace(std::move(picture), stamp);
     while (next < ready.size() && ready[next]) {
       const std::size_t i = next++;
-      const EditablePicture p = std::move(*ready[i]);
+      const auto [p, st] = std::move(*ready[i]);
       ready[i].reset();
-      onEach(i, p);
+      onEach(i, p, st);
     }
   }
 };
 
 // Worker side: the copy of the data folder keeps the path inside it.
-gfx::Image readPicture(const DataFolder& folder, const std::string& rel) {
-  const auto bytes = folder.readFile(rel);
-  if (!bytes) return {};
+Decoded readPicture(const DataFolder& folder, const std::string& rel) {
+  Decoded out;
+  const auto bytes = folder.readFile(rel, &out.stamp);
+  if (!bytes) return out;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
-  return gfx::decodeImage(std::span(data, bytes->size()), rel);
+  out.image = gfx::decodeImage(std::span(data, bytes->size()), rel);
+  return out;
 }
 
 }  // namespace
@@ -50,11 +57,11 @@ void decodeDataPictures(Component& owner, std::span<const std::string> paths, Da
   for (std::size_t i = 0; i < paths.size(); ++i) {
     runTask(
         owner, [folder, rel = paths[i]] { return readPicture(folder, rel); },
-        [order, i, name = std::filesystem::path(paths[i]).stem().string()](gfx::Image image) {
-          EditablePicture picture = makeEditablePicture(std::move(image), name);
+        [order, i, name = std::filesystem::path(paths[i]).stem().string()](Decoded decoded) {
+          EditablePicture picture = makeEditablePicture(std::move(decoded.image), name);
           // The upload belongs to this frame step, not to the first draw.
           if (picture->isValid() && SDL_GL_GetCurrentContext()) picture->texture();
-          order->arrive(i, std::move(picture));
+          order->arrive(i, std::move(picture), decoded.stamp);
         });
   }
 }

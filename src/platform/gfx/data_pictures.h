@@ -19,18 +19,24 @@
 // that is missing, refused (a path that leaves the folder) or no picture
 // comes as an empty picture (isValid() false) in its turn, with a log line.
 // Nothing comes after `owner` is gone or its scene has ended.
+//
+// `stamp` is the stamp (platform/store/data_folder.h) of the very version of
+// the file that was decoded, so a caller can tell later whether the file on
+// disk is still the picture it shows; an empty stamp for a missing file.
 #include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
 
 #include "platform/gfx/picture.h"
+#include "platform/store/data_folder.h"
 
 namespace vl {
 
 class Component;
 
-using DataPictureReady = std::function<void(std::size_t index, const EditablePicture& picture)>;
+using DataPictureReady =
+    std::function<void(std::size_t index, const EditablePicture& picture, const FileStamp& stamp)>;
 
 void decodeDataPictures(Component& owner, std::span<const std::string> paths, DataPictureReady onEach);
 

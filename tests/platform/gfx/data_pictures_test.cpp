@@ -27,6 +27,7 @@ class DataPicturesTest : public test::EngineTest {
   struct Arrival {
     std::size_t index;
     EditablePicture picture;
+    FileStamp stamp;
   };
 
   test::ScratchFolder scratch_;
@@ -47,7 +48,7 @@ TEST_F(DataPicturesTest, PicturesArriveInListOrderWithFailuresInTheirTurn) {
                                           "SavedShoes/10.png"};
   auto& owner = scene().createObject("store").addComponent<test::Journal>(journal, "store");
   std::vector<Arrival> got;
-  decodeDataPictures(owner, paths, [&](std::size_t i, const EditablePicture& p) { got.push_back({i, p}); });
+  decodeDataPictures(owner, paths, [&](std::size_t i, const EditablePicture& p, const FileStamp& st) { got.push_back({i, p, st}); });
   EXPECT_TRUE(got.empty()) << "nothing is decoded in the call";
   ASSERT_TRUE(framesUntil([&] { return got.size() == paths.size(); }));
   for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].index, i);
@@ -60,6 +61,9 @@ TEST_F(DataPicturesTest, PicturesArriveInListOrderWithFailuresInTheirTurn) {
   EXPECT_FALSE(got[4].picture->isValid()) << "a path out of the data folder is refused";
   EXPECT_EQ(got[5].picture->image.pixel(4, 5), (gfx::Rgba8{10, 10, 200, 128}));
   EXPECT_EQ(got[5].picture->name, "10");
+  // Each picture comes with the stamp of the version it was decoded from.
+  EXPECT_EQ(got[1].stamp, folder_.stampOf("SavedShoes/1.png"));
+  EXPECT_EQ(got[3].stamp, FileStamp{}) << "a missing file has no stamp";
 }
 
 TEST_F(DataPicturesTest, NothingArrivesOnceTheSceneHasEnded) {
@@ -69,7 +73,7 @@ TEST_F(DataPicturesTest, NothingArrivesOnceTheSceneHasEnded) {
                                           "SavedShoes/3.png"};
   auto& owner = scene().createObject("store").addComponent<test::Journal>(journal, "store");
   int arrived = 0;
-  decodeDataPictures(owner, paths, [&](std::size_t, const EditablePicture&) { ++arrived; });
+  decodeDataPictures(owner, paths, [&](std::size_t, const EditablePicture&, const FileStamp&) { ++arrived; });
   engine.loadScene("next");
   ASSERT_TRUE(framesUntil([] { return pendingTaskCount() == 0; }));
   frames(2);
