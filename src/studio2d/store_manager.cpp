@@ -17,6 +17,7 @@
 #include "shell/preference_keys.h"
 #include "shell/scene_table.h"
 #include "studio2d/customer.h"
+#include "studio2d/drag_to_sell.h"
 #include "studio2d/ui_element_tweener.h"
 
 namespace vl {
@@ -79,6 +80,8 @@ void StoreManager::awake() {
   bind("Deactivate", [this] { Deactivate(); });
   bind("Exit", [this] { Exit(); });
   bind("CheckFiles", [this] { CheckFiles(); });
+  bind("OpenQuickSell", [this] { OpenQuickSell(); });
+  bind("CloseQuickSell", [this] { CloseQuickSell(); });
   bind("ChangeScene", [this](const Arg& a) {
     if (const auto* s = std::get_if<std::string>(&a)) ChangeScene(*s);
   });
@@ -171,6 +174,15 @@ void StoreManager::withdraw(int i) {
     if (auto* raw = rawImageOf(img[i].get())) raw->setEnabled(false);
   if (ShoeContainer && i < ShoeContainer->childCount())
     if (auto* raw = ShoeContainer->child(i)->getComponentInChildren<ui::RawImage>(true)) raw->setEnabled(false);
+  if (GameObject* item = quickSellItem(i)) item->setActive(false);
+}
+
+GameObject* StoreManager::quickSellItem(int i) const {
+  // Items are found by name: a carried one comes to the front of its row.
+  if (!QuickSellItems || i < 0 || i >= designCount()) return nullptr;
+  for (const auto& c : QuickSellItems->children())
+    if (c->name() == ShoesName[static_cast<std::size_t>(i)]) return c.get();
+  return nullptr;
 }
 
 void StoreManager::finishListing() {
@@ -290,6 +302,7 @@ void StoreManager::OpenStore() {
     show(BG, false);
   }
   play(ClickSfx);
+  show(QuickSell, false);
   show(BackBtn, true);
   if (scroll) scroll->gameObject().setActive(true);
   CurrentShoe = slot;
@@ -333,6 +346,8 @@ void StoreManager::ChooseBox() {
   const int k = nameNumber(ui::currentSelected());
   if (k < 0) return;
   play(ClickSfx);
+  saleStarted_ = true;
+  show(QuickSell, false);
   playTween(BoxContainer, 1);
   CurrentBox = k;
   for (int i = 0; i < 3; ++i) {
@@ -424,6 +439,33 @@ void StoreManager::BtnBack() {
 void StoreManager::Deactivate() {
   show(BoxContainer, false);
   if (scroll) scroll->gameObject().setActive(false);
+}
+
+void StoreManager::OpenQuickSell() {
+  if (saleStarted_ || !QuickSell || !QuickSellItems || !QuickSellItem) return;
+  if (shown(BoxContainer) || (scroll && scroll->gameObject().activeInHierarchy())) return;
+  play(ClickSfx);
+  // One picture a design, made the first time the tray shows it; a design
+  // sold or withdrawn since is left out.
+  const int n = std::min(designCount(), kQuickSellItems);
+  for (int i = 0; i < n; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    GameObject* item = quickSellItem(i);
+    if (!item) {
+      item = &QuickSellItem(*QuickSellItems, i);
+      item->setName(ShoesName[at]);
+      if (auto* raw = item->getComponentInChildren<ui::RawImage>(true)) raw->texture = ShoeTexture[at];
+      if (auto* tool = item->getComponent<MyTool>()) tool->fileVersion = ShoesStamp[at];
+    }
+    const auto* tool = item->getComponent<MyTool>();
+    item->setActive(!(sold[at] || withdrawn[at] || (tool && tool->soldHere)));
+  }
+  QuickSell->setActive(true);
+}
+
+void StoreManager::CloseQuickSell() {
+  play(ClickSfx);
+  show(QuickSell, false);
 }
 
 void StoreManager::Exit() {

@@ -114,6 +114,11 @@ class StoreManager : public Component {
   Ref<GameObject> RateusPanel;
   RatePrompt rate{*this, RatePromptVariant::store2D, RateusPanel};
   Ref<GameObject> Top, Heel, Pattern, shoeMask;
+  // The quick-sell tray: the designs for sale as pictures to drag onto its
+  // till (studio2d/drag_to_sell.h), each named by its file's path.
+  Ref<GameObject> QuickSell, QuickSellItems;
+  std::function<GameObject&(GameObject& parent, int k)> QuickSellItem;
+  static constexpr int kQuickSellItems = 9;
   // The developer key A works only where the build allows it.
   bool developerKeys = false;
 
@@ -139,6 +144,9 @@ class StoreManager : public Component {
   void Deactivate();
   void Exit();
   void ChangeScene(const std::string& name);
+  // Opens the tray (not while a counter sale is under way), closes it.
+  void OpenQuickSell();
+  void CloseQuickSell();
 
   // Withdraws every design whose file is no longer the version shown.
   void CheckFiles();
@@ -152,7 +160,9 @@ class StoreManager : public Component {
   // False (and the design withdrawn) when design i may not be sold.
   bool forSale(int i);
   void withdraw(int i);
+  GameObject* quickSellItem(int i) const;
   TaskId watch_;
+  bool saleStarted_ = false;
   void finishListing();
   void setDifference();
   void play(const Ref<AudioSource>& source);
