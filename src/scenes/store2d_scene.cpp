@@ -46,8 +46,8 @@ constexpr Vec2 kSlotSize{118, 118};
 constexpr float kCarouselStep = 400;
 constexpr Color kInk{0.45f, 0.22f, 0.62f, 1};
 // The bubbles sit under the store's sign, between the two heads.
-constexpr Vec2 kSaleGirlBubblePos{170, 165};
-constexpr Vec2 kCustomerBubblePos{110, 165};
+constexpr Vec2 kSaleGirlBubblePos{170, 150};
+constexpr Vec2 kCustomerBubblePos{110, 150};
 constexpr Vec2 kDisplayShoePos{-95, 20};
 // The quick-sell tray along the floor, its till on the counter's left end.
 constexpr Vec2 kQuickSellPos{-190, -280};
