@@ -48,12 +48,15 @@ constexpr Color kInk{0.45f, 0.22f, 0.62f, 1};
 // The bubbles sit under the store's sign, between the two heads.
 constexpr Vec2 kSaleGirlBubblePos{170, 150};
 constexpr Vec2 kCustomerBubblePos{110, 150};
-constexpr Vec2 kDisplayShoePos{-95, 20};
+// The display shoe stands in the counter's second window, clear of what the
+// sale puts on the counter and of the quick-sell tray.
+constexpr Vec2 kDisplayShoePos{181, -272};
+constexpr float kDisplayShoeScale = 0.58f;
 // The quick-sell tray along the floor, its till on the counter's left end.
 constexpr Vec2 kQuickSellPos{-190, -280};
 constexpr Vec2 kQuickSellSize{660, 140};
 constexpr float kQuickSellStep = 68;
-constexpr Vec2 kTillPos{470, 0};  // from the tray
+constexpr Vec2 kTillPos{620, 0};  // from the tray, over the counter's fourth window
 // The till trails the finger at 10 world units a second; one unit is 100
 // canvas units here.
 constexpr float kTillSpeed = 1000;
@@ -150,8 +153,25 @@ GameObject& bubble(GameObject& canvas, std::string name, Vec2 pos, bool takesItA
   return b;
 }
 
+void buildDisplayShoe(GameObject& canvas, Manager& m) {
+  GameObject& frame = ui::createElement(canvas, "DisplayShoe", kDisplayShoePos, {140, 140});
+  frame.transform().setLocalScale({kDisplayShoeScale, kDisplayShoeScale, 1});
+  m.Heel = &quietPicture(frame, "Heel", {0, 0}, {140, 140}, "items1/01");
+  m.Top = &quietPicture(frame, "Top", {0, 0}, {140, 140}, "items0/03");
+  GameObject& mask = ui::createElement(frame, "shoeMask", {0, 0}, {140, 140});
+  auto& mk = mask.addComponent<ui::Mask>();
+  mk.setSprite("items0/03");
+  mk.channel = 1;
+  m.shoeMask = &mask;
+  m.Pattern = &quietPicture(frame, "Pattern", {0, 0}, {140, 140}, "");
+  auto& pi = imageOn(*m.Pattern);
+  pi.maskInteraction = MaskInteraction::visibleInside;
+  pi.maskChannel = 1;
+}
+
 void buildCounter(GameObject& canvas, Manager& m) {
   quietPicture(canvas, "Counter", {330, -255}, {640, 230}, "UI/Store/Counter");
+  buildDisplayShoe(canvas, m);
 
   GameObject& box = hidden(quietPicture(canvas, "ShoeBox0", {200, -150}, {150, 150}, ""));
   auto& boxTween = box.addComponent<UIElementTweener>();
@@ -183,22 +203,6 @@ void buildCounter(GameObject& canvas, Manager& m) {
 
   GameObject& tag = hidden(quietPicture(canvas, "PriceTagObject", {40, -30}, {170, 96}, "UI/Store/PriceTag"));
   m.PriceTag = home_ui::text(tag, "PriceTag", {10, 0}, {120, 60}, "", 34, kInk).getComponent<ui::Text>();
-}
-
-void buildDisplayShoe(GameObject& canvas, Manager& m) {
-  // On the wall between the shelf and the counter, clear of both bubbles.
-  GameObject& frame = ui::createElement(canvas, "DisplayShoe", kDisplayShoePos, {140, 140});
-  m.Heel = &quietPicture(frame, "Heel", {0, 0}, {140, 140}, "items1/01");
-  m.Top = &quietPicture(frame, "Top", {0, 0}, {140, 140}, "items0/03");
-  GameObject& mask = ui::createElement(frame, "shoeMask", {0, 0}, {140, 140});
-  auto& mk = mask.addComponent<ui::Mask>();
-  mk.setSprite("items0/03");
-  mk.channel = 1;
-  m.shoeMask = &mask;
-  m.Pattern = &quietPicture(frame, "Pattern", {0, 0}, {140, 140}, "");
-  auto& pi = imageOn(*m.Pattern);
-  pi.maskInteraction = MaskInteraction::visibleInside;
-  pi.maskChannel = 1;
 }
 
 void buildCarousel(GameObject& canvas, Manager& m) {
@@ -281,7 +285,8 @@ void buildEnd(GameObject& canvas, Manager& m) {
 
 void buildQuickSell(Scene& scene, GameObject& canvas, Manager& m) {
   scene.createObject("DragManager").addComponent<DragManager>();
-  button(canvas, "BtnQuickSell", {-568, -288}, shell_settings::kRoundButtonSize, "UI/Buttons/Store", m, "OpenQuickSell");
+  m.BtnQuickSell = &button(canvas, "BtnQuickSell", {-568, -288}, shell_settings::kRoundButtonSize, "UI/Buttons/Store",
+                           m, "OpenQuickSell");
   GameObject& tray = hidden(ui::createElement(canvas, "QuickSell", kQuickSellPos, kQuickSellSize));
   tray.addComponent<ui::Image>().color = {1, 0.93f, 0.97f, 0.95f};
   GameObject& items = ui::createElement(tray, "Items", {-20, 0}, {kQuickSellStep * Manager::kQuickSellItems, 100});
@@ -352,7 +357,6 @@ void buildStore2DScene(Scene& scene) {
   // The room's picture takes no touches, so a press reaches the till's shape.
   background.raycastTarget = false;
   buildShelf(canvas, m);
-  buildDisplayShoe(canvas, m);
   buildPeople(canvas, m);
   buildCounter(canvas, m);
   m.SaleGirlDialog = &bubble(canvas, "SaleGirlDialog", kSaleGirlBubblePos, true);

@@ -25,6 +25,9 @@ namespace vl {
 namespace {
 
 constexpr float kTalkStep = 2;
+// The largest a design is shown is a 300-unit carousel card: pictures are
+// read at up to 512 pixels a side, a quarter of the upload of a full save.
+constexpr int kPictureSide = 512;
 constexpr float kCarouselEase = 10;
 constexpr float kFirstDigitDelay = 4;
 constexpr float kDigitInterval = 1;
@@ -115,7 +118,7 @@ void StoreManager::LoadImages(const std::string& path) {
       log::warn("StoreManager", "skipped " + names[i] + ": not a picture");
     }
     if (pending == 0) finishListing();
-  });
+  }, kPictureSide);
 }
 
 void StoreManager::addDesign(const std::string& name, const PictureRef& picture, const FileStamp& stamp) {
@@ -167,7 +170,8 @@ bool StoreManager::forSale(int i) {
 }
 
 void StoreManager::withdraw(int i) {
-  if (i < 0 || i >= designCount() || withdrawn[static_cast<std::size_t>(i)]) return;
+  // A design sold here is gone on purpose; nothing to take down.
+  if (i < 0 || i >= designCount() || withdrawn[static_cast<std::size_t>(i)] || sold[static_cast<std::size_t>(i)]) return;
   log::info("StoreManager", ShoesName[static_cast<std::size_t>(i)] + " changed on disk: withdrawn");
   withdrawn[static_cast<std::size_t>(i)] = true;
   if (i < kShelfSlots)
@@ -192,6 +196,7 @@ void StoreManager::finishListing() {
   if (scroll) scroll->gameObject().setActive(true);
   show(ShoesStock, false);
   show(EmptyShoes, true);
+  show(BtnQuickSell, false);
   // The empty carousel is shown too; the notice stays readable over it.
   if (EmptyShoes && EmptyShoes->parent()) EmptyShoes->setSiblingIndex(EmptyShoes->parent()->childCount() - 1);
   if (BtnBuy)
@@ -348,6 +353,7 @@ void StoreManager::ChooseBox() {
   play(ClickSfx);
   saleStarted_ = true;
   show(QuickSell, false);
+  show(BtnQuickSell, false);
   playTween(BoxContainer, 1);
   CurrentBox = k;
   for (int i = 0; i < 3; ++i) {

@@ -116,7 +116,7 @@ class StoreManager : public Component {
   Ref<GameObject> Top, Heel, Pattern, shoeMask;
   // The quick-sell tray: the designs for sale as pictures to drag onto its
   // till (studio2d/drag_to_sell.h), each named by its file's path.
-  Ref<GameObject> QuickSell, QuickSellItems;
+  Ref<GameObject> QuickSell, QuickSellItems, BtnQuickSell;
   std::function<GameObject&(GameObject& parent, int k)> QuickSellItem;
   static constexpr int kQuickSellItems = 9;
   // The developer key A works only where the build allows it.

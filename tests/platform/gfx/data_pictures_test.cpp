@@ -8,6 +8,7 @@
 #include "platform/os/services.h"
 #include "platform/store/data_folder.h"
 #include "platform/support/engine_fixture.h"
+#include "platform/support/gfx_gpu.h"
 #include "platform/support/scratch_folder.h"
 
 using namespace vl;
@@ -78,4 +79,32 @@ TEST_F(DataPicturesTest, NothingArrivesOnceTheSceneHasEnded) {
   ASSERT_TRUE(framesUntil([] { return pendingTaskCount() == 0; }));
   frames(2);
   EXPECT_EQ(arrived, 0);
+}
+
+// Pictures go on one a frame, each with its texture upload: pictures that
+// finish together reach the scene over as many frames. Each is read at no
+// more than the size asked for.
+TEST_F(DataPicturesTest, OneUploadAFrameAtTheSizeAskedFor) {
+  gfxtest::gpu();  // a current context
+  std::vector<std::string> paths;
+  for (int i = 0; i < 5; ++i) {
+    paths.push_back("SavedShoes/" + std::to_string(i) + ".png");
+    writePicture(paths.back(), 600, 300, {10, 20, 30, 255});
+  }
+  auto& owner = scene().createObject("store").addComponent<test::Journal>(journal, "store");
+  std::vector<std::uint64_t> frames;
+  std::vector<EditablePicture> got;
+  decodeDataPictures(
+      owner, paths,
+      [&](std::size_t, const EditablePicture& p, const FileStamp&) {
+        frames.push_back(engine.time().frame);
+        got.push_back(p);
+      },
+      256);
+  ASSERT_TRUE(framesUntil([&] { return got.size() == paths.size(); }));
+  for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_LT(frames[i - 1], frames[i]) << i;
+  for (const auto& p : got) {
+    EXPECT_EQ(p->width(), 150);
+    EXPECT_EQ(p->height(), 75);
+  }
 }
