@@ -262,7 +262,9 @@ void buildEnd(GameObject& canvas, Manager& m) {
          std::string(scenes::kDesigner2DName));
   button(buttons, "BtnHome", {290, 0}, {256, 96}, "UI/Buttons/LabelHome", m, "Exit");
   m.Buttons = &buttons;
-  m.Sold = &hidden(quietPicture(canvas, "Sold", {-60, 150}, {440, 240}, "UI/Store/Sold"));
+  // The stamp goes over the shelf, where nothing is left to do, clear of the
+  // customer's thanks.
+  m.Sold = &hidden(quietPicture(canvas, "Sold", {-390, 60}, {440, 240}, "UI/Store/Sold"));
 
   GameObject& bg = hidden(ui::createElement(canvas, "BG", {0, 0}, {kCanvasWidth, kCanvasHeight}));
   auto& dim = bg.addComponent<ui::Image>();
