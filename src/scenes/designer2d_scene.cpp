@@ -82,27 +82,6 @@ constexpr Vec2 kExportPos{536, -250};  // its right edge in line with the round 
 constexpr Vec2 kExportSize{168, 64};
 constexpr Color kInk{0.45f, 0.22f, 0.62f, 1};
 
-TweenProperties slideTo(Vec2 to, float seconds, Ease ease = Ease::easeOutBack, float wait = 0) {
-  TweenProperties p;
-  p.tweenType = TweenType::position;
-  p.finalVector = {to.x, to.y, 0};
-  p.time = seconds;
-  p.animationType = ease;
-  p.waitInStart = wait;
-  return p;
-}
-
-TweenProperties scaleFromTo(float from, float to, float seconds, Ease ease, float wait = 0) {
-  TweenProperties p;
-  p.tweenType = TweenType::scale;
-  p.initialVector = Vec3(from);
-  p.finalVector = Vec3(to);
-  p.time = seconds;
-  p.animationType = ease;
-  p.waitInStart = wait;
-  return p;
-}
-
 // Tween 0 slides the element to where it stands, tween 1 to `away`.
 UIElementTweener& slideInOut(GameObject& element, Vec2 away) {
   const Vec3 home = element.transform().localPosition();

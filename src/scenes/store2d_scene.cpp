@@ -26,6 +26,8 @@
 #include "shell/scene_table.h"
 #include "shell/shell_settings.h"
 #include "studio2d/customer.h"
+#include "studio2d/drag_to_sell.h"
+#include "platform/input/physics.h"
 #include "studio2d/store_manager.h"
 #include "studio2d/ui_element_tweener.h"
 
@@ -43,27 +45,21 @@ constexpr float kSlotStep = 138;
 constexpr Vec2 kSlotSize{118, 118};
 constexpr float kCarouselStep = 400;
 constexpr Color kInk{0.45f, 0.22f, 0.62f, 1};
-
-TweenProperties scaleFromTo(float from, float to, float seconds, Ease ease, float wait = 0, bool onShow = false) {
-  TweenProperties p;
-  p.tweenType = TweenType::scale;
-  p.initialVector = Vec3(from);
-  p.finalVector = Vec3(to);
-  p.time = seconds;
-  p.animationType = ease;
-  p.waitInStart = wait;
-  p.OnStartPlay = onShow;
-  return p;
-}
-
-TweenProperties slideTo(Vec2 to, float seconds, Ease ease) {
-  TweenProperties p;
-  p.tweenType = TweenType::position;
-  p.finalVector = {to.x, to.y, 0};
-  p.time = seconds;
-  p.animationType = ease;
-  return p;
-}
+// The bubbles sit under the store's sign, between the two heads.
+constexpr Vec2 kSaleGirlBubblePos{170, 150};
+constexpr Vec2 kCustomerBubblePos{110, 150};
+// The display shoe stands in the counter's second window, clear of what the
+// sale puts on the counter and of the quick-sell tray.
+constexpr Vec2 kDisplayShoePos{181, -272};
+constexpr float kDisplayShoeScale = 0.58f;
+// The quick-sell tray along the floor, its till on the counter's left end.
+constexpr Vec2 kQuickSellPos{-190, -280};
+constexpr Vec2 kQuickSellSize{660, 140};
+constexpr float kQuickSellStep = 68;
+constexpr Vec2 kTillPos{620, 0};  // from the tray, over the counter's fourth window
+// The till trails the finger at 10 world units a second; one unit is 100
+// canvas units here.
+constexpr float kTillSpeed = 1000;
 
 GameObject& hidden(GameObject& o) {
   o.setActive(false);
@@ -157,8 +153,25 @@ GameObject& bubble(GameObject& canvas, std::string name, Vec2 pos, bool takesItA
   return b;
 }
 
+void buildDisplayShoe(GameObject& canvas, Manager& m) {
+  GameObject& frame = ui::createElement(canvas, "DisplayShoe", kDisplayShoePos, {140, 140});
+  frame.transform().setLocalScale({kDisplayShoeScale, kDisplayShoeScale, 1});
+  m.Heel = &quietPicture(frame, "Heel", {0, 0}, {140, 140}, "items1/01");
+  m.Top = &quietPicture(frame, "Top", {0, 0}, {140, 140}, "items0/03");
+  GameObject& mask = ui::createElement(frame, "shoeMask", {0, 0}, {140, 140});
+  auto& mk = mask.addComponent<ui::Mask>();
+  mk.setSprite("items0/03");
+  mk.channel = 1;
+  m.shoeMask = &mask;
+  m.Pattern = &quietPicture(frame, "Pattern", {0, 0}, {140, 140}, "");
+  auto& pi = imageOn(*m.Pattern);
+  pi.maskInteraction = MaskInteraction::visibleInside;
+  pi.maskChannel = 1;
+}
+
 void buildCounter(GameObject& canvas, Manager& m) {
   quietPicture(canvas, "Counter", {330, -255}, {640, 230}, "UI/Store/Counter");
+  buildDisplayShoe(canvas, m);
 
   GameObject& box = hidden(quietPicture(canvas, "ShoeBox0", {200, -150}, {150, 150}, ""));
   auto& boxTween = box.addComponent<UIElementTweener>();
@@ -190,21 +203,6 @@ void buildCounter(GameObject& canvas, Manager& m) {
 
   GameObject& tag = hidden(quietPicture(canvas, "PriceTagObject", {40, -30}, {170, 96}, "UI/Store/PriceTag"));
   m.PriceTag = home_ui::text(tag, "PriceTag", {10, 0}, {120, 60}, "", 34, kInk).getComponent<ui::Text>();
-}
-
-void buildDisplayShoe(GameObject& canvas, Manager& m) {
-  GameObject& frame = ui::createElement(canvas, "DisplayShoe", {-560, -250}, {140, 140});
-  m.Heel = &quietPicture(frame, "Heel", {0, 0}, {140, 140}, "items1/01");
-  m.Top = &quietPicture(frame, "Top", {0, 0}, {140, 140}, "items0/03");
-  GameObject& mask = ui::createElement(frame, "shoeMask", {0, 0}, {140, 140});
-  auto& mk = mask.addComponent<ui::Mask>();
-  mk.setSprite("items0/03");
-  mk.channel = 1;
-  m.shoeMask = &mask;
-  m.Pattern = &quietPicture(frame, "Pattern", {0, 0}, {140, 140}, "");
-  auto& pi = imageOn(*m.Pattern);
-  pi.maskInteraction = MaskInteraction::visibleInside;
-  pi.maskChannel = 1;
 }
 
 void buildCarousel(GameObject& canvas, Manager& m) {
@@ -264,7 +262,9 @@ void buildEnd(GameObject& canvas, Manager& m) {
          std::string(scenes::kDesigner2DName));
   button(buttons, "BtnHome", {290, 0}, {256, 96}, "UI/Buttons/LabelHome", m, "Exit");
   m.Buttons = &buttons;
-  m.Sold = &hidden(quietPicture(canvas, "Sold", {-60, 150}, {440, 240}, "UI/Store/Sold"));
+  // The stamp goes over the shelf, where nothing is left to do, clear of the
+  // customer's thanks.
+  m.Sold = &hidden(quietPicture(canvas, "Sold", {-390, 60}, {440, 240}, "UI/Store/Sold"));
 
   GameObject& bg = hidden(ui::createElement(canvas, "BG", {0, 0}, {kCanvasWidth, kCanvasHeight}));
   auto& dim = bg.addComponent<ui::Image>();
@@ -285,11 +285,59 @@ void buildEnd(GameObject& canvas, Manager& m) {
   m.LoadingDialog = &loading;
 }
 
+void buildQuickSell(Scene& scene, GameObject& canvas, Manager& m) {
+  scene.createObject("DragManager").addComponent<DragManager>();
+  m.BtnQuickSell = &button(canvas, "BtnQuickSell", {-568, -288}, shell_settings::kRoundButtonSize, "UI/Buttons/Store",
+                           m, "OpenQuickSell");
+  GameObject& tray = hidden(ui::createElement(canvas, "QuickSell", kQuickSellPos, kQuickSellSize));
+  tray.addComponent<ui::Image>().color = {1, 0.93f, 0.97f, 0.95f};
+  GameObject& items = ui::createElement(tray, "Items", {-20, 0}, {kQuickSellStep * Manager::kQuickSellItems, 100});
+  button(tray, "BtnClose", {0.5f * kQuickSellSize.x - 10, 0.5f * kQuickSellSize.y - 10}, {64, 64}, "UI/Buttons/Close", m,
+         "CloseQuickSell");
+  GameObject& till = ui::createElement(tray, "Till", kTillPos, {170, 170});
+  auto& look = till.addComponent<ui::Image>();
+  look.setSprite("UI/Store/Till");
+  look.raycastTarget = false;
+  till.setTag("Finish");
+  till.addComponent<BoxCollider>().size = {150, 150, 40};
+  till.addComponent<Drag>().speed = kTillSpeed;
+  m.QuickSell = &tray;
+  m.QuickSellItems = &items;
+  m.QuickSellItem = [](GameObject& parent, int k) -> GameObject& {
+    const float x = kQuickSellStep * (static_cast<float>(k) - 0.5f * (Manager::kQuickSellItems - 1));
+    GameObject& item = ui::createElement(parent, "Item", {x, 0}, {64, 64});
+    auto& frame = item.addComponent<ui::Image>();
+    frame.setSprite("UI/Store/CarouselCard");
+    item.addComponent<ui::Button>();
+    item.addComponent<DragRelay>();
+    GameObject& pic = ui::createElement(item, "Picture", {0, 2}, {56, 56});
+    pic.addComponent<ui::RawImage>().raycastTarget = false;
+    auto& tool = item.addComponent<MyTool>();
+    tool.toRotate = 12;
+    tool.toScale = 1.6f;
+    tool.fromRotate = 0;
+    tool.fromScale = 1;
+    tool.tip = &item;
+    tool.clickableObj = &item;
+    tool.toolImg = &frame;
+    tool.stillSprite = loadPicture("UI/Store/CarouselCard");
+    tool.dragSprite = loadPicture("UI/Store/CarouselCardLifted");
+    return item;
+  };
+}
+
 }  // namespace
 
 void buildStore2DScene(Scene& scene) {
   GameObject& camObject = createMainCamera(scene);
-  camObject.addComponent<Camera>().clearColor = {0.93f, 0.84f, 0.97f, 1};
+  // One world unit a canvas unit: the camera's rays through the canvas meet
+  // the till's shape where the till is drawn.
+  auto& cam = camObject.addComponent<Camera>();
+  cam.clearColor = {0.93f, 0.84f, 0.97f, 1};
+  cam.orthographic = true;
+  cam.orthoSize = kCanvasHeight / 2;
+  cam.farClip = 1000;
+  camObject.transform().setLocalPosition({0, 0, -100});
   camObject.addComponent<FadeInOut>();
 
   GameObject& managerObject = scene.createObject("StoreManager");
@@ -306,18 +354,19 @@ void buildStore2DScene(Scene& scene) {
   m.Sounds = &sounds;
 
   GameObject& canvas = ui::createCanvas(scene, "canvas");
-  ui::createElement(canvas, "Background", {0, 0}, {kCanvasWidth, kCanvasHeight})
-      .addComponent<ui::Image>()
-      .setSprite("UI/Store/Background");
+  auto& background = ui::createElement(canvas, "Background", {0, 0}, {kCanvasWidth, kCanvasHeight}).addComponent<ui::Image>();
+  background.setSprite("UI/Store/Background");
+  // The room's picture takes no touches, so a press reaches the till's shape.
+  background.raycastTarget = false;
   buildShelf(canvas, m);
-  buildDisplayShoe(canvas, m);
   buildPeople(canvas, m);
   buildCounter(canvas, m);
-  m.SaleGirlDialog = &bubble(canvas, "SaleGirlDialog", {330, 250}, true);
-  m.CustomerDialog = &bubble(canvas, "CustomerDialog", {-60, 250}, false);
+  m.SaleGirlDialog = &bubble(canvas, "SaleGirlDialog", kSaleGirlBubblePos, true);
+  m.CustomerDialog = &bubble(canvas, "CustomerDialog", kCustomerBubblePos, false);
   buildCarousel(canvas, m);
   buildBoxChoice(canvas, m);
   buildEnd(canvas, m);
+  buildQuickSell(scene, canvas, m);
   m.RateusPanel = &buildRatePanel(canvas, m, RatePromptVariant::store2D);
 }
 

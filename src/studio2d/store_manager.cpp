@@ -17,6 +17,7 @@
 #include "shell/preference_keys.h"
 #include "shell/scene_table.h"
 #include "studio2d/customer.h"
+#include "studio2d/drag_to_sell.h"
 #include "studio2d/ui_element_tweener.h"
 
 namespace vl {
@@ -24,6 +25,9 @@ namespace vl {
 namespace {
 
 constexpr float kTalkStep = 2;
+// The largest a design is shown is a 300-unit carousel card: pictures are
+// read at up to 512 pixels a side, a quarter of the upload of a full save.
+constexpr int kPictureSide = 512;
 constexpr float kCarouselEase = 10;
 constexpr float kFirstDigitDelay = 4;
 constexpr float kDigitInterval = 1;
@@ -78,6 +82,9 @@ void StoreManager::awake() {
   bind("BtnBack", [this] { BtnBack(); });
   bind("Deactivate", [this] { Deactivate(); });
   bind("Exit", [this] { Exit(); });
+  bind("CheckFiles", [this] { CheckFiles(); });
+  bind("OpenQuickSell", [this] { OpenQuickSell(); });
+  bind("CloseQuickSell", [this] { CloseQuickSell(); });
   bind("ChangeScene", [this](const Arg& a) {
     if (const auto* s = std::get_if<std::string>(&a)) ChangeScene(*s);
   });
@@ -89,6 +96,7 @@ void StoreManager::start() {
   for (const std::string& p : Resources::list("Box", ResourceKind::picture)) Sp_Box.push_back(loadPicture(p));
   LoadImages(kFolder);
   invokeRepeating("AnimateSaleGirl", 1, 5);
+  invokeRepeating("CheckFiles", 1, 1);
 }
 
 void StoreManager::LoadImages(const std::string& path) {
@@ -102,21 +110,23 @@ void StoreManager::LoadImages(const std::string& path) {
     finishListing();
     return;
   }
-  decodeDataPictures(*this, names, [this, names](std::size_t i, const EditablePicture& picture) {
+  decodeDataPictures(*this, names, [this, names](std::size_t i, const EditablePicture& picture, const FileStamp& stamp) {
     --pending;
     if (picture && picture->isValid()) {
-      addDesign(names[i], picture);
+      addDesign(names[i], picture, stamp);
     } else {
       log::warn("StoreManager", "skipped " + names[i] + ": not a picture");
     }
     if (pending == 0) finishListing();
-  });
+  }, kPictureSide);
 }
 
-void StoreManager::addDesign(const std::string& name, const PictureRef& picture) {
+void StoreManager::addDesign(const std::string& name, const PictureRef& picture, const FileStamp& stamp) {
   const int i = designCount();
   ShoeTexture.push_back(picture);
+  ShoesStamp.push_back(stamp);
   sold.push_back(false);
+  withdrawn.push_back(false);
   if (i < kShelfSlots && img[i]) {
     if (auto* raw = rawImageOf(img[i].get())) {
       raw->texture = picture;
@@ -135,6 +145,50 @@ void StoreManager::addDesign(const std::string& name, const PictureRef& picture)
   if (i == 0) show(Customer, true);
 }
 
+void StoreManager::CheckFiles() {
+  if (ShoesName.empty() || taskPending(watch_)) return;
+  watch_ = runTask(
+      *this,
+      [folder = dataFolder(), names = ShoesName, stamps = ShoesStamp] {
+        std::vector<int> changed;
+        for (std::size_t i = 0; i < names.size(); ++i)
+          if (folder.stampOf(names[i]) != stamps[i]) changed.push_back(static_cast<int>(i));
+        return changed;
+      },
+      [this](std::vector<int> changed) {
+        for (int i : changed) withdraw(i);
+      });
+}
+
+bool StoreManager::forSale(int i) {
+  if (i < 0 || i >= designCount() || sold[static_cast<std::size_t>(i)] || withdrawn[static_cast<std::size_t>(i)])
+    return false;
+  if (dataFolder().stampOf(ShoesName[static_cast<std::size_t>(i)]) == ShoesStamp[static_cast<std::size_t>(i)])
+    return true;
+  withdraw(i);
+  return false;
+}
+
+void StoreManager::withdraw(int i) {
+  // A design sold here is gone on purpose; nothing to take down.
+  if (i < 0 || i >= designCount() || withdrawn[static_cast<std::size_t>(i)] || sold[static_cast<std::size_t>(i)]) return;
+  log::info("StoreManager", ShoesName[static_cast<std::size_t>(i)] + " changed on disk: withdrawn");
+  withdrawn[static_cast<std::size_t>(i)] = true;
+  if (i < kShelfSlots)
+    if (auto* raw = rawImageOf(img[i].get())) raw->setEnabled(false);
+  if (ShoeContainer && i < ShoeContainer->childCount())
+    if (auto* raw = ShoeContainer->child(i)->getComponentInChildren<ui::RawImage>(true)) raw->setEnabled(false);
+  if (GameObject* item = quickSellItem(i)) item->setActive(false);
+}
+
+GameObject* StoreManager::quickSellItem(int i) const {
+  // Items are found by name: a carried one comes to the front of its row.
+  if (!QuickSellItems || i < 0 || i >= designCount()) return nullptr;
+  for (const auto& c : QuickSellItems->children())
+    if (c->name() == ShoesName[static_cast<std::size_t>(i)]) return c.get();
+  return nullptr;
+}
+
 void StoreManager::finishListing() {
   if (!ShoeTexture.empty()) return;
   // Nothing to sell: the empty shelf, and no customer comes.
@@ -142,6 +196,7 @@ void StoreManager::finishListing() {
   if (scroll) scroll->gameObject().setActive(true);
   show(ShoesStock, false);
   show(EmptyShoes, true);
+  show(BtnQuickSell, false);
   // The empty carousel is shown too; the notice stays readable over it.
   if (EmptyShoes && EmptyShoes->parent()) EmptyShoes->setSiblingIndex(EmptyShoes->parent()->childCount() - 1);
   if (BtnBuy)
@@ -242,6 +297,9 @@ void StoreManager::OpenStore() {
   if (customerX() < vl::Customer::kCounterX || !ConversationComplete) return;
   const int slot = nameNumber(ui::currentSelected());
   if (slot < 0 || slot >= designCount()) return;
+  // A slot whose file changed loses its pictures here; like a sold one it
+  // still opens the carousel, where it can not be bought.
+  forSale(slot);
   PreferenceStore& prefs = preferences();
   if (prefs.getInt(keys::firstTime) == 1) {
     prefs.setInt(keys::firstTime, 2);
@@ -249,6 +307,7 @@ void StoreManager::OpenStore() {
     show(BG, false);
   }
   play(ClickSfx);
+  show(QuickSell, false);
   show(BackBtn, true);
   if (scroll) scroll->gameObject().setActive(true);
   CurrentShoe = slot;
@@ -274,7 +333,7 @@ void StoreManager::BtnPrev() {
 
 void StoreManager::BuyShoes() {
   // A design sold earlier in this visit stays on show but is not for sale.
-  if (designCount() == 0 || sold[static_cast<std::size_t>(CurrentShoe)]) return;
+  if (!forSale(CurrentShoe)) return;
   play(ClickSfx);
   show(BoxContainer, true);
   if (scroll) playTween(Ref<GameObject>(&scroll->gameObject()), 1);
@@ -288,10 +347,13 @@ void StoreManager::AlignScroll() {
 
 void StoreManager::ChooseBox() {
   // One box a sale: a second tap while the machine works is dropped.
-  if (isInvoking("EnterAmount") || designCount() == 0 || sold[static_cast<std::size_t>(CurrentShoe)]) return;
+  if (isInvoking("EnterAmount") || !forSale(CurrentShoe)) return;
   const int k = nameNumber(ui::currentSelected());
   if (k < 0) return;
   play(ClickSfx);
+  saleStarted_ = true;
+  show(QuickSell, false);
+  show(BtnQuickSell, false);
   playTween(BoxContainer, 1);
   CurrentBox = k;
   for (int i = 0; i < 3; ++i) {
@@ -338,8 +400,12 @@ void StoreManager::BtnOk() {
   playTween(Card, 0);
   if (CardSlide && CardSlide->isActiveAndEnabled()) CardSlide->playDelayed(kCardSlideDelay);
   playTween(Machine, 1);
-  sold[static_cast<std::size_t>(CurrentShoe)] = true;
-  dataFolder().removeFile(ShoesName[static_cast<std::size_t>(CurrentShoe)]);
+  const auto i = static_cast<std::size_t>(CurrentShoe);
+  sold[i] = true;
+  // Only the version the player chose goes: a picture the designer put
+  // under the same name meanwhile is another design and stays.
+  if (dataFolder().removeFileIfSame(ShoesName[i], ShoesStamp[i]) != RemoveIfSame::removed)
+    log::info("StoreManager", ShoesName[i] + " was no longer the design sold; nothing deleted");
   startRoutine(TakeShoes());
 }
 
@@ -379,6 +445,33 @@ void StoreManager::BtnBack() {
 void StoreManager::Deactivate() {
   show(BoxContainer, false);
   if (scroll) scroll->gameObject().setActive(false);
+}
+
+void StoreManager::OpenQuickSell() {
+  if (saleStarted_ || !QuickSell || !QuickSellItems || !QuickSellItem) return;
+  if (shown(BoxContainer) || (scroll && scroll->gameObject().activeInHierarchy())) return;
+  play(ClickSfx);
+  // One picture a design, made the first time the tray shows it; a design
+  // sold or withdrawn since is left out.
+  const int n = std::min(designCount(), kQuickSellItems);
+  for (int i = 0; i < n; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    GameObject* item = quickSellItem(i);
+    if (!item) {
+      item = &QuickSellItem(*QuickSellItems, i);
+      item->setName(ShoesName[at]);
+      if (auto* raw = item->getComponentInChildren<ui::RawImage>(true)) raw->texture = ShoeTexture[at];
+      if (auto* tool = item->getComponent<MyTool>()) tool->fileVersion = ShoesStamp[at];
+    }
+    const auto* tool = item->getComponent<MyTool>();
+    item->setActive(!(sold[at] || withdrawn[at] || (tool && tool->soldHere)));
+  }
+  QuickSell->setActive(true);
+}
+
+void StoreManager::CloseQuickSell() {
+  play(ClickSfx);
+  show(QuickSell, false);
 }
 
 void StoreManager::Exit() {

@@ -25,6 +25,16 @@
 // lists are read once a visit: a sold design stays in the carousel but can
 // not be sold again.
 //
+// The designer's ring of nine may put a new picture under a listed name
+// while the store shows the old one (a save still being written when the
+// store opened, or a second copy of the game). Each design keeps the stamp
+// (size, modification time, file number) of the version it shows; a watch
+// on a background task compares them every second, and the slot, the
+// carousel and the sale check the chosen one again before acting. A design
+// whose file changed or went is withdrawn: its pictures go, it can not be
+// bought, and the sale deletes only the very version the player chose, so
+// the new picture stays for the next visit.
+//
 // Fields carry the names the scene builder gives the objects they hold.
 #include <array>
 #include <functional>
@@ -35,7 +45,9 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
+#include "platform/core/tasks.h"
 #include "platform/gfx/picture.h"
+#include "platform/store/data_folder.h"
 #include "shell/rate_prompt.h"
 
 namespace vl {
@@ -69,8 +81,10 @@ class StoreManager : public Component {
   int CurrentBox = 0;
   bool ConversionDone = false;
   bool ConversationComplete = false;
-  // Designs already sold this visit, by list index.
-  std::vector<bool> sold;
+  std::vector<FileStamp> ShoesStamp;  // the version of each file shown
+  // Designs sold this visit, and those whose file changed on disk: neither
+  // is for sale. A sale under way when its file changes still ends.
+  std::vector<bool> sold, withdrawn;
   // Files listed; the decodes still out.
   int listed = 0;
   int pending = 0;
@@ -100,6 +114,11 @@ class StoreManager : public Component {
   Ref<GameObject> RateusPanel;
   RatePrompt rate{*this, RatePromptVariant::store2D, RateusPanel};
   Ref<GameObject> Top, Heel, Pattern, shoeMask;
+  // The quick-sell tray: the designs for sale as pictures to drag onto its
+  // till (studio2d/drag_to_sell.h), each named by its file's path.
+  Ref<GameObject> QuickSell, QuickSellItems, BtnQuickSell;
+  std::function<GameObject&(GameObject& parent, int k)> QuickSellItem;
+  static constexpr int kQuickSellItems = 9;
   // The developer key A works only where the build allows it.
   bool developerKeys = false;
 
@@ -125,13 +144,25 @@ class StoreManager : public Component {
   void Deactivate();
   void Exit();
   void ChangeScene(const std::string& name);
+  // Opens the tray (not while a counter sale is under way), closes it.
+  void OpenQuickSell();
+  void CloseQuickSell();
+
+  // Withdraws every design whose file is no longer the version shown.
+  void CheckFiles();
 
   float carouselPosition() const;
   int designCount() const { return static_cast<int>(ShoeTexture.size()); }
 
  private:
   Routine TakeShoes();
-  void addDesign(const std::string& name, const PictureRef& picture);
+  void addDesign(const std::string& name, const PictureRef& picture, const FileStamp& stamp);
+  // False (and the design withdrawn) when design i may not be sold.
+  bool forSale(int i);
+  void withdraw(int i);
+  GameObject* quickSellItem(int i) const;
+  TaskId watch_;
+  bool saleStarted_ = false;
   void finishListing();
   void setDifference();
   void play(const Ref<AudioSource>& source);

@@ -8,6 +8,28 @@
 
 namespace vl {
 
+TweenProperties scaleFromTo(float from, float to, float seconds, Ease ease, float wait, bool onShow) {
+  TweenProperties p;
+  p.tweenType = TweenType::scale;
+  p.initialVector = Vec3(from);
+  p.finalVector = Vec3(to);
+  p.time = seconds;
+  p.animationType = ease;
+  p.waitInStart = wait;
+  p.OnStartPlay = onShow;
+  return p;
+}
+
+TweenProperties slideTo(Vec2 to, float seconds, Ease ease, float wait) {
+  TweenProperties p;
+  p.tweenType = TweenType::position;
+  p.finalVector = {to.x, to.y, 0};
+  p.time = seconds;
+  p.animationType = ease;
+  p.waitInStart = wait;
+  return p;
+}
+
 void UIElementTweener::awake() {
   bind("PlayTween", [this](const Arg& a) {
     if (const int* i = std::get_if<int>(&a)) PlayTween(*i);

@@ -60,6 +60,12 @@ struct TweenProperties {
   bool SuddenMove = false;
 };
 
+// The two presets the rooms' builders set up most: a scale from `from` to
+// `to` (a pop in or out; `onShow` plays it each time the element is shown),
+// and a slide of the anchored position to `to`.
+TweenProperties scaleFromTo(float from, float to, float seconds, Ease ease, float wait = 0, bool onShow = false);
+TweenProperties slideTo(Vec2 to, float seconds, Ease ease = Ease::easeOutBack, float wait = 0);
+
 class UIElementTweener : public Component {
  public:
   std::vector<TweenProperties> tweenProperties;

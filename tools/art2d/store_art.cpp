@@ -679,6 +679,57 @@ Canvas carouselCard() {
   return c;
 }
 
+// The card behind a design while it is carried to the till: warmer, with a
+// gold rim, so the player sees what is lifted.
+Canvas carouselCardLifted() {
+  const int W = 400, H = 400;
+  Canvas c(W, H);
+  Path p;
+  p.roundRect(12, 10, W - 24.0f, H - 28.0f, 40);
+  Mask m = c.mask(p);
+  softShadow(c, m, 0.45f, 14, 22);
+  c.fill(m, Paint::radial({W / 2.0f, 170}, 260, {{0, pal::white}, {1, hex(0xfff1c4)}}));
+  c.fill(c.mask(strokeOutline(p, 10)), Paint::solid(hex(0xffc93c)));
+  sparkle(c, 56, 54, 18, hex(0xffc93c));
+  sparkle(c, 346, 70, 14, pal::pink);
+  sparkle(c, 340, 330, 12, hex(0xffc93c));
+  return c;
+}
+
+// The quick-sell till: a register with a drawer and a "SELL" display.
+Canvas till() {
+  const int W = 256, H = 256;
+  Canvas c(W, H);
+  Path drawer;
+  drawer.roundRect(16, 150, 224, 90, 18);
+  Mask dm = c.mask(drawer);
+  softShadow(c, dm, 0.35f, 6, 10);
+  c.fill(dm, vgrad(150, 240, hex(0xff7ab8), hex(0xc2367a)));
+  gloss(c, dm, 16, 150, 224, 90, 0.25f);
+  Path handle;
+  handle.roundRect(98, 188, 60, 14, 7);
+  c.fill(handle, Paint::solid(hex(0xffe3f2)));
+  Path body;
+  body.roundRect(40, 40, 176, 118, 20);
+  Mask bm = c.mask(body);
+  c.fill(bm, vgrad(40, 158, hex(0x8e5cf7), hex(0x5b38b8)));
+  gloss(c, bm, 40, 40, 176, 118, 0.25f);
+  Path screen;
+  screen.roundRect(60, 56, 136, 56, 12);
+  c.fill(screen, Paint::linear({0, 56}, {0, 112}, hex(0xd6ffe9), hex(0x9fe8c4)));
+  c.fill(c.mask(strokeOutline(screen, 4)), Paint::solid(hex(0x241a38)));
+  LabelStyle st;
+  st.size = 34;
+  st.fill = Paint::solid(pal::ink);
+  drawLabel(c, "SELL", 128, 84, st);
+  for (int i = 0; i < 4; ++i) {
+    Path k;
+    k.roundRect(62 + i * 34.0f, 124, 26, 20, 6);
+    c.fill(k, Paint::solid(hex(0xfafaff)));
+  }
+  return c;
+}
+
 Canvas storeBackground() {
   const int W = 1024, H = 576;
   Canvas c(W, H);
@@ -825,6 +876,8 @@ void addStorePictures(Catalogue& cat) {
   cat.push_back({"UI/Store/Sold", "SOLD! stamp", soldStamp});
   cat.push_back({"UI/Store/Empty", "notice for an empty shelf", emptyNotice});
   cat.push_back({"UI/Store/CarouselCard", "card behind a design in the carousel", carouselCard});
+  cat.push_back({"UI/Store/CarouselCardLifted", "the card behind a design carried to the till", carouselCardLifted});
+  cat.push_back({"UI/Store/Till", "the quick-sell till (drop a design on it)", till});
 }
 
 }  // namespace vl::art2d

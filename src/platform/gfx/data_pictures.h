@@ -15,23 +15,33 @@
 //
 // The picture is a private, editable one (picture.h) named after the file,
 // and its texture is uploaded in that completion when a GL context is
-// current, so the first frame that shows it does not pay for it. A file
+// current, so the first frame that shows it does not pay for it. Pictures
+// are handed on one a frame, so nine that finish together reach the scene
+// (and the GPU) over nine frames. With `maxSide`, the worker halves a picture until neither side
+// is larger (a shelf does not need the full 1024 pixels the designer saves). A file
 // that is missing, refused (a path that leaves the folder) or no picture
 // comes as an empty picture (isValid() false) in its turn, with a log line.
 // Nothing comes after `owner` is gone or its scene has ended.
+//
+// `stamp` is the stamp (platform/store/data_folder.h) of the very version of
+// the file that was decoded, so a caller can tell later whether the file on
+// disk is still the picture it shows; an empty stamp for a missing file.
 #include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
 
 #include "platform/gfx/picture.h"
+#include "platform/store/data_folder.h"
 
 namespace vl {
 
 class Component;
 
-using DataPictureReady = std::function<void(std::size_t index, const EditablePicture& picture)>;
+using DataPictureReady =
+    std::function<void(std::size_t index, const EditablePicture& picture, const FileStamp& stamp)>;
 
-void decodeDataPictures(Component& owner, std::span<const std::string> paths, DataPictureReady onEach);
+void decodeDataPictures(Component& owner, std::span<const std::string> paths, DataPictureReady onEach,
+                        int maxSide = 0);
 
 }  // namespace vl

@@ -174,6 +174,38 @@ void flipVertically(Image& image) {
   }
 }
 
+Image halveImage(const Image& image) {
+  if (!image.isValid()) return {};
+  const int w = (image.width + 1) / 2, h = (image.height + 1) / 2;
+  Image out = makeImage(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      unsigned sum[4] = {0, 0, 0, 0};
+      unsigned alpha = 0;
+      int count = 0;
+      for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+          const int sx = 2 * x + dx, sy = 2 * y + dy;
+          if (sx >= image.width || sy >= image.height) continue;
+          const uint8_t* p = &image.rgba[(size_t(sy) * size_t(image.width) + size_t(sx)) * 4];
+          for (int c = 0; c < 3; ++c) sum[c] += unsigned(p[c]) * p[3];
+          alpha += p[3];
+          ++count;
+        }
+      }
+      uint8_t* q = &out.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+      for (int c = 0; c < 3; ++c) q[c] = alpha ? uint8_t((sum[c] + alpha / 2) / alpha) : 0;
+      q[3] = uint8_t((alpha + unsigned(count) / 2) / unsigned(count));
+    }
+  }
+  return out;
+}
+
+Image fitToSide(Image image, int maxSide) {
+  while (maxSide > 0 && image.isValid() && std::max(image.width, image.height) > maxSide) image = halveImage(image);
+  return image;
+}
+
 Image cropImage(const Image& image, int x, int y, int width, int height) {
   if (!image.isValid()) return {};
   const int x0 = std::clamp(x, 0, image.width), y0 = std::clamp(y, 0, image.height);

@@ -66,6 +66,11 @@ Image imageFromRowsBottomUp(int width, int height, std::span<const uint8_t> rgba
 void flipVertically(Image& image);
 // A copy of a rectangle (top-down coordinates), clipped to the picture.
 Image cropImage(const Image& image, int x, int y, int width, int height);
+// Half the width and height (rounded up), each pixel the alpha-weighted mean
+// of the 2 x 2 it covers, so transparent edges do not darken. Repeated until
+// neither side exceeds `maxSide` by fitToSide.
+Image halveImage(const Image& image);
+Image fitToSide(Image image, int maxSide);
 
 // PNG, and JPEG (pictures embedded in models) through stb_image. Any PNG
 // colour type or bit depth becomes RGBA8. `what` names the source in logs.

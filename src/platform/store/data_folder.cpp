@@ -186,7 +186,38 @@ std::vector<std::string> DataFolder::listFiles(std::string_view relFolder,
   return names;
 }
 
-std::optional<std::vector<std::byte>> DataFolder::readFile(std::string_view rel) const {
+namespace {
+FileStamp stampFrom(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+          static_cast<std::uint64_t>(info.st_ino)};
+}
+}  // namespace
+
+std::optional<FileStamp> DataFolder::stampOf(std::string_view rel) const {
+  const auto path = resolve(rel, "stamp");
+  if (!path) return std::nullopt;
+  struct stat info {};
+  if (::stat(path->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return stampFrom(info);
+}
+
+RemoveIfSame DataFolder::removeFileIfSame(std::string_view rel, const FileStamp& expected) {
+  const auto path = resolve(rel, "remove");
+  if (!path) return RemoveIfSame::failed;
+  struct stat info {};
+  if (::stat(path->c_str(), &info) != 0) return errno == ENOENT ? RemoveIfSame::missing : RemoveIfSame::failed;
+  if (!S_ISREG(info.st_mode) || !(stampFrom(info) == expected)) {
+    log::info(kTag, "remove '" + std::string(rel) + "': the file was replaced, kept");
+    return RemoveIfSame::changed;
+  }
+  if (::unlink(path->c_str()) == 0) return RemoveIfSame::removed;
+  if (errno == ENOENT) return RemoveIfSame::missing;
+  warn("remove", rel, errnoText(errno));
+  return RemoveIfSame::failed;
+}
+
+std::optional<std::vector<std::byte>> DataFolder::readFile(std::string_view rel, FileStamp* stamp) const {
   const auto path = resolve(rel, "read");
   if (!path) return std::nullopt;
   FileDescriptor file(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
@@ -199,6 +230,7 @@ std::optional<std::vector<std::byte>> DataFolder::readFile(std::string_view rel)
     warn("read", rel, "not a regular file");
     return std::nullopt;
   }
+  if (stamp) *stamp = stampFrom(info);
   std::vector<std::byte> bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size));
   std::byte chunk[16384];

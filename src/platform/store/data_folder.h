@@ -22,9 +22,14 @@
 //   numbers, so "9.png" comes before "10.png"; other characters compare byte
 //   by byte. Hidden files (a leading '.', such as unfinished writes) are never
 //   listed.
+// - A FileStamp tells one version of a file from another: its size, its
+//   modification time and its file number. A file put in place by
+//   writeFile is always a new file number, so a replacement never passes
+//   for the file it replaced, even at the same size in the same instant.
 // - Used from the frame thread; separate DataFolder objects on one root may be
 //   used from separate threads.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -33,6 +38,15 @@
 #include <vector>
 
 namespace vl {
+
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::uint64_t fileNumber = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+enum class RemoveIfSame { removed, changed, missing, failed };
 
 class DataFolder {
  public:
@@ -62,7 +76,10 @@ class DataFolder {
   // A missing folder gives an empty list.
   std::vector<std::string> listFiles(std::string_view relFolder, std::string_view pattern = "*") const;
 
-  std::optional<std::vector<std::byte>> readFile(std::string_view rel) const;
+  // The bytes, and with `stamp` the stamp of the very version they came from.
+  std::optional<std::vector<std::byte>> readFile(std::string_view rel, FileStamp* stamp = nullptr) const;
+  // The file's stamp now; nullopt when it is missing or refused.
+  std::optional<FileStamp> stampOf(std::string_view rel) const;
   bool writeFile(std::string_view rel, std::span<const std::byte> bytes);
   bool writeFile(std::string_view rel, std::string_view text) {
     return writeFile(rel, std::as_bytes(std::span(text.data(), text.size())));
@@ -71,6 +88,10 @@ class DataFolder {
   // True when the file was there and is gone. A missing file gives false
   // without a warning (a design sold twice is not an error).
   bool removeFile(std::string_view rel);
+
+  // Removes the file only while it is still the version `expected` names:
+  // a file that was replaced since keeps its new content (changed).
+  RemoveIfSame removeFileIfSame(std::string_view rel, const FileStamp& expected);
 
   bool exists(std::string_view rel) const;
 

@@ -8,6 +8,7 @@
 #include "platform/os/services.h"
 #include "platform/store/data_folder.h"
 #include "platform/support/engine_fixture.h"
+#include "platform/support/gfx_gpu.h"
 #include "platform/support/scratch_folder.h"
 
 using namespace vl;
@@ -27,6 +28,7 @@ class DataPicturesTest : public test::EngineTest {
   struct Arrival {
     std::size_t index;
     EditablePicture picture;
+    FileStamp stamp;
   };
 
   test::ScratchFolder scratch_;
@@ -47,7 +49,7 @@ TEST_F(DataPicturesTest, PicturesArriveInListOrderWithFailuresInTheirTurn) {
                                           "SavedShoes/10.png"};
   auto& owner = scene().createObject("store").addComponent<test::Journal>(journal, "store");
   std::vector<Arrival> got;
-  decodeDataPictures(owner, paths, [&](std::size_t i, const EditablePicture& p) { got.push_back({i, p}); });
+  decodeDataPictures(owner, paths, [&](std::size_t i, const EditablePicture& p, const FileStamp& st) { got.push_back({i, p, st}); });
   EXPECT_TRUE(got.empty()) << "nothing is decoded in the call";
   ASSERT_TRUE(framesUntil([&] { return got.size() == paths.size(); }));
   for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].index, i);
@@ -60,6 +62,9 @@ TEST_F(DataPicturesTest, PicturesArriveInListOrderWithFailuresInTheirTurn) {
   EXPECT_FALSE(got[4].picture->isValid()) << "a path out of the data folder is refused";
   EXPECT_EQ(got[5].picture->image.pixel(4, 5), (gfx::Rgba8{10, 10, 200, 128}));
   EXPECT_EQ(got[5].picture->name, "10");
+  // Each picture comes with the stamp of the version it was decoded from.
+  EXPECT_EQ(got[1].stamp, folder_.stampOf("SavedShoes/1.png"));
+  EXPECT_EQ(got[3].stamp, FileStamp{}) << "a missing file has no stamp";
 }
 
 TEST_F(DataPicturesTest, NothingArrivesOnceTheSceneHasEnded) {
@@ -69,9 +74,37 @@ TEST_F(DataPicturesTest, NothingArrivesOnceTheSceneHasEnded) {
                                           "SavedShoes/3.png"};
   auto& owner = scene().createObject("store").addComponent<test::Journal>(journal, "store");
   int arrived = 0;
-  decodeDataPictures(owner, paths, [&](std::size_t, const EditablePicture&) { ++arrived; });
+  decodeDataPictures(owner, paths, [&](std::size_t, const EditablePicture&, const FileStamp&) { ++arrived; });
   engine.loadScene("next");
   ASSERT_TRUE(framesUntil([] { return pendingTaskCount() == 0; }));
   frames(2);
   EXPECT_EQ(arrived, 0);
+}
+
+// Pictures go on one a frame, each with its texture upload: pictures that
+// finish together reach the scene over as many frames. Each is read at no
+// more than the size asked for.
+TEST_F(DataPicturesTest, OneUploadAFrameAtTheSizeAskedFor) {
+  gfxtest::gpu();  // a current context
+  std::vector<std::string> paths;
+  for (int i = 0; i < 5; ++i) {
+    paths.push_back("SavedShoes/" + std::to_string(i) + ".png");
+    writePicture(paths.back(), 600, 300, {10, 20, 30, 255});
+  }
+  auto& owner = scene().createObject("store").addComponent<test::Journal>(journal, "store");
+  std::vector<std::uint64_t> frames;
+  std::vector<EditablePicture> got;
+  decodeDataPictures(
+      owner, paths,
+      [&](std::size_t, const EditablePicture& p, const FileStamp&) {
+        frames.push_back(engine.time().frame);
+        got.push_back(p);
+      },
+      256);
+  ASSERT_TRUE(framesUntil([&] { return got.size() == paths.size(); }));
+  for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_LT(frames[i - 1], frames[i]) << i;
+  for (const auto& p : got) {
+    EXPECT_EQ(p->width(), 150);
+    EXPECT_EQ(p->height(), 75);
+  }
 }

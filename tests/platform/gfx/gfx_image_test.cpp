@@ -164,3 +164,30 @@ TEST(GfxImage, PalettePngsExpandThroughTheirColoursAndTransparency) {
 
 }  // namespace
 }  // namespace vl::gfx
+
+namespace vl::gfx {
+namespace {
+
+// Halving averages each 2 x 2 by alpha: a lone opaque pixel among clear ones
+// keeps its colour at a quarter of the cover; odd sides round up.
+TEST(GfxImage, HalvingWeighsColoursByTheirAlpha) {
+  Image image = makeImage(3, 2, {0, 0, 0, 0});
+  image.setPixel(0, 0, {200, 40, 0, 255});
+  image.setPixel(2, 1, {10, 20, 30, 255});
+  const Image half = halveImage(image);
+  ASSERT_EQ(half.width, 2);
+  ASSERT_EQ(half.height, 1);
+  EXPECT_EQ(half.pixel(0, 0), (Rgba8{200, 40, 0, 64}));
+  EXPECT_EQ(half.pixel(1, 0), (Rgba8{10, 20, 30, 128})) << "an edge pixel averages what it covers";
+  const struct {
+    int w, h, maxSide, fitW, fitH;
+  } fits[] = {{1024, 1024, 512, 512, 512}, {600, 300, 256, 150, 75}, {100, 40, 512, 100, 40}, {64, 64, 0, 64, 64}};
+  for (const auto& f : fits) {
+    const Image fitted = fitToSide(makeImage(f.w, f.h, {9, 9, 9, 255}), f.maxSide);
+    EXPECT_EQ(fitted.width, f.fitW) << f.w << "x" << f.h << " to " << f.maxSide;
+    EXPECT_EQ(fitted.height, f.fitH) << f.w << "x" << f.h << " to " << f.maxSide;
+  }
+}
+
+}  // namespace
+}  // namespace vl::gfx

@@ -55,6 +55,25 @@ TEST_F(DataFolderTest, WriteReplacesTheFileAsAWhole) {
   EXPECT_EQ(text(data.readFile("SavedShoes/empty.png")), "");
 }
 
+// A file is removed only while it is the version that was read: one put in
+// its place since (same name, same size, the same instant) stays.
+TEST_F(DataFolderTest, RemovesAFileOnlyWhileItIsTheVersionRead) {
+  ASSERT_TRUE(data.writeFile("SavedShoes/0.png", "first"));
+  FileStamp read;
+  EXPECT_EQ(text(data.readFile("SavedShoes/0.png", &read)), "first");
+  EXPECT_EQ(data.stampOf("SavedShoes/0.png"), read);
+  EXPECT_EQ(read.size, 5u);
+  ASSERT_TRUE(data.writeFile("SavedShoes/0.png", "other"));  // same size
+  EXPECT_NE(data.stampOf("SavedShoes/0.png"), read);
+  EXPECT_EQ(data.removeFileIfSame("SavedShoes/0.png", read), RemoveIfSame::changed);
+  EXPECT_EQ(text(data.readFile("SavedShoes/0.png")), "other");
+
+  const FileStamp now = *data.stampOf("SavedShoes/0.png");
+  EXPECT_EQ(data.removeFileIfSame("SavedShoes/0.png", now), RemoveIfSame::removed);
+  EXPECT_FALSE(data.exists("SavedShoes/0.png"));
+  EXPECT_EQ(data.removeFileIfSame("SavedShoes/0.png", now), RemoveIfSame::missing);
+}
+
 TEST_F(DataFolderTest, FileErrorsFailWithALogLine) {
   EXPECT_EQ(data.readFile("missing.png"), std::nullopt);
   EXPECT_TRUE(log::contains("[DataFolder] read 'missing.png' failed"));
@@ -131,6 +150,8 @@ TEST_F(DataFolderTest, PathsThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(data.readFile(rel), std::nullopt);
     EXPECT_FALSE(data.exists(rel));
     EXPECT_FALSE(data.removeFile(rel));
+    EXPECT_EQ(data.removeFileIfSame(rel, FileStamp{}), RemoveIfSame::failed);
+    EXPECT_EQ(data.stampOf(rel), std::nullopt);
     EXPECT_FALSE(data.createFolder(rel));
     EXPECT_TRUE(data.listFiles(rel).empty());
     EXPECT_EQ(data.pathOf(rel), "");
