@@ -133,7 +133,7 @@ void GalleryManager::decodeNextPicture() {
   if (nextToDecode_ >= pictures_.size()) return;
   const std::size_t i = nextToDecode_++;
   const std::string files[] = {pictures_[i].file};
-  decodeDataPictures(*this, files, [this, i](std::size_t, const EditablePicture& picture) {
+  decodeDataPictures(*this, files, [this, i](std::size_t, const EditablePicture& picture, const FileStamp&) {
     auto* image = pictures_[i].thumb ? pictures_[i].thumb->getComponent<ui::Image>() : nullptr;
     if (image && picture && picture->isValid()) {
       image->sprite = picture;
