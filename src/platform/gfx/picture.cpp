@@ -1,7 +1,5 @@
 #include "platform/gfx/picture.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -68,8 +66,8 @@ struct PictureArrivals {
     picture.mipLevels = std::move(mipLevels);
     picture.arriving_ = false;
     picture.touch();
-    // The upload belongs to the completion, not to the first draw.
-    if (picture.isValid() && SDL_GL_GetCurrentContext()) picture.texture();
+    // No upload here: a menu's worth of pictures often lands in one frame,
+    // and only those drawn need a texture, each in the frame it first shows.
   }
   static std::shared_ptr<Picture> start(std::string name, bool repeat, std::string path, std::filesystem::path file,
                                         std::function<Picture()> make) {

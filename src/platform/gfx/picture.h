@@ -16,8 +16,8 @@
 // over a picture at once and make its pixels on the engine's workers
 // (platform/core/tasks.h). Until they land the picture is empty and
 // `arriving()`: it draws nothing, and whoever holds it shows it from the
-// frame it lands in, with its texture uploaded in that frame's task
-// completions phase. `loadPicture` of a path still arriving decodes it there
+// frame it lands in (the task completions phase), uploading its texture
+// when it is first drawn. `loadPicture` of a path still arriving decodes it there
 // and then, so what loadPicture gives is always finished.
 #include <cstdint>
 #include <functional>
