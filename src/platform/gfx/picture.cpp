@@ -79,9 +79,11 @@ struct PictureArrivals {
     list().push_back({picture, task, std::move(path), std::move(file)});
     return picture;
   }
-  static void dropAll() {
-    for (Entry& e : list()) cancelTask(e.task);
-    list().clear();
+  // The cache goes, but holders keep what they were handed: their pictures
+  // still land (landing uploads nothing, so no context is needed), and later
+  // loads of the same paths start afresh.
+  static void forgetPaths() {
+    for (Entry& e : list()) e.path.clear();
   }
 };
 
@@ -171,7 +173,7 @@ EditablePicture makeEditablePicture(gfx::Image image, std::string name, bool rep
 }
 
 void releasePictures() {
-  PictureArrivals::dropAll();
+  PictureArrivals::forgetPaths();
   cache().clear();
   for (auto& w : copies())
     if (auto p = w.lock()) p->unloadTexture();

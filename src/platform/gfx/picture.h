@@ -19,6 +19,8 @@
 // frame it lands in (the task completions phase), uploading its texture
 // when it is first drawn. `loadPicture` of a path still arriving decodes it there
 // and then, so what loadPicture gives is always finished.
+// releasePictures() does not stop them: a picture handed out still lands for
+// whoever holds it.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 // Pictures handed over at once and decoded or drawn on the workers: empty and
 // arriving until they land, then with their own pixels for every holder; a
-// load that cannot wait finishes one on the spot; nothing lands after the
-// cache is dropped.
+// load that cannot wait finishes one on the spot; what holders were handed
+// still lands after the cache is dropped.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/core/resources.h"
-#include "platform/core/tasks.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/picture.h"
 #include "platform/os/log.h"
@@ -79,14 +78,15 @@ TEST_F(PictureArrivalTest, ALoadThatCannotWaitFinishesTheArrivingPicture) {
   EXPECT_TRUE(log::contains("[Resources] missing UI/Missing"));
 }
 
-TEST_F(PictureArrivalTest, DrawnPicturesArriveAndNothingLandsAfterTheCacheIsDropped) {
+TEST_F(PictureArrivalTest, DrawnPicturesArriveAndHoldersKeepThemWhenTheCacheIsDropped) {
   std::atomic<bool> release{false};
   const PictureRef drawn = drawPictureLater("ring", [] { return gfx::makeImage(4, 2, {9, 9, 9, 255}); });
   ASSERT_TRUE(framesUntil([&] { return !drawn->arriving(); }));
   EXPECT_EQ(drawn->image.pixel(3, 1), (gfx::Rgba8{9, 9, 9, 255}));
   EXPECT_EQ(drawn->name, "ring");
 
-  // A job still running when the cache goes: its picture stays empty.
+  // Jobs still running when the cache goes: what they make still reaches the
+  // pictures handed out (a picker's art kept for the run must not stay blank).
   const PictureRef late = drawPictureLater("late", [&release] {
     while (!release) std::this_thread::yield();
     return gfx::makeImage(2, 2, {1, 1, 1, 255});
@@ -95,13 +95,12 @@ TEST_F(PictureArrivalTest, DrawnPicturesArriveAndNothingLandsAfterTheCacheIsDrop
   const PictureRef requested = requestPicture("UI/C");
   releasePictures();
   release = true;
-  frames(1);
-  ASSERT_TRUE(framesUntil([] { return pendingTaskCount() == 0; }));
-  frames(2);
-  EXPECT_FALSE(late->isValid());
-  EXPECT_FALSE(requested->isValid());
-  EXPECT_NE(loadPicture("UI/C"), requested) << "the dropped cache loads afresh";
-  EXPECT_TRUE(loadPicture("UI/C")->isValid());
+  ASSERT_TRUE(framesUntil([&] { return !late->arriving() && !requested->arriving(); }));
+  EXPECT_EQ(late->image.pixel(1, 1), (gfx::Rgba8{1, 1, 1, 255}));
+  EXPECT_EQ(requested->image.pixel(1, 1), (gfx::Rgba8{5, 5, 5, 255}));
+  const PictureRef fresh = loadPicture("UI/C");
+  EXPECT_NE(fresh, requested) << "the dropped cache loads afresh";
+  EXPECT_TRUE(fresh->isValid());
 }
 
 }  // namespace
