@@ -12,6 +12,7 @@
 // carried box `giftBox2`), the camera marks, the props, the sound source and
 // the canvas.
 #include <string>
+#include <string_view>
 
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
@@ -50,6 +51,13 @@ constexpr Vec3 kPos1{4.9f, 0, 1.8f};          // behind the counter
 constexpr Vec3 kWalkInStart{2.6f, 0, 0.2f};
 constexpr float kWalkInYaw = 15;              // 40 more after the first turn
 constexpr Vec3 kCustomerSpot{4.9f, 0, 2.95f};
+
+// The set's and the two figures' models, read together on several threads
+// before the builders below place them one by one.
+constexpr std::string_view kShopModels[] = {
+    "3D/Sets/ShopRoom",  "3D/Sets/Shelf",    "3D/Sets/Counter",       "3D/Sets/GiftBox/0",      "3D/Sets/GiftBox/1",
+    "3D/Sets/CardMachine", "3D/Sets/DebitCard", "3D/Sets/SpinHeel",    "3D/Sets/SpinStar",       "3D/Sets/HangingLights",
+    "3D/Characters/Customer", "3D/Characters/Shopkeeper"};
 constexpr Vec3 kShoePos{4.65f, 0, 1.8f};      // where the box is picked up
 // Camera places: local ones are relative to the shopkeeper at pos1.
 constexpr Vec3 kCounterView{-2.3f, 1.55f, 0.3f};
@@ -176,6 +184,7 @@ GameObject& bubble(GameObject& canvas, std::string name, Vec2 pos, std::string_v
 }  // namespace
 
 void buildShopScene(Scene& scene) {
+  preloadModels(kShopModels);
   const ShopSet set = buildSet(scene);
 
   GameObject& customer = figure(scene, "3D/Characters/Customer", "Customer", kCustomerSpot, 180);

@@ -5,6 +5,7 @@
 // carry that field's name.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "media/design_export.h"
 #include "media/export_button.h"
@@ -339,10 +340,25 @@ void buildSound(Scene& scene, GameManager& gm) {
                    audio::clip("Sounds/PaletteOpen")};
 }
 
+// The menus' thumbnails, "3D/Menu/<category>/<item>": the category icons are
+// in the first frame; the rest are decoded in the background while the
+// player looks at the shoe, so opening a menu finds them ready.
+std::vector<std::string> menuPictures() {
+  std::vector<std::string> paths;
+  for (int c = 0; c < GameManager::kCategoryCount; ++c)
+    for (int i = 0, n = studioItemCount(c); i < n; ++i) paths.push_back("3D/Menu/" + std::to_string(c) + "/" + std::to_string(i));
+  return paths;
+}
+
 }  // namespace
 
 void buildStudioScene(Scene& scene) {
   preloadPictures(kStudioPictures);
+  const std::vector<std::string> thumbnails = menuPictures();
+  std::vector<std::string_view> icons, later;
+  for (const std::string& p : thumbnails) (p.ends_with("/0") ? icons : later).push_back(p);
+  preloadPictures(icons);
+  prefetchPictures(later);
   GameObject& camera = createMainCamera(scene);
   auto& cam = camera.addComponent<Camera>();
   cam.fieldOfView = 34;

@@ -113,7 +113,9 @@ void CustomAds::switchAds(GameObject& Holder) {
   const int m = RandomAdsIndex();
   Holder.setName(std::to_string(m));
   DisplayAdsIndex[m] = m;
-  if (auto* image = Holder.getComponent<ui::Image>()) image->setSprite("Promos/" + std::to_string(m) + "Ad");
+  // Decoded in the background: the holder shows its promotion from the frame
+  // the picture lands in, so opening home never waits for six decodes.
+  if (auto* image = Holder.getComponent<ui::Image>()) image->sprite = requestPicture("Promos/" + std::to_string(m) + "Ad");
 }
 
 int CustomAds::RandomAdsIndex() {

@@ -1,5 +1,9 @@
 // Patterns and diamonds: the pattern layer over parts 0 to 2 with its shared
 // tint, and the one colored diamond at the front part's marker.
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/core/game_object.h"
 #include "platform/anim/model_instance.h"
 #include "platform/core/tween.h"
@@ -35,6 +39,12 @@ void GameManager::Patternpanel() {
   }
   selectedCat = kPatternCategory;
   if (PatternMenu) showMenuPictures(*PatternMenu, kPatternCategory);
+  // The patterns decode in the background while the menu slides in, so the
+  // pick finds its texture ready instead of decoding it in the tap's frame.
+  std::vector<std::string> paths;
+  for (int i = 0, n = studioItemCount(kPatternCategory); i < n; ++i) paths.push_back(studioMeshPath(kPatternCategory, i));
+  const std::vector<std::string_view> views(paths.begin(), paths.end());
+  prefetchPictures(views);
 }
 
 void GameManager::Pattern() {

@@ -1,5 +1,6 @@
 #include "platform/anim/model_instance.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/gfx/render_components.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
+#include "platform/core/tasks.h"
 
 namespace vl {
 namespace {
@@ -92,13 +94,17 @@ NodeAsset convert(gfx::ModelNode& src, const std::string& file) {
   return n;
 }
 
+// The frame thread's half of a load: the meshes it makes are tracked.
+ModelAsset assetFrom(gfx::ModelData data, const std::filesystem::path& file) {
+  ModelAsset asset;
+  asset.name = file.stem().string();
+  for (auto& r : data.roots) asset.roots.push_back(convert(r, file.string()));
+  return asset;
+}
+
 ResourceCache<ModelAsset>& cache() {
   static ResourceCache<ModelAsset> c(ResourceKind::model, [](const std::filesystem::path& file) {
-    gfx::ModelData data = gfx::loadModel(file.string());
-    ModelAsset asset;
-    asset.name = file.stem().string();
-    for (auto& r : data.roots) asset.roots.push_back(convert(r, file.string()));
-    return asset;
+    return assetFrom(gfx::loadModel(file.string()), file);
   });
   return c;
 }
@@ -156,6 +162,24 @@ GameObject& instantiateModel(std::string_view path, GameObject& parent) {
 GameObject& instantiateModel(std::string_view path, Scene& scene) {
   auto asset = cache().get(path);
   return place(*asset, scene.createObject(asset->name.empty() ? std::string(path) : asset->name));
+}
+
+void preloadModels(std::span<const std::string_view> paths) {
+  struct Job {
+    std::string_view path;
+    std::filesystem::path file;
+    gfx::ModelData data;
+  };
+  std::vector<Job> jobs;
+  for (std::string_view p : paths) {
+    if (cache().contains(p) || std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.path == p; }))
+      continue;
+    if (auto file = Resources::locate(p, ResourceKind::model)) jobs.push_back({p, std::move(*file), {}});
+  }
+  if (jobs.empty()) return;
+  // Reading and parsing touch nothing shared; the meshes are made after.
+  parallelFor(jobs.size(), [&](std::size_t i) { jobs[i].data = gfx::loadModel(jobs[i].file.string()); });
+  for (Job& j : jobs) cache().insert(j.path, std::make_shared<const ModelAsset>(assetFrom(std::move(j.data), j.file)));
 }
 
 void releaseModels() { cache().clear(); }

@@ -12,6 +12,7 @@
 // (platform/core/math.h). Loading mirrors X, so a model keeps its handedness and
 // faces +Z as it was authored. Geometry is loaded once per path and shared by
 // every copy; a missing or broken file gives an empty object and a log line.
+#include <span>
 #include <string_view>
 
 namespace vl {
@@ -23,6 +24,12 @@ class Scene;
 GameObject& instantiateModel(std::string_view path, GameObject& parent);
 // The copy as a root object of `scene`.
 GameObject& instantiateModel(std::string_view path, Scene& scene);
+
+// Reads the models of `paths` not loaded yet on the engine's workers and the
+// caller side by side (platform/core/tasks.h), for a scene about to place
+// many at once: later instantiateModel calls find them ready. A missing one
+// is left to instantiateModel, which reports it. Frame thread only.
+void preloadModels(std::span<const std::string_view> paths);
 
 // Drops the loaded model files (not copies already placed).
 void releaseModels();

@@ -179,6 +179,28 @@ const Font* FontLibrary::get(const std::string& path, float pixelSize) {
   return it->second->isValid() ? it->second.get() : nullptr;
 }
 
+bool FontLibrary::has(const std::string& path, float pixelSize) const {
+  return fonts_.count({path, std::max(1, int(std::lround(pixelSize)))}) != 0;
+}
+
+const Font* FontLibrary::nearest(const std::string& path, float pixelSize) const {
+  const Font* best = nullptr;
+  float bestGap = 0;
+  for (const auto& [key, font] : fonts_) {
+    if (key.first != path || !font->isValid()) continue;
+    const float gap = std::abs(float(key.second) - pixelSize);
+    if (!best || gap < bestGap) best = font.get(), bestGap = gap;
+  }
+  return best;
+}
+
+const Font* FontLibrary::insert(const std::string& path, float pixelSize, Font font) {
+  const int px = std::max(1, int(std::lround(pixelSize)));
+  auto it = fonts_.try_emplace({path, px}, nullptr).first;
+  if (!it->second) it->second = std::make_unique<Font>(std::move(font));
+  return it->second->isValid() ? it->second.get() : nullptr;
+}
+
 void FontLibrary::clear() { fonts_.clear(); }
 
 uint32_t nextCodepoint(std::string_view s, size_t& pos) {

@@ -103,6 +103,14 @@ class FontLibrary {
  public:
   // Pixel sizes are rounded to whole pixels so near-equal sizes share.
   const Font* get(const std::string& path, float pixelSize);
+  // Whether `get` would find that size baked already (or failed), not bake it.
+  bool has(const std::string& path, float pixelSize) const;
+  // The valid font of `path` baked at the size nearest `pixelSize`; nullptr
+  // when no size of it is.
+  const Font* nearest(const std::string& path, float pixelSize) const;
+  // Takes a font baked elsewhere (on a worker); a size held already keeps
+  // the font it has, so pointers handed out stay valid.
+  const Font* insert(const std::string& path, float pixelSize, Font font);
   void clear();
   size_t size() const { return fonts_.size(); }
 

@@ -307,4 +307,34 @@ bool savePng(const Image& image, const std::string& path, const PngOptions& opti
   return true;
 }
 
+std::vector<Image> mipLevelsBelow(const Image& image) {
+  std::vector<Image> levels;
+  if (!image.isValid()) return levels;
+  const Image* above = &image;
+  // Each level reads the one pushed before it: room for all of them up front
+  // keeps that reference valid.
+  int side = std::max(image.width, image.height), count = 0;
+  while (side > 1) side /= 2, ++count;
+  levels.reserve(std::size_t(count));
+  while (above->width > 1 || above->height > 1) {
+    const int w = above->width, h = above->height;
+    Image below = makeImage(std::max(1, w / 2), std::max(1, h / 2));
+    const auto at = [&](int x, int y, int c) {
+      return unsigned(above->rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + std::size_t(c)]);
+    };
+    for (int y = 0; y < below.height; ++y) {
+      const int y0 = std::min(h - 1, 2 * y), y1 = std::min(h - 1, 2 * y + 1);
+      for (int x = 0; x < below.width; ++x) {
+        const int x0 = std::min(w - 1, 2 * x), x1 = std::min(w - 1, 2 * x + 1);
+        for (int c = 0; c < 4; ++c)
+          below.rgba[(std::size_t(y) * std::size_t(below.width) + std::size_t(x)) * 4 + std::size_t(c)] =
+              uint8_t((at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) / 4);
+      }
+    }
+    levels.push_back(std::move(below));
+    above = &levels.back();
+  }
+  return levels;
+}
+
 }  // namespace vl::gfx

@@ -64,6 +64,10 @@ std::vector<uint8_t> rowsBottomUp(const Image& image);
 Image imageFromRowsBottomUp(int width, int height, std::span<const uint8_t> rgba);
 
 void flipVertically(Image& image);
+// The mip levels below `image`: level 1 first, each the box-filtered half of
+// the one above, down to one pixel. Empty for an invalid picture. Plain CPU
+// work (about a millisecond for 512 x 512), so decoders run it on workers.
+std::vector<Image> mipLevelsBelow(const Image& image);
 // A copy of a rectangle (top-down coordinates), clipped to the picture.
 Image cropImage(const Image& image, int x, int y, int width, int height);
 // Half the width and height (rounded up), each pixel the alpha-weighted mean

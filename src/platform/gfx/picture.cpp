@@ -9,12 +9,16 @@
 namespace vl {
 namespace {
 
+// Pattern textures tile over a whole part.
+bool tiles(const std::filesystem::path& file) { return file.string().find("3D/Meshes/4/") != std::string::npos; }
+
 // Reads and decodes, nothing else: safe on any thread.
 Picture pictureFromFile(const std::filesystem::path& file) {
   gfx::Image img = gfx::loadImage(file.string());
-  // Pattern textures tile over a whole part.
-  const bool repeat = file.string().find("3D/Meshes/4/") != std::string::npos;
-  return Picture(std::move(img), file.stem().string(), repeat);
+  const bool repeat = tiles(file);
+  Picture picture(std::move(img), file.stem().string(), repeat);
+  if (repeat) picture.mipLevels = gfx::mipLevelsBelow(picture.image);
+  return picture;
 }
 
 ResourceCache<Picture>& cache() {
@@ -30,6 +34,59 @@ std::vector<std::weak_ptr<Picture>>& copies() {
 
 }  // namespace
 
+// Pictures whose pixels are still being made on a worker. Frame thread only:
+// jobs never see this list, their completions look themselves up in it.
+struct PictureArrivals {
+  struct Entry {
+    std::shared_ptr<Picture> picture;
+    TaskId task;
+    std::string path;  // empty for a drawn picture
+    std::filesystem::path file;
+  };
+  static std::vector<Entry>& list() {
+    static std::vector<Entry> entries;
+    return entries;
+  }
+  static Entry* byPath(std::string_view path) {
+    for (Entry& e : list())
+      if (!e.path.empty() && e.path == path) return &e;
+    return nullptr;
+  }
+  // Takes the entry out of the list; false when it was gone already (landed
+  // through loadPicture, or dropped with the cache).
+  static bool take(const Picture* picture) {
+    auto& l = list();
+    const auto at = std::find_if(l.begin(), l.end(), [&](const Entry& e) { return e.picture.get() == picture; });
+    if (at == l.end()) return false;
+    l.erase(at);
+    return true;
+  }
+  static void land(Picture& picture, gfx::Image image, std::vector<gfx::Image> mipLevels) {
+    picture.image = std::move(image);
+    picture.mipLevels = std::move(mipLevels);
+    picture.arriving_ = false;
+    picture.touch();
+    // No upload here: a menu's worth of pictures often lands in one frame,
+    // and only those drawn need a texture, each in the frame it first shows.
+  }
+  static std::shared_ptr<Picture> start(std::string name, bool repeat, std::string path, std::filesystem::path file,
+                                        std::function<Picture()> make) {
+    auto picture = std::make_shared<Picture>(gfx::Image{}, std::move(name), repeat);
+    picture->arriving_ = true;
+    const TaskId task = runAppTask(std::move(make), [picture](Picture made) {
+      if (take(picture.get())) land(*picture, std::move(made.image), std::move(made.mipLevels));
+    });
+    list().push_back({picture, task, std::move(path), std::move(file)});
+    return picture;
+  }
+  // The cache goes, but holders keep what they were handed: their pictures
+  // still land (landing uploads nothing, so no context is needed), and later
+  // loads of the same paths start afresh.
+  static void forgetPaths() {
+    for (Entry& e : list()) e.path.clear();
+  }
+};
+
 const gfx::Texture* Picture::texture() const {
   if (!isValid()) return nullptr;
   if (uploaded_ != version_ || !texture_.isValid()) {
@@ -39,13 +96,51 @@ const gfx::Texture* Picture::texture() const {
     if (texture_.isValid() && texture_.width() == image.width && texture_.height() == image.height)
       texture_.update(image);
     else
-      texture_ = gfx::Texture::load(image, opt);
+      texture_ = gfx::Texture::load(image, opt, mipLevels);
+    mipLevels.clear();
+    mipLevels.shrink_to_fit();
     uploaded_ = version_;
   }
   return texture_.isValid() ? &texture_ : nullptr;
 }
 
-PictureRef loadPicture(std::string_view path) { return cache().get(path); }
+PictureRef loadPicture(std::string_view path) {
+  if (PictureArrivals::Entry* e = PictureArrivals::byPath(path)) {
+    // Wanted now: decode it here; the job's own result is dropped when it lands.
+    const std::shared_ptr<Picture> picture = e->picture;
+    const std::filesystem::path file = e->file;
+    cancelTask(e->task);
+    PictureArrivals::take(picture.get());
+    Picture decoded = pictureFromFile(file);
+    PictureArrivals::land(*picture, std::move(decoded.image), std::move(decoded.mipLevels));
+    return picture;
+  }
+  return cache().get(path);
+}
+
+PictureRef requestPicture(std::string_view path) {
+  if (PictureArrivals::Entry* e = PictureArrivals::byPath(path)) return e->picture;
+  if (cache().contains(path) || taskWorkerCount() == 0) return cache().get(path);
+  auto file = Resources::locate(path, ResourceKind::picture);
+  if (!file) return cache().get(path);  // reports the missing file
+  auto picture = PictureArrivals::start(file->stem().string(), tiles(*file), std::string(path), *file,
+                                        [file = *file] { return pictureFromFile(file); });
+  cache().insert(path, picture);
+  return picture;
+}
+
+void prefetchPictures(std::span<const std::string_view> paths) {
+  for (std::string_view p : paths) requestPicture(p);
+}
+
+PictureRef drawPictureLater(std::string name, std::function<gfx::Image()> draw) {
+  if (taskWorkerCount() == 0) return makeEditablePicture(draw(), std::move(name));
+  auto picture = PictureArrivals::start(name, false, {}, {}, [draw = std::move(draw), name] {
+    return Picture(draw(), name);
+  });
+  copies().push_back(picture);
+  return picture;
+}
 
 void preloadPictures(std::span<const std::string_view> paths) {
   struct Job {
@@ -78,6 +173,7 @@ EditablePicture makeEditablePicture(gfx::Image image, std::string name, bool rep
 }
 
 void releasePictures() {
+  PictureArrivals::forgetPaths();
   cache().clear();
   for (auto& w : copies())
     if (auto p = w.lock()) p->unloadTexture();

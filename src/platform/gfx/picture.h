@@ -11,11 +11,23 @@
 // gives an empty picture (drawn as nothing) and one "[Resources]" log line.
 // `releasePictures()` drops the cache and every GPU texture: the app calls
 // it before the GL context goes.
+//
+// Pictures that arrive: `requestPicture(path)` and `drawPictureLater` hand
+// over a picture at once and make its pixels on the engine's workers
+// (platform/core/tasks.h). Until they land the picture is empty and
+// `arriving()`: it draws nothing, and whoever holds it shows it from the
+// frame it lands in (the task completions phase), uploading its texture
+// when it is first drawn. `loadPicture` of a path still arriving decodes it there
+// and then, so what loadPicture gives is always finished.
+// releasePictures() does not stop them: a picture handed out still lands for
+// whoever holds it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/image.h"
 #include "platform/gfx/texture.h"
@@ -31,8 +43,13 @@ class Picture {
   gfx::Image image;
   std::string name;
   bool repeat = false;  // tiles (pattern textures) instead of clamping
+  // Levels below `image` for a tiling picture, made with its decode off the
+  // frame thread; the first upload takes them and frees them.
+  mutable std::vector<gfx::Image> mipLevels;
 
   bool isValid() const { return image.width > 0 && image.height > 0; }
+  // Empty for now, its pixels being made on a worker (see above).
+  bool arriving() const { return arriving_; }
   int width() const { return image.width; }
   int height() const { return image.height; }
   void touch() { ++version_; }
@@ -43,6 +60,8 @@ class Picture {
   void unloadTexture() const { texture_.unload(); }
 
  private:
+  friend struct PictureArrivals;
+  bool arriving_ = false;
   std::uint64_t version_ = 0;
   mutable std::uint64_t uploaded_ = ~std::uint64_t{0};
   mutable gfx::Texture texture_;
@@ -58,6 +77,17 @@ PictureRef loadPicture(std::string_view path);
 // ready. A missing one is left to loadPicture,
 // which reports it. Frame thread only, like loadPicture.
 void preloadPictures(std::span<const std::string_view> paths);
+// The shared picture of `path` without waiting for it: as loadPicture when
+// it is loaded already, when the file is missing, or without an engine;
+// otherwise empty and arriving until its decode lands (see above).
+PictureRef requestPicture(std::string_view path);
+// Starts requestPicture's decode for each path, for pictures a scene will
+// want a little later (a menu's thumbnails, the patterns it offers).
+void prefetchPictures(std::span<const std::string_view> paths);
+// A picture drawn in code by `draw` on a worker, arriving like a requested
+// one; without an engine it is drawn in the call. `draw` must only read what
+// it captures. Its texture goes in releasePictures(), like a copy's.
+PictureRef drawPictureLater(std::string name, std::function<gfx::Image()> draw);
 // A private, editable copy (empty when the source is).
 EditablePicture copyPicture(const PictureRef& source);
 // An editable picture that takes `image` over without copying it, for

@@ -18,6 +18,8 @@
 // types one by one.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -91,6 +93,20 @@ struct TextCache {
     std::uint64_t frame = 0;
   };
   gfx::FontLibrary fonts;
+  // Sizes baked on the workers: a text asking for a size of a font that is
+  // not baked yet shows at the nearest size that is (its layout follows
+  // once the bake lands), so a new text size never stops a frame. The inbox
+  // is shared with the bakes' completions, which may outlive this cache.
+  struct Bake {
+    std::string file;
+    float pixelSize = 0;
+    gfx::Font font;
+  };
+  struct BakeInbox {
+    std::vector<Bake> done;
+    std::set<std::pair<std::string, float>> started;
+  };
+  std::shared_ptr<BakeInbox> bakes = std::make_shared<BakeInbox>();
   // Laid-out texts by the component that shows them; dropped when a frame
   // no longer draws them.
   std::unordered_map<const Component*, Entry> texts;

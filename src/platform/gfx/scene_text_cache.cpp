@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/core/resources.h"
+#include "platform/core/tasks.h"
 #include "platform/gfx/scene_renderer_internal.h"
 
 namespace vl::render {
@@ -23,7 +24,17 @@ const gfx::Font* TextCache::font(const std::string& path, float pixelSize) {
   }
   // Bake in steps of 4 pixels: near sizes share one atlas.
   const float px = std::clamp(std::round(pixelSize / 4.0f) * 4.0f, 8.0f, 160.0f);
-  return fonts.get(found->second, px);
+  const std::string& file = found->second;
+  for (Bake& b : bakes->done) fonts.insert(b.file, b.pixelSize, std::move(b.font));
+  bakes->done.clear();
+  if (fonts.has(file, px) || taskWorkerCount() == 0) return fonts.get(file, px);
+  // The font's first size has nothing to stand in for it: baked here.
+  const gfx::Font* standIn = fonts.nearest(file, px);
+  if (!standIn) return fonts.get(file, px);
+  if (bakes->started.insert({file, px}).second)
+    runAppTask([file, px] { return gfx::Font::load(file, px); },
+               [inbox = bakes, file, px](gfx::Font font) { inbox->done.push_back({file, px, std::move(font)}); });
+  return standIn;
 }
 
 const gfx::TextLayout& TextCache::layout(const Component* owner, const gfx::Font& f, const std::string& s,
@@ -46,6 +57,7 @@ void TextCache::endFrame() {
 }
 
 void TextCache::clear() {
+  bakes = std::make_shared<BakeInbox>();  // bakes still running land in the old inbox
   texts.clear();
   fontFiles.clear();
   fonts.clear();

@@ -19,36 +19,20 @@ void bindForUpload(GLuint id) {
   glBindTexture(GL_TEXTURE_2D, id);
 }
 
-// Uploads levels 1 and below of the bound texture, each the box-filtered half
-// of the one above. The software rasterizer's glGenerateMipmap compiles and
-// runs a blit per level (well over 100 ms for a 512-pixel pattern the first
-// time); halving on the CPU costs about a millisecond.
-void uploadMipChain(const Image& image) {
-  std::vector<uint8_t> above(image.rgba.begin(), image.rgba.end()), below;
-  int w = image.width, h = image.height;
-  for (int level = 1; w > 1 || h > 1; ++level) {
-    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-    below.assign(std::size_t(nw) * std::size_t(nh) * 4, 0);
-    for (int y = 0; y < nh; ++y) {
-      const int y0 = std::min(h - 1, 2 * y), y1 = std::min(h - 1, 2 * y + 1);
-      for (int x = 0; x < nw; ++x) {
-        const int x0 = std::min(w - 1, 2 * x), x1 = std::min(w - 1, 2 * x + 1);
-        for (int c = 0; c < 4; ++c) {
-          auto at = [&](int px, int py) { return unsigned(above[(std::size_t(py) * std::size_t(w) + std::size_t(px)) * 4 + std::size_t(c)]); };
-          below[(std::size_t(y) * std::size_t(nw) + std::size_t(x)) * 4 + std::size_t(c)] =
-              uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-        }
-      }
-    }
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
-    above.swap(below);
-    w = nw;
-    h = nh;
-  }
+// Uploads levels 1 and below of the bound texture. The software rasterizer's
+// glGenerateMipmap compiles and runs a blit per level (well over 100 ms for a
+// 512-pixel pattern the first time); halving on the CPU (image.h) costs about
+// a millisecond, and pictures decoded on workers bring their levels along.
+void uploadMipLevels(std::span<const Image> levels) {
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), GL_RGBA8, levels[i].width, levels[i].height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, levels[i].rgba.data());
 }
+
+void uploadMipChain(const Image& image) { uploadMipLevels(mipLevelsBelow(image)); }
 }  // namespace
 
-Texture Texture::load(const Image& image, const TextureOptions& options) {
+Texture Texture::load(const Image& image, const TextureOptions& options, std::span<const Image> mipLevels) {
   Texture t;
   if (!image.isValid()) {
     log::warn(kTag, "cannot load an empty picture");
@@ -62,7 +46,10 @@ Texture Texture::load(const Image& image, const TextureOptions& options) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, image.rgba.data());
-  if (options.mipmaps) uploadMipChain(image);
+  if (options.mipmaps && !mipLevels.empty())
+    uploadMipLevels(mipLevels);
+  else if (options.mipmaps)
+    uploadMipChain(image);
   t.applyOptions(/*generateMipmaps=*/false);
   return t;
 }

@@ -36,7 +36,10 @@ struct TextureOptions {
 
 class Texture {
  public:
-  static Texture load(const Image& image, const TextureOptions& options = {});
+  // With mipmaps, `mipLevels` are levels 1 and below as mipLevelsBelow
+  // (image.h) makes them; left empty, they are made here.
+  static Texture load(const Image& image, const TextureOptions& options = {},
+                      std::span<const Image> mipLevels = {});
   // One byte a pixel, rows top-down, read as white with alpha = the byte.
   static Texture loadAlpha(int width, int height, std::span<const uint8_t> alpha,
                            const TextureOptions& options = {});

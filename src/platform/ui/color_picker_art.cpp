@@ -56,29 +56,35 @@ gfx::Rgba8 toRgba8(Rgbaf c) {
 }
 
 // Calls `f(p)` for every pixel centre, p in pixels from the picture's centre
-// with +Y up, and stores what it returns. The big pictures (panel, ring) cost
-// tens of milliseconds on one core and land in the first frame of the first
-// scene with a picker, so strips of rows are painted on the engine's workers
-// and the caller side by side (parallelFor, platform/core/tasks.h). Every
-// pixel depends only on its own position, so the picture is the same however
-// it is split; `f` must only read what it captures.
+// with +Y up, and stores what it returns. Every pixel depends only on its own
+// position; `f` must only read what it captures.
+template <class F>
+gfx::Image paintImage(int w, int h, const F& f) {
+  gfx::Image img = gfx::makeImage(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, toRgba8(f(Vec2(x + 0.5f - w * 0.5f, h * 0.5f - (y + 0.5f)))));
+  return img;
+}
+
+// The small pictures are painted in the call.
 template <class F>
 PictureRef paint(int w, int h, const char* name, F f) {
-  gfx::Image img = gfx::makeImage(w, h);
-  constexpr int kStripRows = 8;
-  const int strips = (h + kStripRows - 1) / kStripRows;
-  parallelFor(static_cast<std::size_t>(strips), [&](std::size_t s) {
-    for (int y = int(s) * kStripRows, end = std::min(h, y + kStripRows); y < end; ++y)
-      for (int x = 0; x < w; ++x)
-        img.setPixel(x, y, toRgba8(f(Vec2(x + 0.5f - w * 0.5f, h * 0.5f - (y + 0.5f)))));
-  });
-  return makeEditablePicture(std::move(img), name);
+  return makeEditablePicture(paintImage(w, h, f), name);
+}
+
+// The big pictures (panel, ring) cost tens of milliseconds on one core, which
+// would land in the build of the first scene with a picker: they are painted
+// on a worker and show from the frame they land in (picture.h). The picker
+// waits hidden in the studio and its art is there long before it opens.
+template <class F>
+PictureRef paintLater(int w, int h, const char* name, F f) {
+  return drawPictureLater(name, [w, h, f] { return paintImage(w, h, f); });
 }
 
 // One picture per maker, drawn once for the run: a scene that builds a picker
 // on every visit (the 3D studio) would otherwise redraw the art each time, a
-// hitch of tens of milliseconds. paint() makes it an editable picture, so
-// releasePictures() still takes its GPU texture along with the context.
+// hitch of tens of milliseconds. Both painters make pictures whose GPU
+// texture releasePictures() takes along with the context.
 template <class Make>
 PictureRef shared(PictureRef& slot, Make make) {
   if (!slot) slot = make();
@@ -101,7 +107,7 @@ PictureRef panelPicture() {
     const Vec2 down(0, 0.012f);  // shadows fall a little below what casts them
     const Rgbaf top = rgb(1.0f, 0.985f, 0.965f), bottom = rgb(0.985f, 0.925f, 0.905f);
     const Rgbaf rim = rgb(0.95f, 0.70f, 0.84f);
-    return paint(w, h, "picker/panel", [&](Vec2 px) {
+    return paintLater(w, h, "picker/panel", [=](Vec2 px) {
       const Vec2 q = px / P;
       Rgbaf c = withAlpha(kInk, 0);
       c = over(c, withAlpha(kInk, 0.30f * soft(roundRect(q + down * 1.5f, half, kCorner), 0.04f)));
@@ -138,7 +144,7 @@ PictureRef ringPicture() {
   return shared(slot, [] {
     constexpr int N = 512;
     const float outer = N * 0.5f / kRingPad, inner = outer * kRingInner / kRingOuter;
-    return paint(N, N, "picker/ring", [&](Vec2 p) {
+    return paintLater(N, N, "picker/ring", [=](Vec2 p) {
       const float r = glm::length(p);
       // Clear pixels keep the hue for filtering at the ring's edges; those
       // three pixels or more away never share a filter footprint with it.

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/gfx/model.h"
 #include "platform/gfx/render_components.h"
 #include "platform/core/resources.h"
+#include "platform/os/log.h"
 #include "platform/support/engine_fixture.h"
 
 namespace vl {
@@ -51,6 +56,43 @@ TEST_F(ModelCopies, KeepTheReadersWindingAndFaceForward) {
   GameObject* marker = front.findDescendant("Marker");
   ASSERT_NE(marker, nullptr);
   EXPECT_GT(marker->transform().position().z, 0.05f);
+}
+
+// What a copy is made of, depth first: names, mesh sizes, first vertices and
+// placements, so two copies of one file compare equal.
+std::string signature(GameObject& o) {
+  std::string s = o.name() + "(";
+  if (auto* r = o.getComponent<MeshRenderer>(); r && r->mesh) {
+    const auto& d = r->mesh->data;
+    s += std::to_string(d.positions.size()) + "," + std::to_string(d.indices.size());
+    if (!d.positions.empty()) s += "," + std::to_string(d.positions[0].x) + "," + std::to_string(d.positions[0].z);
+  }
+  s += "@" + std::to_string(o.transform().localPosition().x);
+  for (int i = 0; i < o.childCount(); ++i) s += signature(*o.child(i));
+  return s + ")";
+}
+
+// Models read together on the workers are the same as models read one by
+// one, and a missing one is still reported where the game places it.
+TEST_F(ModelCopies, PreloadedModelsMatchOnesLoadedAlone) {
+  const std::string_view paths[] = {"3D/Meshes/2/0", "3D/Meshes/0/1", "3D/Sets/Counter", "3D/Characters/Customer"};
+  for (std::string_view p : paths)
+    if (!Resources::locate(p, ResourceKind::model)) GTEST_SKIP() << "generated models are not in this build";
+  releaseModels();
+  std::vector<std::string> alone;
+  for (std::string_view p : paths) alone.push_back(signature(instantiateModel(p, scene())));
+  releaseModels();
+
+  std::vector<std::string_view> asked(std::begin(paths), std::end(paths));
+  asked.insert(asked.end(), {"3D/Sets/Counter", "3D/Missing"});
+  log::clearRecent();
+  preloadModels(asked);
+  EXPECT_FALSE(log::contains("[Resources] missing 3D/Missing")) << "left to the copy that wants it";
+  for (std::size_t i = 0; i < std::size(paths); ++i)
+    EXPECT_EQ(signature(instantiateModel(paths[i], scene())), alone[i]) << paths[i];
+  instantiateModel("3D/Missing", scene());
+  EXPECT_TRUE(log::contains("[Resources] missing 3D/Missing"));
+  releaseModels();
 }
 
 }  // namespace

@@ -61,6 +61,38 @@ TEST(GfxImage, FileRoundTripAndRgbPngGetsOpaqueAlpha) {
   EXPECT_EQ(decoded.pixel(1, 0), (Rgba8{200, 100, 50, 255}));
 }
 
+// Each level halves the one above (odd sides round down, never below one
+// pixel) and each pixel is the rounded mean of the 2 x 2 block above it.
+TEST(GfxImage, MipLevelsHalveDownToOnePixel) {
+  struct Case {
+    int w, h;
+    std::vector<std::pair<int, int>> sizes;
+  };
+  const Case cases[] = {{8, 8, {{4, 4}, {2, 2}, {1, 1}}},
+                        {5, 3, {{2, 1}, {1, 1}}},
+                        {1, 4, {{1, 2}, {1, 1}}},
+                        {1, 1, {}}};
+  for (const Case& c : cases) {
+    const Image src = gradient(c.w, c.h);
+    const std::vector<Image> levels = mipLevelsBelow(src);
+    ASSERT_EQ(levels.size(), c.sizes.size()) << c.w << "x" << c.h;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      EXPECT_EQ(levels[i].width, c.sizes[i].first);
+      EXPECT_EQ(levels[i].height, c.sizes[i].second);
+      EXPECT_TRUE(levels[i].isValid());
+    }
+  }
+  const Image src = gradient(4, 2);
+  const Image one = mipLevelsBelow(src).front();
+  for (int x = 0; x < 2; ++x) {
+    const Rgba8 a = src.pixel(2 * x, 0), b = src.pixel(2 * x + 1, 0), c = src.pixel(2 * x, 1), d = src.pixel(2 * x + 1, 1);
+    const auto mean = [](int p, int q, int r, int s) { return uint8_t((p + q + r + s + 2) / 4); };
+    EXPECT_EQ(one.pixel(x, 0), (Rgba8{mean(a.r, b.r, c.r, d.r), mean(a.g, b.g, c.g, d.g), mean(a.b, b.b, c.b, d.b),
+                                      mean(a.a, b.a, c.a, d.a)}));
+  }
+  EXPECT_TRUE(mipLevelsBelow(Image{}).empty());
+}
+
 TEST(GfxImage, BottomUpHelpersMirrorTheRows) {
   Image img = makeImage(3, 2, {0, 0, 0, 255});
   img.setPixel(0, 1, {255, 0, 0, 255});  // top-down (0, 1) is the bottom-left

@@ -1,0 +1,107 @@
+// Pictures handed over at once and decoded or drawn on the workers: empty and
+// arriving until they land, then with their own pixels for every holder; a
+// load that cannot wait finishes one on the spot; what holders were handed
+// still lands after the cache is dropped.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/core/resources.h"
+#include "platform/gfx/image.h"
+#include "platform/gfx/picture.h"
+#include "platform/os/log.h"
+#include "platform/support/engine_fixture.h"
+#include "platform/support/scratch_folder.h"
+
+namespace vl {
+namespace {
+
+class PictureArrivalTest : public test::EngineTest {
+ protected:
+  PictureArrivalTest() : dir_(scratch_.path()) {
+    std::filesystem::create_directories(dir_ / "UI");
+    std::filesystem::create_directories(dir_ / "3D/Meshes/4");
+    oldRoot_ = Resources::root();
+    Resources::setRoot(dir_);
+    releasePictures();
+  }
+  ~PictureArrivalTest() override {
+    releasePictures();
+    Resources::setRoot(oldRoot_);
+  }
+  void write(const std::string& path, int w, int h, gfx::Rgba8 color) {
+    ASSERT_TRUE(gfx::savePng(gfx::makeImage(w, h, color), (dir_ / (path + ".png")).string()));
+  }
+
+  test::ScratchFolder scratch_;
+  std::filesystem::path dir_, oldRoot_;
+};
+
+TEST_F(PictureArrivalTest, RequestedPicturesLandWithTheirPixelsAndAreShared) {
+  write("UI/A", 6, 4, {10, 20, 30, 255});
+  write("3D/Meshes/4/0", 8, 8, {200, 100, 50, 255});
+  const PictureRef a = requestPicture("UI/A");
+  const PictureRef pattern = requestPicture("3D/Meshes/4/0");
+  EXPECT_TRUE(a->arriving());
+  EXPECT_FALSE(a->isValid()) << "nothing is decoded in the call";
+  EXPECT_EQ(a->name, "A");
+  EXPECT_EQ(requestPicture("UI/A"), a) << "a second request shares the first";
+
+  ASSERT_TRUE(framesUntil([&] { return !a->arriving() && !pattern->arriving(); }));
+  EXPECT_EQ(a->width(), 6);
+  EXPECT_EQ(a->image.pixel(5, 3), (gfx::Rgba8{10, 20, 30, 255}));
+  EXPECT_EQ(loadPicture("UI/A"), a) << "the cache holds the landed picture";
+  EXPECT_TRUE(pattern->repeat) << "a pattern tiles";
+  ASSERT_EQ(pattern->mipLevels.size(), 3u) << "its levels came with the decode (no GL context uploads them here)";
+  EXPECT_EQ(pattern->mipLevels.back().pixel(0, 0), (gfx::Rgba8{200, 100, 50, 255}));
+}
+
+TEST_F(PictureArrivalTest, ALoadThatCannotWaitFinishesTheArrivingPicture) {
+  write("UI/B", 3, 5, {1, 2, 3, 255});
+  const PictureRef early = requestPicture("UI/B");
+  const PictureRef now = loadPicture("UI/B");
+  EXPECT_EQ(now, early);
+  EXPECT_FALSE(now->arriving());
+  EXPECT_EQ(now->image.pixel(2, 4), (gfx::Rgba8{1, 2, 3, 255}));
+  frames(30);
+  EXPECT_EQ(now->height(), 5) << "the job's late result changes nothing";
+
+  log::clearRecent();
+  const PictureRef missing = requestPicture("UI/Missing");
+  EXPECT_FALSE(missing->arriving()) << "a missing file is known at once";
+  EXPECT_FALSE(missing->isValid());
+  EXPECT_TRUE(log::contains("[Resources] missing UI/Missing"));
+}
+
+TEST_F(PictureArrivalTest, DrawnPicturesArriveAndHoldersKeepThemWhenTheCacheIsDropped) {
+  std::atomic<bool> release{false};
+  const PictureRef drawn = drawPictureLater("ring", [] { return gfx::makeImage(4, 2, {9, 9, 9, 255}); });
+  ASSERT_TRUE(framesUntil([&] { return !drawn->arriving(); }));
+  EXPECT_EQ(drawn->image.pixel(3, 1), (gfx::Rgba8{9, 9, 9, 255}));
+  EXPECT_EQ(drawn->name, "ring");
+
+  // Jobs still running when the cache goes: what they make still reaches the
+  // pictures handed out (a picker's art kept for the run must not stay blank).
+  const PictureRef late = drawPictureLater("late", [&release] {
+    while (!release) std::this_thread::yield();
+    return gfx::makeImage(2, 2, {1, 1, 1, 255});
+  });
+  write("UI/C", 2, 2, {5, 5, 5, 255});
+  const PictureRef requested = requestPicture("UI/C");
+  releasePictures();
+  release = true;
+  ASSERT_TRUE(framesUntil([&] { return !late->arriving() && !requested->arriving(); }));
+  EXPECT_EQ(late->image.pixel(1, 1), (gfx::Rgba8{1, 1, 1, 255}));
+  EXPECT_EQ(requested->image.pixel(1, 1), (gfx::Rgba8{5, 5, 5, 255}));
+  const PictureRef fresh = loadPicture("UI/C");
+  EXPECT_NE(fresh, requested) << "the dropped cache loads afresh";
+  EXPECT_TRUE(fresh->isValid());
+}
+
+}  // namespace
+}  // namespace vl
