@@ -9,6 +9,7 @@
 #include "platform/os/app_info.h"
 #include "platform/os/log.h"
 #include "platform/ui/screen.h"
+#include "platform/gfx/async_readback.h"
 #include "platform/gfx/screenshot.h"
 #include "platform/os/services.h"
 #include "platform/os/share_sheet.h"
@@ -76,25 +77,33 @@ std::string AppShare::safeStamp(std::string stamp) {
   return stamp;
 }
 
-void AppShare::Screenshot() { startRoutine(GetScreenshot()); }
+void AppShare::Screenshot() {
+  // The picture is this frame's, copied back without the frame waiting; it
+  // arrives a frame or two later. The objects hide from this frame's end on.
+  Ref<AppShare> self = this;
+  auto files = std::make_shared<std::optional<SharedFiles>>();
+  requestScreenReadback([self, files](gfx::Image picture) {
+    if (AppShare* share = self.get()) share->shareCapture(std::move(picture), std::move(*files));
+  });
+  startRoutine(GetScreenshot(files));
+}
 
-Routine AppShare::GetScreenshot() {
-  // The screen is read once this frame has been drawn completely.
-  auto shot = std::make_shared<std::optional<gfx::Image>>();
-  requestRawScreenCapture([shot](gfx::Image image) { *shot = std::move(image); });
+Routine AppShare::GetScreenshot(std::shared_ptr<std::optional<SharedFiles>> files) {
   co_await endOfFrame();
-  if (!*shot || !(*shot)->isValid()) {
+  beginShare();
+  *files = sharedFiles();
+}
+
+void AppShare::shareCapture(gfx::Image picture, std::optional<SharedFiles> files) {
+  if (!picture.isValid() || !files) {
     log::warn("AppShare", "no picture of the screen came back; nothing is shared");
-    co_return;
+    return;
   }
   // One encoding for both files, and both requests in the same frame: the
   // dated copy is only written when "screenshot.png" was.
-  beginShare();
-  SharedFiles files = sharedFiles();
   runTask(
       *this,
-      [picture = std::move(**shot), files]() mutable {
-        gfx::flipVertically(picture);  // it came bottom row first
+      [picture = std::move(picture), files = std::move(*files)]() mutable {
         const std::vector<std::byte> png = pngOf(picture);
         const bool shared = writeShared(files, png);
         return std::pair(shared, shared ? writeDated(files, png) : std::string());

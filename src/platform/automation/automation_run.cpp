@@ -14,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/os/log.h"
 #include "platform/core/scene.h"
+#include "platform/gfx/async_readback.h"
 #include "platform/gfx/screenshot.h"
 #include "platform/os/services.h"
 #include "platform/os/share_sheet.h"
@@ -181,6 +182,10 @@ class Runner {
     return p;
   }
 
+  // Background tasks, and pictures on their way back from the GPU (they
+  // become tasks a frame later).
+  static std::size_t unfinishedWork() { return pendingTaskCount() + pendingReadbackCount(); }
+
   // Runs an instant command, or prepares one that takes frames (true).
   bool begin(const ScriptCommand& c) {
     switch (c.kind) {
@@ -189,7 +194,7 @@ class Runner {
         return true;
       case ScriptKind::waitTasks:
         run_.realStart = std::chrono::steady_clock::now();
-        return pendingTaskCount() > 0;
+        return unfinishedWork() > 0;
       case ScriptKind::tap: {
         const auto p = objectPoint(c, c.words[0]);
         if (!p) {
@@ -336,7 +341,7 @@ class Runner {
       case ScriptKind::frames:
         return run_.step < static_cast<int>(c.numbers[0]);
       case ScriptKind::waitTasks: {
-        const std::size_t left = pendingTaskCount();
+        const std::size_t left = unfinishedWork();
         if (left == 0) return false;
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - run_.realStart;
         if (spent.count() < kTaskSeconds) return true;

@@ -84,6 +84,8 @@ void renderFrame() {
   gfx::Renderer* r = s.renderer;
   if (!r) return;
   const auto started = std::chrono::steady_clock::now();
+  // Copies issued in earlier frames whose fences have passed go to workers.
+  double readbackGl = pollReadbacks(s);
   r->beginFrame({screen().width, screen().height});
   std::vector<Camera*> cams;
   for (Scene* sc : {&engine().persistentScene(), &engine().activeScene()})
@@ -102,14 +104,16 @@ void renderFrame() {
   }
   for (Camera* c : cams) drawCamera(s, *c);
   drawUi(s);
+  readbackGl += issueReadbacks(s);
   s.captures.serve(*r);
   s.text.endFrame();
   const gfx::FrameStats fs = r->endFrame(s.present);
   // Our share is the whole pass (walking the scenes, sorting, laying out,
   // recording, the screenshot's encoding) less what GL itself took.
   const double whole = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  // The read-back is inside waitMs: gfx::Renderer books it as GL wait.
-  const double gl = fs.driverMs + fs.waitMs;
+  // The read-back is inside waitMs: gfx::Renderer books it as GL wait. The
+  // pixel buffers' copy and map calls are GL's too.
+  const double gl = fs.driverMs + fs.waitMs + readbackGl;
   renderTimings().submission += std::max(0.0, whole - gl);
   renderTimings().glWait += gl;
 }
@@ -125,6 +129,7 @@ HookId installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Contex
 
 void releaseSceneRenderer() {
   render::SceneRenderer& s = render::sceneRenderer();
+  render::releaseReadbacks(s.readbacks);
   s.targets.list.clear();
   s.text.clear();
   s.renderer = nullptr;
@@ -136,25 +141,6 @@ void releaseGpuCopies() {
   releasePictures();
   releaseMeshes();
   releaseModels();
-}
-
-gfx::Image renderCameraToImage(Camera& cam) {
-  render::SceneRenderer& s = render::sceneRenderer();
-  if (!s.renderer) return {};
-  const bool hadTarget = cam.targetWidth > 0;
-  if (!hadTarget) {
-    const Vec4 area = screen().gameArea();
-    cam.targetWidth = std::max(1, int(area.z));
-    cam.targetHeight = std::max(1, int(area.w));
-  }
-  const gfx::RenderTarget* t = s.targets.of(cam);
-  gfx::Image img;
-  if (t) {
-    render::drawCamera(s, cam);
-    img = s.renderer->readPixels(*t);
-  }
-  if (!hadTarget) cam.targetWidth = cam.targetHeight = 0;
-  return img;
 }
 
 }  // namespace vl

@@ -11,6 +11,8 @@
 //   ui_graphics.cpp       the draw function of each UI graphic type
 //   scene_text_cache.cpp  fonts by resource path and laid-out texts
 //   frame_capture.cpp     screenshots and captures after the frame is drawn
+//   async_readback.cpp    pictures copied back through pixel buffers, handed
+//                         over in a later frame
 //
 // A component is drawn by the function its exact type registered in the
 // world's or the UI's table (registerWorldGraphics, registerUiGraphics), so
@@ -28,6 +30,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/gfx/async_readback_internal.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/layering.h"
@@ -126,7 +129,6 @@ struct FrameCaptures {
   };
   std::vector<Shot> shots;
   std::vector<std::function<void(gfx::Image)>> captures;
-  std::vector<std::function<void(gfx::Image)>> rawCaptures;  // bottom row first
 
   // Reads the screen back for everything asked (before the frame is shown).
   void serve(gfx::Renderer& renderer);
@@ -224,6 +226,7 @@ struct SceneRenderer {
   TextCache text;
   CameraTargets targets;
   FrameCaptures captures;
+  Readbacks readbacks;
   WorldPass world;
   UiPass ui;
 
