@@ -40,23 +40,8 @@ Source screenSource() {
   return s;
 }
 
-// Draws the camera into its target; the target's whole picture is the source.
-// An empty source when no target can be made.
-Source cameraSource(SceneRenderer& owner, Camera& cam) {
-  const bool hadTarget = cam.targetWidth > 0;
-  if (!hadTarget) {
-    const Vec4 area = screen().gameArea();
-    cam.targetWidth = std::max(1, int(area.z));
-    cam.targetHeight = std::max(1, int(area.w));
-  }
-  Source s;
-  if (const gfx::RenderTarget* t = owner.targets.of(cam)) {
-    drawCamera(owner, cam);
-    s = {t->framebuffer(), 0, 0, t->width(), t->height()};
-  }
-  if (!hadTarget) cam.targetWidth = cam.targetHeight = 0;
-  return s;
-}
+gfx::Image rowsOf(const std::uint8_t* rows, int width, int height);
+void finishSlot(ReadbackId id, gfx::Image image);
 
 Readbacks::Slot& freeSlot(Readbacks& rb, std::size_t bytes) {
   // The smallest free buffer that holds the picture, else a free one to grow.
@@ -80,15 +65,39 @@ void answerEmpty(std::function<void(gfx::Image)> done) {
   if (done) runAppTask([] { return gfx::Image{}; }, std::move(done));
 }
 
-// Issues one copy into a pixel buffer; false when the source is empty.
-bool issueCopy(Readbacks& rb, const Source& src, Readbacks::Request& request) {
-  if (src.width <= 0 || src.height <= 0) return false;
+void freeUp(Readbacks::Slot& slot) {
+  slot.stage = Readbacks::Stage::free;
+  slot.fence = {};
+  slot.camera = nullptr;
+  slot.framebuffer = 0;
+  slot.id = {};
+  slot.rowsTaken = {};
+}
+
+void fail(Readbacks::Slot& slot, const std::string& why) {
+  log::warn(kTag, why);
+  std::function<void(gfx::Image)> done = std::exchange(slot.done, nullptr);
+  freeUp(slot);
+  answerEmpty(std::move(done));
+}
+
+// Takes a slot for the picture of `width` x `height` and hands it the request.
+Readbacks::Slot& takeSlot(Readbacks& rb, int width, int height, Readbacks::Request& request) {
+  Readbacks::Slot& slot = freeSlot(rb, std::size_t(width) * std::size_t(height) * 4);
+  slot.width = width;
+  slot.height = height;
+  slot.id = request.id;
+  slot.done = std::move(request.done);
+  return slot;
+}
+
+// The source's pixels into the slot's pixel buffer, behind a fence.
+void pack(Readbacks::Slot& slot, const Source& src) {
   const std::size_t bytes = std::size_t(src.width) * std::size_t(src.height) * 4;
-  Readbacks::Slot& slot = freeSlot(rb, bytes);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, src.framebuffer);
   glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer.id());
   if (slot.capacity < bytes) {
-    // The driver's storage, not touched until the GPU writes the rows.
+    // The driver's storage, not touched until the pixels are written.
     glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(bytes), nullptr, GL_STREAM_READ);
     slot.capacity = bytes;
   }
@@ -97,12 +106,74 @@ bool issueCopy(Readbacks& rb, const Source& src, Readbacks::Request& request) {
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   slot.fence = GlFence::insert();
-  slot.stage = Readbacks::Stage::copying;
-  slot.width = src.width;
-  slot.height = src.height;
-  slot.id = request.id;
-  slot.done = std::move(request.done);
-  return true;
+  slot.stage = Readbacks::Stage::packing;
+  slot.camera = nullptr;
+  slot.framebuffer = 0;
+}
+
+// A drawn camera's target, while it still holds the picture the slot waits for.
+const gfx::RenderTarget* drawnTarget(SceneRenderer& owner, const Readbacks::Slot& slot) {
+  for (const CameraTargets::Target& t : owner.targets.list)
+    if (t.camera && t.camera.get() == slot.camera.get() && t.target.framebuffer() == slot.framebuffer &&
+        t.target.width() == slot.width && t.target.height() == slot.height)
+      return &t.target;
+  return nullptr;
+}
+
+// The packed buffer mapped and handed to a worker.
+void startRows(Readbacks::Slot& slot) {
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer.id());
+  const void* rows = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0,
+                                      GLsizeiptr(std::size_t(slot.width) * std::size_t(slot.height) * 4),
+                                      GL_MAP_READ_BIT);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  slot.fence = {};
+  if (!rows) return fail(slot, "a pixel buffer could not be mapped; the picture is lost");
+  slot.stage = Readbacks::Stage::mapped;
+  auto taken = std::make_shared<std::promise<void>>();
+  slot.rowsTaken = taken->get_future().share();
+  runAppTask(
+      [rows = static_cast<const std::uint8_t*>(rows), w = slot.width, h = slot.height, taken] {
+        gfx::Image image = rowsOf(rows, w, h);
+        taken->set_value();
+        return image;
+      },
+      [id = slot.id](gfx::Image image) { finishSlot(id, std::move(image)); });
+}
+
+// A camera's request: drawn now, read now or once the draw has passed.
+// False when the camera is gone or its target cannot be made.
+bool serveCamera(SceneRenderer& owner, Camera& cam, Readbacks::Request& request) {
+  Readbacks& rb = owner.readbacks;
+  // One picture at a time in a target: a second request waits until the
+  // first one's pixels are out of it.
+  for (const auto& s : rb.slots)
+    if (s->stage == Readbacks::Stage::drawn && s->camera.get() == &cam) {
+      rb.waiting.push_back(std::move(request));
+      return true;
+    }
+  const bool ownTarget = cam.targetWidth > 0 && cam.targetHeight > 0;
+  if (!ownTarget) {
+    const Vec4 area = screen().gameArea();
+    cam.targetWidth = std::max(1, int(area.z));
+    cam.targetHeight = std::max(1, int(area.w));
+  }
+  const gfx::RenderTarget* t = owner.targets.of(cam);
+  if (t) {
+    drawCamera(owner, cam);
+    Readbacks::Slot& slot = takeSlot(rb, t->width(), t->height(), request);
+    if (ownTarget) {
+      slot.stage = Readbacks::Stage::drawn;
+      slot.camera = &cam;
+      slot.framebuffer = t->framebuffer();
+      slot.fence = GlFence::insert();
+    } else {
+      // The target is only lent for this draw.
+      pack(slot, {t->framebuffer(), 0, 0, t->width(), t->height()});
+    }
+  }
+  if (!ownTarget) cam.targetWidth = cam.targetHeight = 0;
+  return t != nullptr;
 }
 
 // Worker side: the rows of the mapped buffer (bottom row first) into a
@@ -131,11 +202,8 @@ void finishSlot(ReadbackId id, gfx::Image image) {
   glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer.id());
   const bool intact = glUnmapBuffer(GL_PIXEL_PACK_BUFFER) == GL_TRUE;
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-  slot.stage = Readbacks::Stage::free;
-  slot.id = {};
-  slot.rowsTaken = {};
-  std::function<void(gfx::Image)> done = std::move(slot.done);
-  slot.done = nullptr;
+  std::function<void(gfx::Image)> done = std::exchange(slot.done, nullptr);
+  freeUp(slot);
   if (!intact) {
     // The driver lost the buffer's contents while it was mapped.
     log::warn(kTag, "a picture's pixels were lost on the way back");
@@ -150,8 +218,8 @@ void finishSlot(ReadbackId id, gfx::Image image) {
 
 GlFence GlFence::insert() {
   GlFence f;
+  // The frame's swap (or finish) sends it to the GPU with the frame.
   f.sync_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-  glFlush();  // so the fence reaches the GPU without anyone waiting on it
   return f;
 }
 
@@ -175,40 +243,22 @@ bool GlFence::passed() const {
   return r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED;
 }
 
-double pollReadbacks(SceneRenderer&) {
-  Readbacks& rb = sceneRenderer().readbacks;
+double pollReadbacks(SceneRenderer& owner) {
+  Readbacks& rb = owner.readbacks;
   double glMs = 0;
   for (auto& s : rb.slots) {
-    if (s->stage != Readbacks::Stage::copying) continue;
+    if (s->stage != Readbacks::Stage::drawn && s->stage != Readbacks::Stage::packing) continue;
     const auto t = Clock::now();
-    const bool passed = s->fence.passed();
-    const void* rows = nullptr;
-    if (passed) {
-      glBindBuffer(GL_PIXEL_PACK_BUFFER, s->buffer.id());
-      rows = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(std::size_t(s->width) * s->height * 4),
-                              GL_MAP_READ_BIT);
-      glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    if (s->fence.passed()) {
+      if (s->stage == Readbacks::Stage::packing) {
+        startRows(*s);
+      } else if (const gfx::RenderTarget* target = drawnTarget(owner, *s)) {
+        pack(*s, {target->framebuffer(), 0, 0, target->width(), target->height()});
+      } else {
+        fail(*s, "the camera or its target went before its picture was read");
+      }
     }
     glMs += msSince(t);
-    if (!passed) continue;
-    s->fence = {};
-    s->stage = Readbacks::Stage::mapped;
-    if (!rows) {
-      log::warn(kTag, "a pixel buffer could not be mapped; the picture is lost");
-      s->stage = Readbacks::Stage::free;
-      s->id = {};
-      answerEmpty(std::exchange(s->done, nullptr));
-      continue;
-    }
-    auto taken = std::make_shared<std::promise<void>>();
-    s->rowsTaken = taken->get_future().share();
-    runAppTask(
-        [rows = static_cast<const std::uint8_t*>(rows), w = s->width, h = s->height, taken] {
-          gfx::Image image = rowsOf(rows, w, h);
-          taken->set_value();
-          return image;
-        },
-        [id = s->id](gfx::Image image) { finishSlot(id, std::move(image)); });
   }
   return glMs;
 }
@@ -221,19 +271,23 @@ double issueReadbacks(SceneRenderer& owner) {
   double glMs = 0;
   for (Readbacks::Request& request : waiting) {
     if (!request.done) continue;  // cancelled before it was served
-    Source src;
-    if (!request.fromCamera) {
-      src = screenSource();
-    } else if (Camera* cam = request.camera.get()) {
-      src = cameraSource(owner, *cam);
+    if (request.fromCamera) {
+      Camera* cam = request.camera.get();
+      if (!cam || !serveCamera(owner, *cam, request)) {
+        log::warn(kTag, "the camera has no picture to read");
+        answerEmpty(std::move(request.done));
+      }
+      continue;
+    }
+    const Source src = screenSource();
+    if (src.width <= 0 || src.height <= 0) {
+      log::warn(kTag, "the screen has no size");
+      answerEmpty(std::move(request.done));
+      continue;
     }
     const auto t = Clock::now();
-    const bool issued = issueCopy(rb, src, request);
+    pack(takeSlot(rb, src.width, src.height, request), src);
     glMs += msSince(t);
-    if (!issued) {
-      log::warn(kTag, request.fromCamera ? "the camera has no picture to read" : "the screen has no size");
-      answerEmpty(std::move(request.done));
-    }
   }
   return glMs;
 }
