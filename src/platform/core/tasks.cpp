@@ -12,12 +12,28 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/os/log.h"
 
 namespace vl {
 namespace {
+
+// A worker yields to the frame thread: started with a long job (a PNG to
+// encode), it would otherwise take the frame thread's core on a busy
+// machine, and the frame that started it would lose milliseconds.
+void runBelowTheFrameThread() {
+#if defined(__linux__)
+  constexpr int kBackgroundNice = 10;  // what Android calls a background thread
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBackgroundNice);
+#endif
+}
 
 constexpr std::string_view kTag = "Tasks";
 
@@ -82,6 +98,7 @@ struct TaskPool::State {
   std::vector<std::jthread> threads;
 
   void workerLoop() {
+    runBelowTheFrameThread();
     std::unique_lock lock(mutex);
     for (;;) {
       wake.wait(lock, [&] { return stopping || !spreads.empty() || !queue.empty(); });
