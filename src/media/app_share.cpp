@@ -10,7 +10,6 @@
 #include "platform/os/log.h"
 #include "platform/ui/screen.h"
 #include "platform/gfx/async_readback.h"
-#include "platform/gfx/screenshot.h"
 #include "platform/os/services.h"
 #include "platform/os/share_sheet.h"
 #include "platform/core/tasks.h"
@@ -165,17 +164,26 @@ void AppShare::beginShare() {
 
 void AppShare::ShareScreenshotWithText(const gfx::Image* texture) {
   beginShare();
+  SharedFiles files = sharedFiles();
   if (!texture) {
-    DataFolder& folder = dataFolder();
-    if (folder.exists(ScreenshotName)) folder.removeFile(ScreenshotName);
-    // The capture lands once this frame is drawn, without the hidden objects.
-    requestScreenshot(folder.pathOf(ScreenshotName));
-    startRoutine(delayedShare(ScreenshotName));
+    // The screen of this frame, drawn without the objects just hidden; it
+    // is written once it is back, and shared once written.
+    Ref<AppShare> self = this;
+    requestScreenReadback([self, files](gfx::Image picture) {
+      if (AppShare* share = self.get()) share->writeAndShare(std::move(picture), files);
+    });
     return;
   }
-  SharedFiles files = sharedFiles();
+  writeAndShare(*texture, std::move(files));
+}
+
+void AppShare::writeAndShare(gfx::Image picture, SharedFiles files) {
+  if (!picture.isValid()) {
+    log::warn("AppShare", "no picture to share");
+    return;
+  }
   runTask(
-      *this, [picture = *texture, files]() mutable { return writeShared(files, pngOf(picture)); },
+      *this, [picture = std::move(picture), files = std::move(files)]() mutable { return writeShared(files, pngOf(picture)); },
       [this](bool written) {
         if (written) startRoutine(delayedShare(ScreenshotName));
       });

@@ -41,8 +41,8 @@
 // a write already under way finishes but nothing is shared.
 //
 // Operations bound by name: `Screenshot` (the share button), `temp`,
-// `Clear_SavedScreenShots`. Depends on the read-back and the screenshot
-// (platform/gfx/async_readback.h, screenshot.h), the data folder, the share sheet, the settings (store link,
+// `Clear_SavedScreenShots`. Depends on the read-back (platform/gfx/
+// async_readback.h), the data folder, the share sheet, the settings (store link,
 // product name) and the screen size.
 #include <chrono>
 #include <functional>
@@ -73,8 +73,8 @@ class AppShare : public Component {
 
   void Screenshot();
   // Hides `DeactiveObject`, then writes `texture` as "screenshot.png" in the
-  // background and shares it once written. `texture` null: the screen is
-  // captured into the file once this frame is drawn, and shared when it exists.
+  // background and shares it once written. `texture` null: this frame's
+  // screen (a frame or two later, platform/gfx/async_readback.h) instead.
   void ShareScreenshotWithText(const gfx::Image* texture);
   // Writes the dated copy in the background and shares it once written.
   void Save_Screenshot(const gfx::Image& screenshot);
@@ -114,6 +114,8 @@ class AppShare : public Component {
   Routine GetScreenshot(std::shared_ptr<std::optional<SharedFiles>> files);
   // The press's picture is back: encoding and writing in the background.
   void shareCapture(gfx::Image picture, std::optional<SharedFiles> files);
+  // "screenshot.png" written in the background, then shared.
+  void writeAndShare(gfx::Image picture, SharedFiles files);
   // Worker side: encoding and the two writes.
   static std::vector<std::byte> pngOf(const gfx::Image& picture);
   static bool writeShared(SharedFiles& files, std::span<const std::byte> png);
