@@ -13,6 +13,8 @@
 #include <vector>
 
 #if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -25,11 +27,16 @@
 namespace vl {
 namespace {
 
-// A worker yields to the frame thread: started with a long job (a PNG to
-// encode), it would otherwise take the frame thread's core on a busy
-// machine, and the frame that started it would lose milliseconds.
+// A worker yields to the frame thread. Woken with a long job (a PNG to
+// encode) it would otherwise take the core of the thread that woke it, and
+// on a busy machine the frame that started the job lost milliseconds inside
+// the call that started it. A batch thread never preempts anyone when it
+// wakes, and at a background nice level it gets the smaller share of a
+// core it has to share.
 void runBelowTheFrameThread() {
 #if defined(__linux__)
+  const sched_param none{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
   constexpr int kBackgroundNice = 10;  // what Android calls a background thread
   setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBackgroundNice);
 #endif
