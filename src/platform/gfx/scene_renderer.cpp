@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/model_instance.h"
@@ -67,13 +68,18 @@ float groupAlphaAbove(const GameObject& o) {
 const gfx::RenderTarget* CameraTargets::of(const Camera& cam) {
   if (cam.targetWidth <= 0 || cam.targetHeight <= 0) return nullptr;
   std::erase_if(list, [](const Target& t) { return !t.camera; });
+  auto make = [this, &cam] {
+    const auto started = std::chrono::steady_clock::now();
+    gfx::RenderTarget t = gfx::RenderTarget::load(cam.targetWidth, cam.targetHeight);
+    makingMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return t;
+  };
   for (auto& t : list)
     if (t.camera.get() == &cam) {
-      if (t.target.width() != cam.targetWidth || t.target.height() != cam.targetHeight)
-        t.target = gfx::RenderTarget::load(cam.targetWidth, cam.targetHeight);
+      if (t.target.width() != cam.targetWidth || t.target.height() != cam.targetHeight) t.target = make();
       return t.target.isValid() ? &t.target : nullptr;
     }
-  list.push_back({Ref<Camera>(const_cast<Camera*>(&cam)), gfx::RenderTarget::load(cam.targetWidth, cam.targetHeight)});
+  list.push_back({Ref<Camera>(const_cast<Camera*>(&cam)), make()});
   return list.back().target.isValid() ? &list.back().target : nullptr;
 }
 
@@ -112,8 +118,9 @@ void renderFrame() {
   // recording, the screenshot's encoding) less what GL itself took.
   const double whole = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   // The read-back is inside waitMs: gfx::Renderer books it as GL wait. The
-  // pixel buffers' copy and map calls are GL's too.
-  const double gl = fs.driverMs + fs.waitMs + readbackGl;
+  // pixel buffers' copy and map calls are GL's too, and so is making a
+  // camera's target (the driver allocating its memory).
+  const double gl = fs.driverMs + fs.waitMs + readbackGl + std::exchange(s.targets.makingMs, 0.0);
   renderTimings().submission += std::max(0.0, whole - gl);
   renderTimings().glWait += gl;
 }

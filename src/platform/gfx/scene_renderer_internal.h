@@ -117,6 +117,9 @@ struct CameraTargets {
     gfx::RenderTarget target;
   };
   std::vector<Target> list;
+  // Milliseconds the driver spent making targets since the frame began: its
+  // allocation of their memory, booked as GL's time like a texture upload.
+  double makingMs = 0;
   // The camera's target at its current size; null when it draws to the screen.
   const gfx::RenderTarget* of(const Camera& camera);
 };
