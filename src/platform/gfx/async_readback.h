@@ -12,20 +12,27 @@
 //                           camera without a target size draws at the size
 //                           of the game area
 //
-// What happens, frame by frame (engine.h's steps):
-//   frame N, render     after the cameras and the UI: the copy into a pixel
-//                       buffer is issued behind a fence. Nothing waits; the
-//                       GPU does the copy with the rest of the frame.
-//   frame N+1.., render once the fence has passed (polled, never waited
-//                       for): the buffer is mapped and a background task
-//                       turns its rows into an Image on a worker.
+// What happens, frame by frame (engine.h's steps), without a step waiting:
+//   frame N, render     after the cameras and the UI. A camera draws into its
+//                       target, behind a fence. The screen's pixels are
+//                       copied into a pixel buffer, behind a fence (its
+//                       picture is gone after the swap).
+//   a later frame, render, once a fence has passed (polled, never waited for)
+//                       a drawn camera's pixels go into a pixel buffer behind
+//                       a new fence; a filled buffer is mapped and a
+//                       background task turns its rows into an Image.
 //   a later frame, task completions
 //                       the buffer is given back and `done` runs with the
 //                       picture, rows top-down.
 // A request made after the render step of frame N (say at its end of frame)
 // is served in frame N+1's. Headless frames are finished after the swap, so
-// there the fence has always passed one frame later and `done` runs two
-// frames after the request.
+// there every fence has passed by the next frame: the screen's picture is
+// handed over two frames after the request at the earliest, a camera's three.
+// On a GPU with memory of its own the copies are transfers it makes in its
+// own time. The software rasterizer copies at once instead, after finishing
+// what was drawn into the source: for a camera that was finished a frame
+// earlier; for the screen it is the frame's own drawing, which the frame
+// waits for at its end anyway.
 //
 // `done` runs on the frame thread. A request that cannot be served (a camera
 // whose target cannot be made, a picture too large for memory) hands `done`
@@ -36,9 +43,10 @@
 // is drawn: the request gives no id and `done` never runs.
 //
 // Costs: the frame of the request pays for recording a camera's draw calls
-// and for issuing the copy; the pixel buffers are kept and reused, so no
-// frame allocates or touches the picture's memory. Turning the rows over
-// and allocating the Image happen on a worker.
+// and for issuing the screen's copy; the pixel buffers are kept and reused,
+// so no frame allocates or touches the picture's memory. Turning the rows
+// over and allocating the Image happen on a worker. --stats books the copy
+// and map calls as GL's time.
 //
 // Frame thread only.
 #include <cstddef>
