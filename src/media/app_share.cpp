@@ -9,7 +9,7 @@
 #include "platform/os/app_info.h"
 #include "platform/os/log.h"
 #include "platform/ui/screen.h"
-#include "platform/gfx/screenshot.h"
+#include "platform/gfx/async_readback.h"
 #include "platform/os/services.h"
 #include "platform/os/share_sheet.h"
 #include "platform/core/tasks.h"
@@ -76,25 +76,33 @@ std::string AppShare::safeStamp(std::string stamp) {
   return stamp;
 }
 
-void AppShare::Screenshot() { startRoutine(GetScreenshot()); }
+void AppShare::Screenshot() {
+  // The picture is this frame's, copied back without the frame waiting; it
+  // arrives a frame or two later. The objects hide from this frame's end on.
+  Ref<AppShare> self = this;
+  auto files = std::make_shared<std::optional<SharedFiles>>();
+  requestScreenReadback([self, files](gfx::Image picture) {
+    if (AppShare* share = self.get()) share->shareCapture(std::move(picture), std::move(*files));
+  });
+  startRoutine(GetScreenshot(files));
+}
 
-Routine AppShare::GetScreenshot() {
-  // The screen is read once this frame has been drawn completely.
-  auto shot = std::make_shared<std::optional<gfx::Image>>();
-  requestRawScreenCapture([shot](gfx::Image image) { *shot = std::move(image); });
+Routine AppShare::GetScreenshot(std::shared_ptr<std::optional<SharedFiles>> files) {
   co_await endOfFrame();
-  if (!*shot || !(*shot)->isValid()) {
+  beginShare();
+  *files = sharedFiles();
+}
+
+void AppShare::shareCapture(gfx::Image picture, std::optional<SharedFiles> files) {
+  if (!picture.isValid() || !files) {
     log::warn("AppShare", "no picture of the screen came back; nothing is shared");
-    co_return;
+    return;
   }
   // One encoding for both files, and both requests in the same frame: the
   // dated copy is only written when "screenshot.png" was.
-  beginShare();
-  SharedFiles files = sharedFiles();
   runTask(
       *this,
-      [picture = std::move(**shot), files]() mutable {
-        gfx::flipVertically(picture);  // it came bottom row first
+      [picture = std::move(picture), files = std::move(*files)]() mutable {
         const std::vector<std::byte> png = pngOf(picture);
         const bool shared = writeShared(files, png);
         return std::pair(shared, shared ? writeDated(files, png) : std::string());
@@ -156,17 +164,26 @@ void AppShare::beginShare() {
 
 void AppShare::ShareScreenshotWithText(const gfx::Image* texture) {
   beginShare();
+  SharedFiles files = sharedFiles();
   if (!texture) {
-    DataFolder& folder = dataFolder();
-    if (folder.exists(ScreenshotName)) folder.removeFile(ScreenshotName);
-    // The capture lands once this frame is drawn, without the hidden objects.
-    requestScreenshot(folder.pathOf(ScreenshotName));
-    startRoutine(delayedShare(ScreenshotName));
+    // The screen of this frame, drawn without the objects just hidden; it
+    // is written once it is back, and shared once written.
+    Ref<AppShare> self = this;
+    requestScreenReadback([self, files](gfx::Image picture) {
+      if (AppShare* share = self.get()) share->writeAndShare(std::move(picture), files);
+    });
     return;
   }
-  SharedFiles files = sharedFiles();
+  writeAndShare(*texture, std::move(files));
+}
+
+void AppShare::writeAndShare(gfx::Image picture, SharedFiles files) {
+  if (!picture.isValid()) {
+    log::warn("AppShare", "no picture to share");
+    return;
+  }
   runTask(
-      *this, [picture = *texture, files]() mutable { return writeShared(files, pngOf(picture)); },
+      *this, [picture = std::move(picture), files = std::move(files)]() mutable { return writeShared(files, pngOf(picture)); },
       [this](bool written) {
         if (written) startRoutine(delayedShare(ScreenshotName));
       });

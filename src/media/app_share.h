@@ -29,21 +29,25 @@
 // the frame the button was pressed in; they are still in the shared picture,
 // which was taken before.
 //
-// The frame of the press only reads the screen back. Encoding the picture
+// The frame of the press only issues the screen's copy (platform/gfx/
+// async_readback.h); the picture arrives a frame or two later. Encoding it
 // (once, for both files) and writing the files run as a background task of
 // this component (platform/core/tasks.h); both requests are made in its
-// completion, in the same frame, a few frames after the press. A request
+// completion, in the same frame, a few frames after the press. The dated
+// name is the time of the press. A request
 // waits (checking every 0.05 s) until its file exists; after the task that
 // is at once. A file that cannot be written ends that step: a failed
 // "screenshot.png" also skips the dated copy. When the scene ends first,
 // a write already under way finishes but nothing is shared.
 //
 // Operations bound by name: `Screenshot` (the share button), `temp`,
-// `Clear_SavedScreenShots`. Depends on the screen capture (platform/
-// screenshot.h), the data folder, the share sheet, the settings (store link,
+// `Clear_SavedScreenShots`. Depends on the read-back (platform/gfx/
+// async_readback.h), the data folder, the share sheet, the settings (store link,
 // product name) and the screen size.
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -69,8 +73,8 @@ class AppShare : public Component {
 
   void Screenshot();
   // Hides `DeactiveObject`, then writes `texture` as "screenshot.png" in the
-  // background and shares it once written. `texture` null: the screen is
-  // captured into the file once this frame is drawn, and shared when it exists.
+  // background and shares it once written. `texture` null: this frame's
+  // screen (a frame or two later, platform/gfx/async_readback.h) instead.
   void ShareScreenshotWithText(const gfx::Image* texture);
   // Writes the dated copy in the background and shares it once written.
   void Save_Screenshot(const gfx::Image& screenshot);
@@ -92,7 +96,6 @@ class AppShare : public Component {
   static std::string safeStamp(std::string stamp);
 
  private:
-  Routine GetScreenshot();
   Routine delayedShare(std::string screenShotPath);
   Routine DelayedShare_Image(std::string screenShotPath);
   // Hides `DeactiveObject` for half a second and sets `url`.
@@ -107,6 +110,12 @@ class AppShare : public Component {
     std::string safe;    // the same without colons
   };
   SharedFiles sharedFiles() const;
+  // Takes the names at the end of the press frame, once it is drawn.
+  Routine GetScreenshot(std::shared_ptr<std::optional<SharedFiles>> files);
+  // The press's picture is back: encoding and writing in the background.
+  void shareCapture(gfx::Image picture, std::optional<SharedFiles> files);
+  // "screenshot.png" written in the background, then shared.
+  void writeAndShare(gfx::Image picture, SharedFiles files);
   // Worker side: encoding and the two writes.
   static std::vector<std::byte> pngOf(const gfx::Image& picture);
   static bool writeShared(SharedFiles& files, std::span<const std::byte> png);

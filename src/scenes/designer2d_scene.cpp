@@ -28,6 +28,7 @@
 #include "platform/gfx/render_components.h"
 #include "platform/input/physics.h"
 #include "platform/ui/color_picker.h"
+#include "platform/ui/column_layout.h"
 #include "platform/ui/touch_gestures.h"
 #include "platform/ui/ui.h"
 #include "media/design_export.h"
@@ -62,11 +63,12 @@ constexpr std::string_view kFirstHeel = "items1/01";
 // Canvas places.
 constexpr Vec2 kCategoryPanelPos{-572, -40};
 constexpr Vec2 kCategoryPanelSize{124, 560};
-constexpr float kCategoryStep = 92;
+constexpr float kCategorySide = 88;
+constexpr float kCategoryGap = 4;
 constexpr Vec2 kItemPanelPos{-410, -40};
 constexpr Vec2 kItemPanelSize{176, 560};
-constexpr float kItemStep = 150;
-constexpr int kItemRows = 8;
+constexpr float kItemSide = 140;
+constexpr float kItemGap = 10;
 constexpr Vec2 kColorPanelSize{560, 290};
 constexpr float kColorPanelX = 150;
 constexpr float kSideX = 568;
@@ -235,12 +237,17 @@ GameObject& makeDecoration(GameObject& parent) {
   return gem;
 }
 
-GameObject& scrollList(GameObject& panel, std::string contentName, Vec2 viewSize, float contentHeight,
+// A vertical scroll view over a column as tall as the buttons it shows, so
+// every list, long or short, scrolls exactly to its last button. `gap` is
+// the room between buttons, and above the first and below the last.
+GameObject& scrollList(GameObject& panel, std::string contentName, Vec2 viewSize, float gap,
                        Ref<ui::ScrollRect>& field) {
   GameObject& view = ui::createElement(panel, "Scroll", {0, 0}, viewSize);
   view.addComponent<ui::Image>().color = {1, 1, 1, 0};
-  GameObject& content = ui::createElement(view, std::move(contentName), {0, 0.5f * (viewSize.y - contentHeight)},
-                                          {viewSize.x, contentHeight});
+  // Empty, its top edge on the view's; the column grows down from there.
+  GameObject& content = ui::createElement(view, std::move(contentName), {0, 0.5f * viewSize.y}, {viewSize.x, 0});
+  auto& column = content.addComponent<ui::ColumnLayout>();
+  column.spacing = column.padding = gap;
   auto& scroll = view.addComponent<ui::ScrollRect>();
   scroll.content = &content;
   scroll.horizontal = false;
@@ -253,12 +260,10 @@ void buildLists(GameObject& canvas, Manager& m) {
                                       "UI/Designer/CategoryPanel");
   cats.getComponent<ui::Image>()->preserveAspect = false;
   slideInOut(cats, {-800, kCategoryPanelPos.y});
-  const float catHeight = kCategoryStep * Manager::kCategoryCount + 8;
-  GameObject& catContent = scrollList(cats, "catagoryParent", {112, 548}, catHeight, m.catagoryScroll);
+  GameObject& catContent = scrollList(cats, "catagoryParent", {112, 548}, kCategoryGap, m.catagoryScroll);
   m.catagoryParent = &catContent;
-  m.catagoryPrefab = [catHeight](GameObject& parent) -> GameObject& {
-    const int i = parent.childCount();
-    GameObject& b = ui::createElement(parent, "Category", {0, 0.5f * catHeight - 50 - kCategoryStep * i}, {88, 88});
+  m.catagoryPrefab = [](GameObject& parent) -> GameObject& {
+    GameObject& b = ui::createElement(parent, "Category", {0, 0}, {kCategorySide, kCategorySide});
     auto& img = b.addComponent<ui::Image>();
     img.setSprite("UI/Designer/ItemSlot");
     b.addComponent<ui::Button>();
@@ -273,17 +278,15 @@ void buildLists(GameObject& canvas, Manager& m) {
                                        "UI/Designer/ItemPanel");
   items.getComponent<ui::Image>()->preserveAspect = false;
   slideInOut(items, {-900, kItemPanelPos.y});
-  const float itemHeight = kItemStep * kItemRows + 10;
-  GameObject& itemContent = scrollList(items, "shoesItemsParent", {164, 548}, itemHeight, m.itemScroll);
+  GameObject& itemContent = scrollList(items, "shoesItemsParent", {164, 548}, kItemGap, m.itemScroll);
   m.uitweenerCatagory = &items;
   m.shoesItemsParent = &itemContent;
-  m.preefab = [itemHeight](GameObject& parent) -> GameObject& {
-    const int i = parent.childCount();
-    GameObject& b = ui::createElement(parent, "Item", {0, 0.5f * itemHeight - 80 - kItemStep * i}, {140, 140});
+  m.preefab = [](GameObject& parent) -> GameObject& {
+    GameObject& b = ui::createElement(parent, "Item", {0, 0}, {kItemSide, kItemSide});
     auto& img = b.addComponent<ui::Image>();
     img.preserveAspect = true;
     b.addComponent<ui::Button>();
-    ui::createElement(b, "Slot", {0, 0}, {140, 140});
+    ui::createElement(b, "Slot", {0, 0}, {kItemSide, kItemSide});
     GameObject& mark = ui::createElement(b, "Selected", {0, 0}, {146, 146});
     mark.setTag("Selected");
     auto& ring = mark.addComponent<ui::Image>();

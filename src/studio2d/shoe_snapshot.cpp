@@ -1,5 +1,6 @@
-// The designer's snapshot: the shoe photographed once through ShoeCam, then
-// encoded and put in place away from the frame thread (snapshot_ring.h).
+// The designer's snapshot: the shoe photographed once through ShoeCam (its
+// pixels copied back without the frame waiting), then encoded and put in
+// place away from the frame thread (snapshot_ring.h).
 #include <functional>
 #include <memory>
 
@@ -7,7 +8,7 @@
 #include "platform/core/tasks.h"
 #include "platform/core/game_object.h"
 #include "platform/gfx/camera.h"
-#include "platform/gfx/scene_renderer.h"
+#include "platform/gfx/async_readback.h"
 #include "platform/os/log.h"
 #include "platform/os/services.h"
 #include "platform/store/data_folder.h"
@@ -44,26 +45,37 @@ void ShoeDesignManager::SaveShoe() {
     if (Hand) Hand->setActive(false);
   }
   if (!ShoeCam) return;
-  gfx::Image picture = renderCameraToImage(*ShoeCam);
-  const SavePlan plan = planSave(readSaveRing(prefs));
-  const std::string root = dataFolder().root();
-  const std::string fullPath = root + "/" + plan.file;
   saving_ = true;
   Ref<ShoeDesignManager> self = this;
-  runSaveJob(
-      [root, plan, picture = std::move(picture)] { return writeSnapshotFile(root, plan.file, picture); },
-      [self, plan, fullPath](bool ok) {
-        if (ok) {
-          commitSave(preferences(), plan, fullPath);
-          if (preferences().getInt(keys::firstTime) == 0) preferences().setInt(keys::firstTime, 1);
-        }
-        else log::warn("Designer", "the design could not be written to " + plan.file + "; the stored ones are kept");
-        ShoeDesignManager* m = self.get();
-        if (!m) return;
-        m->saving_ = false;
-        if (ok) m->onSaved();
-        else m->onSaveFailed();
-      });
+  // ShoeCam draws in this frame's render step; its picture comes back a frame
+  // or two later, without the frame waiting for the GPU.
+  const ReadbackId photo = requestCameraReadback(*ShoeCam, [self](gfx::Image picture) {
+    // The ring is read when the picture is here: the counters are the ones
+    // the write will move.
+    const SavePlan plan = planSave(readSaveRing(preferences()));
+    const std::string root = dataFolder().root();
+    const std::string fullPath = root + "/" + plan.file;
+    runSaveJob(
+        [root, plan, picture = std::move(picture)] { return writeSnapshotFile(root, plan.file, picture); },
+        [self, plan, fullPath](bool ok) {
+          if (ok) {
+            commitSave(preferences(), plan, fullPath);
+            if (preferences().getInt(keys::firstTime) == 0) preferences().setInt(keys::firstTime, 1);
+          }
+          else log::warn("Designer", "the design could not be written to " + plan.file + "; the stored ones are kept");
+          ShoeDesignManager* m = self.get();
+          if (!m) return;
+          m->saving_ = false;
+          if (ok) m->onSaved();
+          else m->onSaveFailed();
+        });
+  });
+  if (!photo) {
+    // Nothing draws in this run, so no picture will come.
+    log::warn("Designer", "the shoe cannot be photographed here; nothing was saved");
+    saving_ = false;
+    onSaveFailed();
+  }
 }
 
 void ShoeDesignManager::onSaved() {

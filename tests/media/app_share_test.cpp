@@ -136,7 +136,7 @@ TEST_F(AppShareTest, WithoutAPictureTheCapturedFileIsSharedOnceItExists) {
   AppShare& share = sharer();
   share.ShareScreenshotWithText(nullptr);
   EXPECT_TRUE(shareRequests().empty());
-  frames(4);
+  ASSERT_TRUE(requestsReach(1));
   ASSERT_EQ(shareRequests().size(), 1u);
   EXPECT_EQ(nameOf(shareRequests()[0]), "screenshot.png");
   EXPECT_TRUE(folder_.exists("screenshot.png"));

@@ -14,7 +14,9 @@
 //     frames N               exactly N frames run
 //     wait-tasks             frames run until every background task has
 //                            completed (platform/core/tasks.h), such as a
-//                            share's file writes, and every picture shot
+//                            share's file writes, every picture asked of
+//                            the GPU has come back (platform/gfx/
+//                            async_readback.h) and every picture shot
 //                            (platform/gfx/picture_shot.h) has been drawn;
 //                            a failure after 30 s of real time
 //   Pointer (screen pixels from the bottom-left corner, platform/ui/screen.h)

@@ -16,6 +16,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/tasks.h"
 #include "platform/gfx/picture_shot.h"
+#include "platform/gfx/async_readback.h"
 #include "platform/gfx/screenshot.h"
 #include "platform/os/services.h"
 #include "platform/os/share_sheet.h"
@@ -43,7 +44,7 @@ constexpr double kTaskSeconds = 30;
 
 // What wait-tasks waits for: background tasks, and picture shots, whose GPU
 // steps come between their tasks.
-std::size_t backgroundWork() { return pendingTaskCount() + runningShotCount(); }
+std::size_t backgroundWork() { return pendingTaskCount() + runningShotCount() + pendingReadbackCount(); }
 
 // The keys of a chord such as "ctrl+shift+z", modifiers first. A lone "+"
 // (or a name ending in one, "keypad +") is a key of its own.
@@ -187,6 +188,8 @@ class Runner {
     return p;
   }
 
+  // Background tasks, and pictures on their way back from the GPU (they
+  // become tasks a frame later).
   // Runs an instant command, or prepares one that takes frames (true).
   bool begin(const ScriptCommand& c) {
     switch (c.kind) {

@@ -109,6 +109,13 @@ std::string FrameStats::json() const {
     out += buf;
   }
   out += worst.empty() ? "],\n" : "\n  ],\n";
+  // Every frame's own share, so a tool can look at the frames of one event.
+  out += "  \"own_share_by_frame\": [";
+  for (std::size_t i = 0; i < column.size(); ++i) {
+    std::snprintf(buf, sizeof buf, "%s%.3f", i ? "," : "", column[i]);
+    out += buf;
+  }
+  out += "],\n";
   std::snprintf(buf, sizeof buf, "  \"first_frame_end_unix_s\": %.6f,\n", firstFrameEndUnixSeconds_);
   out += buf;
   out += "  \"peak_resident_bytes\": " + std::to_string(peakResidentBytes()) + "\n}\n";

@@ -5,7 +5,8 @@
 // split into "render_submission" and "gl_wait", and of whole frames
 // ("frame"); our own share of each frame ("own_share": every step except the
 // GL wait) with the index and heaviest step of the worst frame; the worst
-// frames themselves ("worst_frames", heaviest first); the wall-clock time the
+// frames themselves ("worst_frames", heaviest first); the own share of every
+// frame in order ("own_share_by_frame"); the wall-clock time the
 // first frame was finished ("first_frame_end_unix_s", so a launcher can tell
 // how long the first picture took from its start); and the peak resident
 // memory.

@@ -12,12 +12,35 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/os/log.h"
 
 namespace vl {
 namespace {
+
+// A worker yields to the frame thread. Woken with a long job (a PNG to
+// encode) it would otherwise take the core of the thread that woke it, and
+// on a busy machine the frame that started the job lost milliseconds inside
+// the call that started it. A batch thread never preempts anyone when it
+// wakes, and at a background nice level it gets the smaller share of a
+// core it has to share.
+void runBelowTheFrameThread() {
+#if defined(__linux__)
+  const sched_param none{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+  constexpr int kBackgroundNice = 10;  // what Android calls a background thread
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBackgroundNice);
+#endif
+}
 
 constexpr std::string_view kTag = "Tasks";
 
@@ -82,6 +105,7 @@ struct TaskPool::State {
   std::vector<std::jthread> threads;
 
   void workerLoop() {
+    runBelowTheFrameThread();
     std::unique_lock lock(mutex);
     for (;;) {
       wake.wait(lock, [&] { return stopping || !spreads.empty() || !queue.empty(); });

@@ -28,7 +28,9 @@
 //
 // The pool has a fixed size set from the hardware when the engine starts
 // (one worker fewer than the cores, 1 to 7 of them: a phone has few cores,
-// and the frame thread and the GPU driver need theirs). With no engine
+// and the frame thread and the GPU driver need theirs). Workers run at a
+// lower priority than the frame thread, so a job that starts never takes the
+// frame thread's core away on a busy machine. With no engine
 // (tools, some tests) parallelFor runs on the caller alone, and starting a
 // task is a programmer error.
 //

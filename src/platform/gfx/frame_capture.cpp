@@ -21,20 +21,6 @@ void FrameCaptures::serve(gfx::Renderer& r) {
     for (std::size_t i = 0; i + 1 < waiting.size(); ++i) waiting[i](shot);
     waiting.back()(std::move(shot));
   }
-  if (!rawCaptures.empty()) {
-    auto waiting = std::move(rawCaptures);
-    rawCaptures.clear();
-    // Bottom row first: the game area starts at its own distance from the
-    // bottom edge.
-    gfx::Image shot = r.readScreen(false);
-    if (screen().letterboxed() && shot.width == screen().width && shot.height == screen().height) {
-      const Vec4 a = screen().gameArea();
-      shot = gfx::cropImage(shot, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(a.z),
-                            static_cast<int>(a.w));
-    }
-    for (std::size_t i = 0; i + 1 < waiting.size(); ++i) waiting[i](shot);
-    waiting.back()(std::move(shot));
-  }
   if (!shots.empty()) {
     const gfx::Image shot = r.readScreen();
     auto waiting = std::move(shots);
@@ -57,10 +43,6 @@ bool screenshotPending() { return !render::sceneRenderer().captures.shots.empty(
 
 void requestScreenCapture(std::function<void(gfx::Image)> done) {
   render::sceneRenderer().captures.captures.push_back(std::move(done));
-}
-
-void requestRawScreenCapture(std::function<void(gfx::Image)> done) {
-  render::sceneRenderer().captures.rawCaptures.push_back(std::move(done));
 }
 
 }  // namespace vl

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/model_instance.h"
@@ -67,13 +68,18 @@ float groupAlphaAbove(const GameObject& o) {
 const gfx::RenderTarget* CameraTargets::of(const Camera& cam) {
   if (cam.targetWidth <= 0 || cam.targetHeight <= 0) return nullptr;
   std::erase_if(list, [](const Target& t) { return !t.camera; });
+  auto make = [this, &cam] {
+    const auto started = std::chrono::steady_clock::now();
+    gfx::RenderTarget t = gfx::RenderTarget::load(cam.targetWidth, cam.targetHeight);
+    makingMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return t;
+  };
   for (auto& t : list)
     if (t.camera.get() == &cam) {
-      if (t.target.width() != cam.targetWidth || t.target.height() != cam.targetHeight)
-        t.target = gfx::RenderTarget::load(cam.targetWidth, cam.targetHeight);
+      if (t.target.width() != cam.targetWidth || t.target.height() != cam.targetHeight) t.target = make();
       return t.target.isValid() ? &t.target : nullptr;
     }
-  list.push_back({Ref<Camera>(const_cast<Camera*>(&cam)), gfx::RenderTarget::load(cam.targetWidth, cam.targetHeight)});
+  list.push_back({Ref<Camera>(const_cast<Camera*>(&cam)), make()});
   return list.back().target.isValid() ? &list.back().target : nullptr;
 }
 
@@ -84,6 +90,8 @@ void renderFrame() {
   gfx::Renderer* r = s.renderer;
   if (!r) return;
   const auto started = std::chrono::steady_clock::now();
+  // Copies issued in earlier frames whose fences have passed go to workers.
+  double readbackGl = pollReadbacks(s);
   r->beginFrame({screen().width, screen().height});
   std::vector<Camera*> cams;
   for (Scene* sc : {&engine().persistentScene(), &engine().activeScene()})
@@ -103,14 +111,18 @@ void renderFrame() {
   for (Camera* c : cams) drawCamera(s, *c);
   drawUi(s);
   const double shotReadMs = advancePictureShots(*r);
+  readbackGl += issueReadbacks(s);
   s.captures.serve(*r);
   s.text.endFrame();
   const gfx::FrameStats fs = r->endFrame(s.present);
   // Our share is the whole pass (walking the scenes, sorting, laying out,
   // recording, the screenshot's encoding) less what GL itself took.
   const double whole = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  // The read-back is inside waitMs: gfx::Renderer books it as GL wait.
-  const double gl = fs.driverMs + fs.waitMs + shotReadMs;
+  // The read-back is inside waitMs: gfx::Renderer books it as GL wait. The
+  // pixel buffers' copy and map calls are GL's too (the read-backs' and the
+  // picture shots'), and so is making a camera's target (the driver
+  // allocating its memory).
+  const double gl = fs.driverMs + fs.waitMs + readbackGl + shotReadMs + std::exchange(s.targets.makingMs, 0.0);
   renderTimings().submission += std::max(0.0, whole - gl);
   renderTimings().glWait += gl;
 }
@@ -127,6 +139,7 @@ HookId installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Contex
 void releaseSceneRenderer() {
   render::SceneRenderer& s = render::sceneRenderer();
   render::releasePictureShots();
+  render::releaseReadbacks(s.readbacks);
   s.targets.list.clear();
   s.text.clear();
   s.renderer = nullptr;
@@ -138,25 +151,6 @@ void releaseGpuCopies() {
   releasePictures();
   releaseMeshes();
   releaseModels();
-}
-
-gfx::Image renderCameraToImage(Camera& cam) {
-  render::SceneRenderer& s = render::sceneRenderer();
-  if (!s.renderer) return {};
-  const bool hadTarget = cam.targetWidth > 0;
-  if (!hadTarget) {
-    const Vec4 area = screen().gameArea();
-    cam.targetWidth = std::max(1, int(area.z));
-    cam.targetHeight = std::max(1, int(area.w));
-  }
-  const gfx::RenderTarget* t = s.targets.of(cam);
-  gfx::Image img;
-  if (t) {
-    render::drawCamera(s, cam);
-    img = s.renderer->readPixels(*t);
-  }
-  if (!hadTarget) cam.targetWidth = cam.targetHeight = 0;
-  return img;
 }
 
 }  // namespace vl

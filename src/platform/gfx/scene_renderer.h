@@ -12,9 +12,9 @@
 // described in platform/gfx/layering.h.
 //
 // Off-screen cameras (targetWidth > 0) keep their target across frames; a
-// RawImage whose sourceCamera names such a camera shows it.
-// `renderCameraToImage` draws one camera at once and reads its picture back
-// (a design photographed for saving).
+// RawImage whose sourceCamera names such a camera shows it. A camera's
+// picture as pixels (a design photographed for saving) comes through
+// platform/gfx/async_readback.h, a frame or two later.
 //
 // Depends on the gfx layer, which needs the GL context current on the frame
 // thread. PlatformSystems (platform/os/platform_systems.h) installs it after
@@ -41,9 +41,5 @@ void releaseSceneRenderer();
 // fonts, the pictures' textures, the meshes and the models. Called once the
 // scenes are gone and before the renderer and its context go.
 void releaseGpuCopies();
-
-// Draws `camera` now into its target (made at its target size, or the screen
-// size when it has none) and returns the picture, rows top-down.
-gfx::Image renderCameraToImage(Camera& camera);
 
 }  // namespace vl

@@ -11,6 +11,8 @@
 //   ui_graphics.cpp       the draw function of each UI graphic type
 //   scene_text_cache.cpp  fonts by resource path and laid-out texts
 //   frame_capture.cpp     screenshots and captures after the frame is drawn
+//   async_readback.cpp    pictures copied back through pixel buffers, handed
+//                         over in a later frame
 //
 // A component is drawn by the function its exact type registered in the
 // world's or the UI's table (registerWorldGraphics, registerUiGraphics), so
@@ -30,6 +32,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/gfx/async_readback_internal.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/layering.h"
@@ -131,6 +134,9 @@ struct CameraTargets {
     gfx::RenderTarget target;
   };
   std::vector<Target> list;
+  // Milliseconds the driver spent making targets since the frame began: its
+  // allocation of their memory, booked as GL's time like a texture upload.
+  double makingMs = 0;
   // The camera's target at its current size; null when it draws to the screen.
   const gfx::RenderTarget* of(const Camera& camera);
 };
@@ -143,7 +149,6 @@ struct FrameCaptures {
   };
   std::vector<Shot> shots;
   std::vector<std::function<void(gfx::Image)>> captures;
-  std::vector<std::function<void(gfx::Image)>> rawCaptures;  // bottom row first
 
   // Reads the screen back for everything asked (before the frame is shown).
   void serve(gfx::Renderer& renderer);
@@ -249,6 +254,7 @@ struct SceneRenderer {
   TextCache text;
   CameraTargets targets;
   FrameCaptures captures;
+  Readbacks readbacks;
   WorldPass world;
   UiPass ui;
 

@@ -16,11 +16,8 @@ bool screenshotPending();
 // window only the game area, without the bars), handed to `done`
 // once the current frame has been drawn, in the same frame. Without a
 // renderer (unit tests without a GL context) no frame is drawn and `done`
-// never runs.
+// never runs. This frame waits for the picture: what a player triggers
+// reads the screen through platform/gfx/async_readback.h instead.
 void requestScreenCapture(std::function<void(gfx::Image)> done);
-// The same with the rows as GL gives them, bottom row first: turning a
-// 1280 x 720 picture over costs the frame a millisecond or two, so a caller
-// that works on it in the background (gfx::flipVertically) does it there.
-void requestRawScreenCapture(std::function<void(gfx::Image)> done);
 
 }  // namespace vl
