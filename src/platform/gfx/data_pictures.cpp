@@ -41,7 +41,8 @@ gfx::Image readPicture(const DataFolder& folder, const std::string& rel) {
 
 }  // namespace
 
-void decodeDataPictures(Component& owner, std::span<const std::string> paths, DataPictureReady onEach) {
+void decodeDataPictures(Component& owner, std::span<const std::string> paths, DataPictureReady onEach,
+                        DataPicturePrepare prepare) {
   if (paths.empty()) return;
   auto order = std::make_shared<InListOrder>();
   order->ready.resize(paths.size());
@@ -49,7 +50,11 @@ void decodeDataPictures(Component& owner, std::span<const std::string> paths, Da
   const DataFolder folder = dataFolder();
   for (std::size_t i = 0; i < paths.size(); ++i) {
     runTask(
-        owner, [folder, rel = paths[i]] { return readPicture(folder, rel); },
+        owner,
+        [folder, rel = paths[i], prepare] {
+          gfx::Image image = readPicture(folder, rel);
+          return prepare && image.isValid() ? prepare(std::move(image)) : image;
+        },
         [order, i, name = std::filesystem::path(paths[i]).stem().string()](gfx::Image image) {
           EditablePicture picture = makeEditablePicture(std::move(image), name);
           // The upload belongs to this frame step, not to the first draw.

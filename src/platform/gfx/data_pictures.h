@@ -19,11 +19,16 @@
 // that is missing, refused (a path that leaves the folder) or no picture
 // comes as an empty picture (isValid() false) in its turn, with a log line.
 // Nothing comes after `owner` is gone or its scene has ended.
+//
+// `prepare`, when given, runs on the worker on each decoded picture before
+// it becomes a texture (a scene that shows a part of each, such as
+// gfx::frameToContent, pays for that off the frame thread too).
 #include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
 
+#include "platform/gfx/image.h"
 #include "platform/gfx/picture.h"
 
 namespace vl {
@@ -31,7 +36,9 @@ namespace vl {
 class Component;
 
 using DataPictureReady = std::function<void(std::size_t index, const EditablePicture& picture)>;
+using DataPicturePrepare = std::function<gfx::Image(gfx::Image decoded)>;
 
-void decodeDataPictures(Component& owner, std::span<const std::string> paths, DataPictureReady onEach);
+void decodeDataPictures(Component& owner, std::span<const std::string> paths, DataPictureReady onEach,
+                        DataPicturePrepare prepare = {});
 
 }  // namespace vl

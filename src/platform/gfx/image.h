@@ -66,6 +66,11 @@ Image imageFromRowsBottomUp(int width, int height, std::span<const uint8_t> rgba
 void flipVertically(Image& image);
 // A copy of a rectangle (top-down coordinates), clipped to the picture.
 Image cropImage(const Image& image, int x, int y, int width, int height);
+// A square picture framed round what is drawn (the pixels not fully
+// transparent): their bounds centred, with `margin` of the square's side
+// left free at the wider edge, the square's parts beyond the picture
+// transparent. A picture with nothing drawn comes back as it is.
+Image frameToContent(const Image& image, float margin);
 
 // PNG, and JPEG (pictures embedded in models) through stb_image. Any PNG
 // colour type or bit depth becomes RGBA8. `what` names the source in logs.
