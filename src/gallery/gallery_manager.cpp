@@ -44,9 +44,9 @@ constexpr float kFrameMargin = 0.92f;  // the sphere is wider than any one view 
 // A saved picture is the designer's whole snapshot, the shoe somewhere in
 // it: its tile shows the shoe, framed with this share of the side free.
 constexpr float kPictureMargin = 0.08f;
-// A shared 3D design: one 1024 x 1024 tile, drawn in a later frame and read
-// back without waiting, so the tap's frame stays light.
-constexpr ShotSize kSharePicture{1024, 1024, 1, 1024};
+// A shared 3D design: 1024 x 1024 in four tiles, one drawn a frame after the
+// tap and read back without waiting, so no frame copies more than 1 MiB.
+constexpr ShotSize kSharePicture{1024, 1024, 1, 512};
 
 // The shoe's bounds in the space of `root`.
 gfx::Bounds boundsIn(GameObject& root, GameObject& shoe) {
