@@ -121,7 +121,6 @@ void GalleryManager::start() {
   layOut();
 
   decodeNextPicture();
-
 }
 
 // One picture at a time: each arrives (and its texture goes up) in a frame
@@ -140,7 +139,7 @@ void GalleryManager::decodeNextPicture() {
       log::warn(kTag, pictures_[i].file + " is not a picture; its tile stays empty");
     }
     decodeNextPicture();
-  }, [](gfx::Image decoded) { return gfx::frameToContent(decoded, kPictureMargin); });
+  }, [](const gfx::Image& decoded) { return gfx::frameToContent(decoded, kPictureMargin); });
 }
 
 // --- Layout -----------------------------------------------------------------------
@@ -380,7 +379,7 @@ void GalleryManager::Share(const std::string& item) {
     return;
   }
   if (shotRunning(shareShot_)) return;  // the last tap's picture is still on its way
-  const ShotView view = squareView(*viewer, meshBoundsBelow(*t->shoe));
+  const ShotView view = squareViewOfMeshes(*viewer, *t->shoe);
   shareShot_ = startMeshShot(*t->shoe, view, kSharePicture, [sharer = Sharer](gfx::Image picture) {
     if (sharer && picture.isValid()) sharer->ShareScreenshotWithText(&picture);
   });
