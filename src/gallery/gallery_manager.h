@@ -9,7 +9,8 @@
 //             by the shared shoe assembly on `ShoeStage` and photographed by
 //             its own camera into a render target the tile shows
 //   "p" + k   the picture "SavedShoes/k.png" (the file's stem), decoded in
-//             the background (platform/gfx/data_pictures.h)
+//             the background (platform/gfx/data_pictures.h) and framed to
+//             the shoe there: the designer's snapshot leaves it low and small
 // each with an "Export" and a "Share" button (operations `Export` and
 // `Share`, argument the tile's name). With nothing stored, `EmptyState`
 // shows instead.
