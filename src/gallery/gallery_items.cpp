@@ -28,15 +28,4 @@ std::vector<StoredDesign> designsNewestFirst(std::vector<StoredDesign> designs) 
   return designs;
 }
 
-std::string exportedDesignName(int storeIndex) { return "Vorlanto 3D design " + std::to_string(storeIndex + 1) + ".png"; }
-
-std::string exportedPictureName(const std::string& file) {
-  std::string stem = file.substr(file.find_last_of('/') + 1);
-  if (stem.size() > 4 && stem.ends_with(".png")) stem.resize(stem.size() - 4);
-  const bool number = !stem.empty() && stem.size() < 9 && std::all_of(stem.begin(), stem.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
-  return "Vorlanto 2D design " + (number ? std::to_string(std::stoi(stem) + 1) : stem) + ".png";
-}
-
 }  // namespace vl

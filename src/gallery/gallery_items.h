@@ -30,10 +30,4 @@ std::vector<std::string> picturesNewestFirst(std::span<const std::string> files,
 // The designs as loadStoredDesigns gives them (index order), newest first.
 std::vector<StoredDesign> designsNewestFirst(std::vector<StoredDesign> designs);
 
-// The name an exported item gets in the player's Pictures folder:
-// "Vorlanto 3D design 2.png" for store index 1, "Vorlanto 2D design 4.png"
-// for "SavedShoes/3.png" (numbers counted from 1, as a player counts).
-std::string exportedDesignName(int storeIndex);
-std::string exportedPictureName(const std::string& file);
-
 }  // namespace vl

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gallery/gallery_export.h"
 #include "gallery/gallery_items.h"
 #include "gallery/thumbnail_turn.h"
 #include "media/app_share.h"
+#include "media/design_export.h"
+#include "media/export_button.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/data_pictures.h"
-#include "platform/gfx/scene_renderer.h"
+#include "platform/gfx/picture_shot.h"
 #include "platform/input/input.h"
 #include "platform/os/log.h"
 #include "platform/os/services.h"
@@ -40,6 +41,12 @@ constexpr float kShoeYaw = 120;
 constexpr float kCameraPitch = 14;
 constexpr float kCameraFov = 24;
 constexpr float kFrameMargin = 0.92f;  // the sphere is wider than any one view of the shoe
+// A saved picture is the designer's whole snapshot, the shoe somewhere in
+// it: its tile shows the shoe, framed with this share of the side free.
+constexpr float kPictureMargin = 0.08f;
+// A shared 3D design: 1024 x 1024 in four tiles, one drawn a frame after the
+// tap and read back without waiting, so no frame copies more than 1 MiB.
+constexpr ShotSize kSharePicture{1024, 1024, 1, 512};
 
 // The shoe's bounds in the space of `root`.
 gfx::Bounds boundsIn(GameObject& root, GameObject& shoe) {
@@ -96,6 +103,8 @@ void GalleryManager::awake() {
   bind("HideStatus", [this] { setStatus(""); });
 }
 
+void GalleryManager::onDestroy() { cancelShot(shareShot_); }
+
 void GalleryManager::start() {
   for (StoredDesign& d : designsNewestFirst(loadStoredDesigns(preferences()))) {
     DesignTile t;
@@ -112,18 +121,6 @@ void GalleryManager::start() {
   layOut();
 
   decodeNextPicture();
-
-  if (ShoeStage) {
-    GameObject& photo = ShoeStage->createChild("PhotoCamera");
-    auto& cam = photo.addComponent<Camera>();
-    cam.fieldOfView = kCameraFov;
-    cam.nearClip = 0.05f;
-    cam.farClip = 20;
-    cam.clearColor = Color::clear();  // an exported shoe stands on nothing
-    cam.targetWidth = cam.targetHeight = kExportSide;
-    cam.setEnabled(false);
-    photoCamera_ = &photo;
-  }
 }
 
 // One picture at a time: each arrives (and its texture goes up) in a frame
@@ -142,7 +139,7 @@ void GalleryManager::decodeNextPicture() {
       log::warn(kTag, pictures_[i].file + " is not a picture; its tile stays empty");
     }
     decodeNextPicture();
-  });
+  }, 0, [](const gfx::Image& decoded) { return gfx::frameToContent(decoded, kPictureMargin); });
 }
 
 // --- Layout -----------------------------------------------------------------------
@@ -266,6 +263,7 @@ void GalleryManager::turned(const std::string& item) {
 
 void GalleryManager::update() {
   if (input().keyPressed("back")) Back();
+  followExport();
 }
 
 void GalleryManager::lateUpdate() {
@@ -321,40 +319,46 @@ void GalleryManager::setExportable(const Ref<GameObject>& tile, bool on) {
     if (auto* button = b->getComponent<ui::Button>()) button->interactable = on;
 }
 
+// The export runs on its own (media/design_export.h); the line follows it
+// while it runs and says how it went, as a studio's Export button does.
+void GalleryManager::followExport() {
+  if (exportingItem_.empty()) return;
+  const ExportStatus& st = exportStatus();
+  if (st.running()) {
+    setStatus("Exporting " + exportPercent(st), true);
+    return;
+  }
+  if (DesignTile* t = findDesign(exportingItem_)) setExportable(t->tile, true);
+  if (PictureTile* t = findPicture(exportingItem_)) setExportable(t->tile, true);
+  exportingItem_.clear();
+  setStatus(exportOutcome(st));
+}
+
 void GalleryManager::Export(const std::string& item) {
   click();
+  // One export at a time, in the whole game: a tap meanwhile changes nothing.
+  if (exportStatus().running()) return;
+  Ref<GameObject> tile;
   if (DesignTile* t = findDesign(item)) {
-    if (t->exporting) return;
-    gfx::Image picture = photograph(*t);
-    if (!picture.isValid()) return;
-    t->exporting = true;
-    setExportable(t->tile, false);
-    setStatus("Saving a picture...", true);
-    exportRenderedDesign(*this, std::move(picture), exportedDesignName(t->design.number),
-                         [this, item](const std::string& path) {
-                           if (DesignTile* done = findDesign(item)) {
-                             done->exporting = false;
-                             setExportable(done->tile, true);
-                           }
-                           setStatus(path.empty() ? "The picture could not be saved" : "Saved in Pictures");
-                         });
+    auto* viewer = t->camera ? t->camera->getComponent<Camera>() : nullptr;
+    if (!t->shoe || !viewer) {
+      log::warn(kTag, "design " + std::to_string(t->design.number) + " is not on the stage yet; no export");
+      return;
+    }
+    // Seen as its thumbnail sees it, turned as the player left it.
+    exportShoe3D(*t->shoe, *viewer);
+    tile = t->tile;
+  } else if (PictureTile* t = findPicture(item)) {
+    exportPictureFile(dataFolder().pathOf(t->file));
+    tile = t->tile;
+  } else {
+    log::warn(kTag, "no tile '" + item + "' to export");
     return;
   }
-  if (PictureTile* t = findPicture(item)) {
-    if (t->exporting) return;
-    t->exporting = true;
-    setExportable(t->tile, false);
-    setStatus("Saving a picture...", true);
-    exportSavedPicture(*this, t->file, exportedPictureName(t->file), [this, item](const std::string& path) {
-      if (PictureTile* done = findPicture(item)) {
-        done->exporting = false;
-        setExportable(done->tile, true);
-      }
-      setStatus(path.empty() ? "The picture could not be saved" : "Saved in Pictures");
-    });
-    return;
-  }
-  log::warn(kTag, "no tile '" + item + "' to export");
+  // A start that failed at once is reported by the next update as well.
+  exportingItem_ = item;
+  setExportable(tile, false);
+  followExport();
 }
 
 void GalleryManager::Share(const std::string& item) {
@@ -369,21 +373,16 @@ void GalleryManager::Share(const std::string& item) {
     log::warn(kTag, "no tile '" + item + "' to share");
     return;
   }
-  const gfx::Image picture = photograph(*t);
-  if (picture.isValid()) Sharer->ShareScreenshotWithText(&picture);
-}
-
-gfx::Image GalleryManager::photograph(const DesignTile& t) {
-  auto* photo = photoCamera_ ? photoCamera_->getComponent<Camera>() : nullptr;
-  if (!t.shoe || !t.camera || !photo) {
-    log::warn(kTag, "design " + std::to_string(t.design.number) + " is not on the stage yet; no picture");
-    return {};
+  auto* viewer = t->camera ? t->camera->getComponent<Camera>() : nullptr;
+  if (!t->shoe || !viewer) {
+    log::warn(kTag, "design " + std::to_string(t->design.number) + " is not on the stage yet; no picture");
+    return;
   }
-  // The picture sees the shoe as its thumbnail does, turned as the player left it.
-  photoCamera_->transform().setPosition(t.camera->transform().position());
-  photoCamera_->transform().setRotation(t.camera->transform().rotation());
-  photo->renderOnly = t.shoe;
-  return renderCameraToImage(*photo);
+  if (shotRunning(shareShot_)) return;  // the last tap's picture is still on its way
+  const ShotView view = squareViewOfMeshes(*viewer, *t->shoe);
+  shareShot_ = startMeshShot(*t->shoe, view, kSharePicture, [sharer = Sharer](gfx::Image picture) {
+    if (sharer && picture.isValid()) sharer->ShareScreenshotWithText(&picture);
+  });
 }
 
 void GalleryManager::Back() {

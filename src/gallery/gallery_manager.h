@@ -9,7 +9,8 @@
 //             by the shared shoe assembly on `ShoeStage` and photographed by
 //             its own camera into a render target the tile shows
 //   "p" + k   the picture "SavedShoes/k.png" (the file's stem), decoded in
-//             the background (platform/gfx/data_pictures.h)
+//             the background (platform/gfx/data_pictures.h) and framed to
+//             the shoe there: the designer's snapshot leaves it low and small
 // each with an "Export" and a "Share" button (operations `Export` and
 // `Share`, argument the tile's name). With nothing stored, `EmptyState`
 // shows instead.
@@ -20,11 +21,15 @@
 // across a thumbnail turns that shoe, thumbnail_turn.h). Pictures arrive as
 // their decoding ends, one after another.
 //
-// Export (gallery_export.h) writes the item into the player's Pictures
-// folder in the background; `Status` says it is under way and then, for a
-// few seconds, how it went. Share goes through the scene's AppShare (media/app_share.h): a saved
-// picture is shared as its own file with the image text, a 3D design as a
-// picture of the shoe in "screenshot.png" with the quote and the store link.
+// Export is the design export (media/design_export.h): a 3D design as its
+// thumbnail sees it, turned as the player left it, a saved picture scaled
+// up, each 2048 x 2048 on a clear background in the player's Pictures
+// folder; `Status` counts the progress and then, for a few seconds, says how
+// it went. Share goes through the scene's AppShare (media/app_share.h): a
+// saved picture is shared as its own file with the image text, a 3D design
+// as a picture of the shoe in "screenshot.png" with the quote and the store
+// link, drawn as a picture shot (platform/gfx/picture_shot.h) in the frames
+// after the tap.
 //
 // Nothing here writes the preference store or changes a saved file. The
 // back button (`Back`) and the phone's back key lead home; while the share
@@ -37,6 +42,7 @@
 #include "platform/gfx/image.h"
 #include "platform/core/ref.h"
 #include "platform/gfx/picture.h"
+#include "platform/gfx/picture_shot.h"
 #include "platform/gfx/render_components.h"
 #include "studio3d/stored_design.h"
 
@@ -66,10 +72,8 @@ class GalleryManager : public Component {
   static constexpr float kColumnStep = 285, kRowStep = 320;
   static constexpr float kHeadingHeight = 64;
   static constexpr float kThumbSide = 210;
-  // Thumbnail render targets, pixels; exports of 3D designs are photographed
-  // at kExportSide.
+  // Thumbnail render targets, pixels.
   static constexpr int kThumbPixels = 256;
-  static constexpr int kExportSide = 1024;
   // Degrees of turn per canvas unit of a sideways drag.
   static constexpr float kTurnPerUnit = 0.6f;
   // How long the line after an export stays.
@@ -79,6 +83,7 @@ class GalleryManager : public Component {
   void start() override;
   void update() override;
   void lateUpdate() override;
+  void onDestroy() override;
 
   void Export(const std::string& item);
   void Share(const std::string& item);
@@ -94,12 +99,10 @@ class GalleryManager : public Component {
     bool built = false;
     bool redraw = false;   // draw in this frame
     bool drawing = false;  // its camera is on for this frame
-    bool exporting = false;
   };
   struct PictureTile {
     std::string file;  // "SavedShoes/3.png"
     Ref<GameObject> tile, thumb;
-    bool exporting = false;
   };
 
   void layOut();
@@ -108,8 +111,7 @@ class GalleryManager : public Component {
   void buildShoe(DesignTile& t, int slot);
   DesignTile* findDesign(const std::string& item);
   PictureTile* findPicture(const std::string& item);
-  // The design's shoe drawn now, at kExportSide, on a clear background.
-  gfx::Image photograph(const DesignTile& t);
+  void followExport();
   // The line shows until the next one, or kStatusSeconds unless `lasting`.
   void setStatus(const std::string& line, bool lasting = false);
   void setExportable(const Ref<GameObject>& tile, bool on);
@@ -119,7 +121,8 @@ class GalleryManager : public Component {
   std::vector<PictureTile> pictures_;
   std::size_t nextToBuild_ = 0;
   std::size_t nextToDecode_ = 0;
-  Ref<GameObject> photoCamera_;
+  std::string exportingItem_;  // the tile whose export the line follows
+  ShotId shareShot_;
 };
 
 }  // namespace vl

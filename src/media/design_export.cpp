@@ -125,7 +125,7 @@ std::string exportFileName(std::chrono::system_clock::time_point time) {
 bool exportShoe3D(GameObject& shoeRoot, const Camera& viewer) {
   const std::uint64_t run = begin();
   if (run == 0) return false;
-  const ShotView view = squareView(viewer, meshBoundsBelow(shoeRoot));
+  const ShotView view = squareViewOfMeshes(viewer, shoeRoot);
   // Four shaded samples a pixel: 4096 x 4096 in 64 tiles, averaged 2 x 2.
   return started(startMeshShot(shoeRoot, view, {kExportSide, kExportSide, 2, kTileSide}, whenDrawn(run)));
 }

@@ -16,6 +16,16 @@ constexpr Color kStatusColor{0.42f, 0.20f, 0.58f, 1};
 constexpr float kInset = 8;
 }  // namespace
 
+std::string exportPercent(const ExportStatus& status) {
+  return std::to_string(int(std::floor(std::clamp(status.progress, 0.0f, 1.0f) * 100))) + "%";
+}
+
+std::string exportOutcome(const ExportStatus& status) {
+  if (status.stage == ExportStage::saved) return "Saved to Pictures";
+  if (status.stage == ExportStage::failed) return status.failure;
+  return {};
+}
+
 ExportButton::ExportButton() { bind("Export", [this] { Export(); }); }
 
 void ExportButton::Export() {
@@ -39,11 +49,11 @@ void ExportButton::update() {
     fill->setActive(running);
     if (RectTransform* r = fill->transform().rect()) r->size.x = fillWidth * std::clamp(st.progress, 0.0f, 1.0f);
   }
-  if (label) label->text = running ? std::to_string(int(std::floor(st.progress * 100))) + "%" : "Export";
+  if (label) label->text = running ? exportPercent(st) : "Export";
   if (!mine_ || reported_ || running) return;
   if (st.stage != ExportStage::saved && st.stage != ExportStage::failed) return;
   reported_ = true;
-  if (statusText) statusText->text = st.stage == ExportStage::saved ? "Saved to Pictures" : st.failure;
+  if (statusText) statusText->text = exportOutcome(st);
   if (statusLine) statusLine->setActive(true);
   invoke("HideExportStatus", kExportStatusSeconds, [this] {
     if (statusLine) statusLine->setActive(false);

@@ -52,6 +52,12 @@ class ExportButton : public Component {
 
 inline constexpr float kExportStatusSeconds = 4;
 
+// The words the button and any other view of an export show: "42%" while
+// it runs, then "Saved to Pictures" or what went wrong (empty before).
+struct ExportStatus;
+std::string exportPercent(const ExportStatus& status);
+std::string exportOutcome(const ExportStatus& status);
+
 // `pos`, `size`: the pill's place and size on `canvas`; the outcome line
 // lies under it.
 ExportButton& addExportButton(GameObject& canvas, Vec2 pos, Vec2 size, std::function<bool()> start,

@@ -53,18 +53,5 @@ TEST(GalleryItems, DesignsComeNewestFirstByStoreIndex) {
   EXPECT_EQ(shown[2].number, 0);
 }
 
-TEST(GalleryItems, ExportNamesCountFromOneAsAPlayerDoes) {
-  EXPECT_EQ(exportedDesignName(0), "Vorlanto 3D design 1.png");
-  EXPECT_EQ(exportedDesignName(5), "Vorlanto 3D design 6.png");
-  const std::pair<const char*, const char*> pictures[] = {
-      {"SavedShoes/0.png", "Vorlanto 2D design 1.png"},
-      {"SavedShoes/8.png", "Vorlanto 2D design 9.png"},
-      {"7.png", "Vorlanto 2D design 8.png"},
-      {"SavedShoes/extra.png", "Vorlanto 2D design extra.png"},
-      {"SavedShoes/99999999999.png", "Vorlanto 2D design 99999999999.png"},  // too long for a number
-  };
-  for (const auto& [file, name] : pictures) EXPECT_EQ(exportedPictureName(file), name) << file;
-}
-
 }  // namespace
 }  // namespace vl

@@ -73,7 +73,8 @@ Decoded readPicture(const DataFolder& folder, const std::string& rel, int maxSid
 
 }  // namespace
 
-void decodeDataPictures(Component& owner, std::span<const std::string> paths, DataPictureReady onEach, int maxSide) {
+void decodeDataPictures(Component& owner, std::span<const std::string> paths, DataPictureReady onEach, int maxSide,
+                        DataPicturePrepare prepare) {
   if (paths.empty()) return;
   auto order = std::make_shared<InListOrder>();
   order->ready.resize(paths.size());
@@ -82,7 +83,12 @@ void decodeDataPictures(Component& owner, std::span<const std::string> paths, Da
   const DataFolder folder = dataFolder();
   for (std::size_t i = 0; i < paths.size(); ++i) {
     runTask(
-        owner, [folder, rel = paths[i], maxSide] { return readPicture(folder, rel, maxSide); },
+        owner,
+        [folder, rel = paths[i], maxSide, prepare] {
+          Decoded decoded = readPicture(folder, rel, maxSide);
+          if (prepare && decoded.image.isValid()) decoded.image = prepare(std::move(decoded.image));
+          return decoded;
+        },
         [order, i, name = std::filesystem::path(paths[i]).stem().string()](Decoded decoded) {
           order->arrive(i, makeEditablePicture(std::move(decoded.image), name), decoded.stamp);
         });

@@ -26,11 +26,16 @@
 // `stamp` is the stamp (platform/store/data_folder.h) of the very version of
 // the file that was decoded, so a caller can tell later whether the file on
 // disk is still the picture it shows; an empty stamp for a missing file.
+//
+// `prepare`, when given, runs on the worker on each decoded picture before
+// it becomes a texture (a scene that shows a part of each, such as
+// gfx::frameToContent, pays for that off the frame thread too).
 #include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
 
+#include "platform/gfx/image.h"
 #include "platform/gfx/picture.h"
 #include "platform/store/data_folder.h"
 
@@ -40,8 +45,9 @@ class Component;
 
 using DataPictureReady =
     std::function<void(std::size_t index, const EditablePicture& picture, const FileStamp& stamp)>;
+using DataPicturePrepare = std::function<gfx::Image(gfx::Image decoded)>;
 
 void decodeDataPictures(Component& owner, std::span<const std::string> paths, DataPictureReady onEach,
-                        int maxSide = 0);
+                        int maxSide = 0, DataPicturePrepare prepare = {});
 
 }  // namespace vl

@@ -4,6 +4,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -217,6 +218,33 @@ Image cropImage(const Image& image, int x, int y, int width, int height) {
     std::memcpy(&out.rgba[size_t(row - y0) * size_t(out.width) * 4],
                 &image.rgba[(size_t(row) * size_t(image.width) + size_t(x0)) * 4],
                 size_t(out.width) * 4);
+  }
+  return out;
+}
+
+Image frameToContent(const Image& image, float margin) {
+  if (!image.isValid()) return {};
+  int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* row = &image.rgba[size_t(y) * size_t(image.width) * 4];
+    for (int x = 0; x < image.width; ++x) {
+      if (row[size_t(x) * 4 + 3] == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return image;
+  const int wide = std::max(x1 - x0 + 1, y1 - y0 + 1);
+  const int side = std::max(1, int(std::lround(float(wide) / (1.0f - std::clamp(margin, 0.0f, 0.9f)))));
+  // The square's top-left in the picture's coordinates (may lie outside it).
+  const int left = (x0 + x1 + 1 - side) / 2, top = (y0 + y1 + 1 - side) / 2;
+  Image out = makeImage(side, side);
+  const int fromX = std::max(left, 0), toX = std::min(left + side, image.width);
+  for (int y = std::max(top, 0); y < std::min(top + side, image.height); ++y) {
+    std::memcpy(&out.rgba[(size_t(y - top) * size_t(side) + size_t(fromX - left)) * 4],
+                &image.rgba[(size_t(y) * size_t(image.width) + size_t(fromX)) * 4], size_t(toX - fromX) * 4);
   }
   return out;
 }

@@ -75,6 +75,11 @@ Image cropImage(const Image& image, int x, int y, int width, int height);
 // neither side exceeds `maxSide` by fitToSide.
 Image halveImage(const Image& image);
 Image fitToSide(Image image, int maxSide);
+// A square picture framed round what is drawn (the pixels not fully
+// transparent): their bounds centred, with `margin` of the square's side
+// left free at the wider edge, the square's parts beyond the picture
+// transparent. A picture with nothing drawn comes back as it is.
+Image frameToContent(const Image& image, float margin);
 
 // PNG, and JPEG (pictures embedded in models) through stb_image. Any PNG
 // colour type or bit depth becomes RGBA8. `what` names the source in logs.

@@ -399,38 +399,71 @@ gfx::Bounds meshBoundsBelow(GameObject& root) {
   return b;
 }
 
-ShotView squareView(const Camera& viewer, const gfx::Bounds& bounds, float margin) {
-  ShotView v;
-  v.view = viewer.viewMatrix();
-  if (bounds.isEmpty()) {
-    v.projection = cameraProjection(viewer, 1);
+namespace {
+
+// Fits the square projection to points given in world space one by one.
+class SquareFit {
+ public:
+  SquareFit(const Camera& viewer) : viewer_(viewer) { v_.view = viewer.viewMatrix(); }
+
+  // Eye space looks down -Z: for a perspective view, where the point crosses
+  // the plane one unit ahead.
+  void add(const Vec3& world) {
+    const Vec3 e = Vec3(v_.view * Vec4(world, 1));
+    const float depth = std::max(-e.z, 1e-3f);
+    nearest_ = std::min(nearest_, depth);
+    farthest_ = std::max(farthest_, depth);
+    const float px = viewer_.orthographic ? e.x : e.x / depth, py = viewer_.orthographic ? e.y : e.y / depth;
+    lo_[0] = std::min(lo_[0], px), hi_[0] = std::max(hi_[0], px);
+    lo_[1] = std::min(lo_[1], py), hi_[1] = std::max(hi_[1], py);
+    any_ = true;
+  }
+
+  ShotView view(float margin) const {
+    ShotView v = v_;
+    if (!any_) {
+      v.projection = cameraProjection(viewer_, 1);
+      return v;
+    }
+    const float cx = 0.5f * (lo_[0] + hi_[0]), cy = 0.5f * (lo_[1] + hi_[1]);
+    const float half = 0.5f * std::max(hi_[0] - lo_[0], hi_[1] - lo_[1]) / std::max(1e-3f, 1 - 2 * margin);
+    const float nearClip = std::max(viewer_.nearClip, 0.5f * nearest_), farClip = 2 * farthest_ + 1;
+    if (viewer_.orthographic) {
+      v.projection = glm::ortho(cx - half, cx + half, cy - half, cy + half, nearClip, farClip);
+    } else {
+      v.projection = glm::frustum(nearClip * (cx - half), nearClip * (cx + half), nearClip * (cy - half),
+                                  nearClip * (cy + half), nearClip, farClip);
+    }
     return v;
   }
-  // The bounds' corners in eye space (looking down -Z): for a perspective
-  // view, where they cross the plane one unit ahead.
-  float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
-  float nearest = 1e30f, farthest = 0;
-  for (int i = 0; i < 8; ++i) {
-    const Vec3 corner{(i & 1) ? bounds.max.x : bounds.min.x, (i & 2) ? bounds.max.y : bounds.min.y,
-                      (i & 4) ? bounds.max.z : bounds.min.z};
-    const Vec3 e = Vec3(v.view * Vec4(corner, 1));
-    const float depth = std::max(-e.z, 1e-3f);
-    nearest = std::min(nearest, depth);
-    farthest = std::max(farthest, depth);
-    const float px = viewer.orthographic ? e.x : e.x / depth, py = viewer.orthographic ? e.y : e.y / depth;
-    lo[0] = std::min(lo[0], px), hi[0] = std::max(hi[0], px);
-    lo[1] = std::min(lo[1], py), hi[1] = std::max(hi[1], py);
+
+ private:
+  const Camera& viewer_;
+  ShotView v_;
+  float lo_[2] = {1e30f, 1e30f}, hi_[2] = {-1e30f, -1e30f};
+  float nearest_ = 1e30f, farthest_ = 0;
+  bool any_ = false;
+};
+
+}  // namespace
+
+ShotView squareView(const Camera& viewer, const gfx::Bounds& bounds, float margin) {
+  SquareFit fit(viewer);
+  if (!bounds.isEmpty())
+    for (int i = 0; i < 8; ++i)
+      fit.add({(i & 1) ? bounds.max.x : bounds.min.x, (i & 2) ? bounds.max.y : bounds.min.y,
+               (i & 4) ? bounds.max.z : bounds.min.z});
+  return fit.view(margin);
+}
+
+ShotView squareViewOfMeshes(const Camera& viewer, GameObject& root, float margin) {
+  SquareFit fit(viewer);
+  for (MeshRenderer* m : root.getComponentsInChildren<MeshRenderer>()) {
+    if (!m->enabled() || m->gameObject().destroyPending() || !m->mesh) continue;
+    const Mat4 toWorld = m->transform().localToWorld();
+    for (const glm::vec3& p : m->mesh->data.positions) fit.add(Vec3(toWorld * Vec4(p, 1)));
   }
-  const float cx = 0.5f * (lo[0] + hi[0]), cy = 0.5f * (lo[1] + hi[1]);
-  const float half = 0.5f * std::max(hi[0] - lo[0], hi[1] - lo[1]) / std::max(1e-3f, 1 - 2 * margin);
-  const float nearClip = std::max(viewer.nearClip, 0.5f * nearest), farClip = 2 * farthest + 1;
-  if (viewer.orthographic) {
-    v.projection = glm::ortho(cx - half, cx + half, cy - half, cy + half, nearClip, farClip);
-  } else {
-    v.projection = glm::frustum(nearClip * (cx - half), nearClip * (cx + half), nearClip * (cy - half),
-                                nearClip * (cy + half), nearClip, farClip);
-  }
-  return v;
+  return fit.view(margin);
 }
 
 }  // namespace vl

@@ -83,5 +83,10 @@ gfx::Bounds meshBoundsBelow(GameObject& root);
 // view (or orthographic size) cropped so the bounds fill the square but for
 // `margin` (0.08: 8 % of the side free at the widest edge).
 ShotView squareView(const Camera& viewer, const gfx::Bounds& bounds, float margin = 0.08f);
+// The same, fitted to the meshes below `root` themselves (every vertex as it
+// stands now) rather than to a box round them: a turned shoe fills the
+// square, where the box of its turned boxes would leave it small and off
+// centre. Costs one pass over the vertices (a shoe's few thousand).
+ShotView squareViewOfMeshes(const Camera& viewer, GameObject& root, float margin = 0.08f);
 
 }  // namespace vl

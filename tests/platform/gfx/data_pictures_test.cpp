@@ -108,3 +108,23 @@ TEST_F(DataPicturesTest, OneUploadAFrameAtTheSizeAskedFor) {
     EXPECT_EQ(p->height(), 75);
   }
 }
+
+TEST_F(DataPicturesTest, PrepareShapesEachPictureOnTheWorkerAndSkipsFailures) {
+  writePicture("SavedShoes/0.png", 6, 4, {50, 60, 70, 255});
+  ASSERT_TRUE(folder_.writeFile("SavedShoes/1.png", std::string_view("not a picture")));
+  const std::vector<std::string> paths = {"SavedShoes/0.png", "SavedShoes/1.png"};
+  auto& owner = scene().createObject("store").addComponent<test::Journal>(journal, "store");
+  std::vector<Arrival> got;
+  int prepared = 0;  // touched by a worker, read once every task is done
+  decodeDataPictures(
+      owner, paths, [&](std::size_t i, const EditablePicture& p, const FileStamp&) { got.push_back({i, p}); }, 0,
+      [&prepared](gfx::Image image) {
+        ++prepared;
+        return gfx::cropImage(image, 1, 1, 2, 2);
+      });
+  ASSERT_TRUE(framesUntil([&] { return got.size() == paths.size(); }));
+  EXPECT_EQ(prepared, 1) << "a file that is no picture is not prepared";
+  EXPECT_EQ(got[0].picture->width(), 2);
+  EXPECT_EQ(got[0].picture->image.pixel(1, 1), (gfx::Rgba8{50, 60, 70, 255}));
+  EXPECT_FALSE(got[1].picture->isValid());
+}

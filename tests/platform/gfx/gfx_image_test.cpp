@@ -111,6 +111,45 @@ TEST(GfxImage, BottomUpHelpersMirrorTheRows) {
   EXPECT_FALSE(cropImage(img, 5, 5, 2, 2).isValid());
 }
 
+TEST(GfxImage, FrameToContentCentresWhatIsDrawnInASquare) {
+  // A 100 x 60 picture, transparent but for one opaque rectangle.
+  struct Case {
+    int x, y, w, h;  // the drawn rectangle, top-down
+    float margin;
+    int side;        // of the framed square
+    int drawnX, drawnY;  // where the rectangle's top-left lands in it
+  };
+  const Case cases[] = {
+      {60, 40, 20, 10, 0.0f, 20, 0, 5},     // low and right: wider than high, centred down
+      {10, 5, 10, 40, 0.2f, 50, 20, 5},     // tall: a fifth of the side free, split both ways
+      {90, 50, 10, 10, 0.5f, 20, 5, 5},     // at the corner: the square reaches past the picture
+      {0, 0, 100, 60, 0.0f, 100, 0, 20},    // all of it: the square is wider than the picture
+  };
+  for (const Case& c : cases) {
+    Image img = makeImage(100, 60);
+    for (int y = c.y; y < c.y + c.h; ++y)
+      for (int x = c.x; x < c.x + c.w; ++x) img.setPixel(x, y, {200, 100, 50, 255});
+    const Image framed = frameToContent(img, c.margin);
+    ASSERT_EQ(framed.width, c.side) << c.x << "," << c.y;
+    ASSERT_EQ(framed.height, c.side);
+    EXPECT_EQ(framed.pixel(c.drawnX, c.drawnY), (Rgba8{200, 100, 50, 255})) << c.x << "," << c.y;
+    EXPECT_EQ(framed.pixel(c.drawnX + c.w - 1, c.drawnY + c.h - 1), (Rgba8{200, 100, 50, 255}));
+    if (c.drawnX > 0) {
+      EXPECT_EQ(framed.pixel(c.drawnX - 1, c.drawnY).a, 0);
+    }
+    if (c.drawnY > 0) {
+      EXPECT_EQ(framed.pixel(c.drawnX, c.drawnY - 1).a, 0);
+    }
+    if (c.drawnX + c.w < c.side) {
+      EXPECT_EQ(framed.pixel(c.drawnX + c.w, c.drawnY).a, 0);
+    }
+  }
+  // Nothing drawn: the picture as it was.
+  const Image clear = makeImage(8, 4);
+  EXPECT_EQ(frameToContent(clear, 0.1f).width, 8);
+  EXPECT_FALSE(frameToContent(Image{}, 0.1f).isValid());
+}
+
 TEST(GfxImage, BrokenInputGivesEmptyPictureAndTaggedLog) {
   const std::vector<uint8_t> valid = encodePng(gradient(4, 4));
   const std::vector<uint8_t> truncated(valid.begin(), valid.begin() + long(valid.size() / 2));

@@ -100,6 +100,45 @@ TEST_F(PictureShotTest, TilesOverFramesMakeThePictureDrawnWhole) {
   EXPECT_GE(right, 53);
 }
 
+TEST_F(PictureShotTest, FittedToItsVerticesATurnedBarFillsTheSquareCentred) {
+  Camera& cam = viewer();
+  GameObject& root = scene().createObject("Bar");
+  auto& bar = root.createChild("Body").addComponent<MeshRenderer>();
+  bar.mesh = std::make_shared<const MeshAsset>(gfx::makeBox({3, 0.3f, 0.3f}), "bar");
+  bar.material().lit = false;
+  struct Extent {
+    int left = 64, right = -1, top = 64, bottom = -1;
+    int widest() const { return std::max(right - left, bottom - top); }
+  };
+  auto extentOf = [](const gfx::Image& p) {
+    Extent e;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        if (p.pixel(x, y).a > 0) e.left = std::min(e.left, x), e.right = std::max(e.right, x),
+                                 e.top = std::min(e.top, y), e.bottom = std::max(e.bottom, y);
+    return e;
+  };
+  // Turned about the upright and tipped: its box of boxes is far larger
+  // than the bar seen from the camera.
+  const Vec3 poses[] = {{0, 40, 30}, {20, 125, -15}};
+  for (const Vec3& pose : poses) {
+    bar.transform().setLocalEulerAngles(pose);
+    std::optional<gfx::Image> fitted, boxed;
+    take(startMeshShot(root, squareViewOfMeshes(cam, root), {64, 64, 1, 64}, [&](gfx::Image p) { fitted = std::move(p); }),
+         fitted);
+    take(startMeshShot(root, squareView(cam, meshBoundsBelow(root)), {64, 64, 1, 64},
+                       [&](gfx::Image p) { boxed = std::move(p); }),
+         boxed);
+    ASSERT_TRUE(fitted && fitted->isValid() && boxed && boxed->isValid());
+    const Extent f = extentOf(*fitted), b = extentOf(*boxed);
+    // 8 % of 64 free at the wider edge, on both sides alike.
+    EXPECT_GE(f.widest(), 51) << pose.y;
+    EXPECT_LE(std::abs(f.left + f.right - 63), 3) << pose.y;
+    EXPECT_LE(std::abs(f.top + f.bottom - 63), 3) << pose.y;
+    EXPECT_LT(b.widest(), f.widest() - 4) << "the box leaves the bar smaller, " << pose.y;
+  }
+}
+
 TEST_F(PictureShotTest, AStillKeepsThePoseOfItsStartAndOutlivesItsObjects) {
   Camera& cam = viewer();
   GameObject& root = design();
