@@ -9,6 +9,7 @@
 #include "common/draw_png.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/texture.h"
+#include "common/portable_math.h"
 
 namespace vl::thumbs {
 
@@ -58,7 +59,7 @@ gfx::MeshData roundedSquare(float radius, int cornerSegments, float tiles) {
   for (int c = 0; c < 4; ++c)
     for (int s = 0; s <= cornerSegments; ++s) {
       const float a = glm::radians(90.0f * c + 90.0f * s / cornerSegments);
-      m.positions.push_back({corners[c].x + radius * std::cos(a), corners[c].y + radius * std::sin(a), 0});
+      m.positions.push_back({corners[c].x + radius * pm::cos(a), corners[c].y + radius * pm::sin(a), 0});
     }
   for (auto& p : m.positions) {
     m.uvs.push_back({(p.x + 0.5f) * tiles, (0.5f - p.y) * tiles});

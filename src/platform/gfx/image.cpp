@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/core/resource_reader.h"
 #include "platform/os/log.h"
 
 namespace vl::gfx {
@@ -237,17 +238,7 @@ std::vector<uint8_t> encodePng(const Image& image, const PngOptions& options) {
   return out;
 }
 
-std::vector<uint8_t> readFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return {};
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
-  if (!in) return {};
-  return bytes;
-}
+std::vector<uint8_t> readFileBytes(const std::string& path) { return readResourceFile(path); }
 
 bool writeFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

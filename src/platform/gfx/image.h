@@ -84,8 +84,9 @@ std::vector<uint8_t> encodePng(const Image& image, const PngOptions& options = {
 Image loadImage(const std::string& path);
 bool savePng(const Image& image, const std::string& path, const PngOptions& options = {});
 
-// Whole files as bytes; empty when missing or unreadable (no log: callers
-// say what they were after).
+// Whole files as bytes, through the one resource reader
+// (platform/core/resource_reader.h); empty when missing or unreadable (no
+// log: callers say what they were after).
 std::vector<uint8_t> readFileBytes(const std::string& path);
 bool writeFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 
