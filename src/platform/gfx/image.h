@@ -11,8 +11,8 @@
 // Errors
 //   A picture that cannot be read or decoded gives an empty Image
 //   (isValid() false) and a "[Image] ..." warning; nothing throws.
-//   Decoding refuses pictures larger than kMaxImageSide on a side, so a
-//   corrupt header cannot ask for gigabytes.
+//   Decoding reads PNG only and refuses pictures larger than kMaxImageSide
+//   on a side, so a corrupt header cannot ask for gigabytes.
 //
 // Costs
 //   PNG encoding is slow (a 512 x 512 picture takes tens of milliseconds):
