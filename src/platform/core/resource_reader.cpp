@@ -34,4 +34,9 @@ std::vector<std::uint8_t> readResourceFile(const std::string& file) {
   return bytes;
 }
 
+bool resourceFileExists(const std::string& file) {
+  std::unique_ptr<SDL_RWops, RwClose> rw(SDL_RWFromFile(file.c_str(), "rb"));
+  return rw != nullptr;
+}
+
 }  // namespace vl

@@ -23,4 +23,7 @@ inline constexpr std::size_t kMaxResourceBytes = std::size_t{256} << 20;
 
 std::vector<std::uint8_t> readResourceFile(const std::string& file);
 
+// Whether the reader can open `file` (a file inside an APK's assets too).
+bool resourceFileExists(const std::string& file);
+
 }  // namespace vl
