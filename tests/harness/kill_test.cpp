@@ -12,6 +12,9 @@
 // Each job keeps killing the game on its own data folder, so the store grows
 // to six designs and then rotates, as a player's does. Exits 0 when every
 // check held; otherwise prints each problem with the kill that caused it.
+// A long run by hand says how far it is every 25 kills (on stderr), and
+// SIGINT or SIGTERM ends it early: the kills under way finish and are
+// checked, no new one starts, and the summary covers what was done.
 #include <csignal>
 
 #include <algorithm>
@@ -38,6 +41,9 @@ using vl::harness::ChildEnd;
 using vl::harness::ChildOptions;
 
 namespace {
+
+std::atomic<bool> gStop{false};
+void requestStop(int) { gStop = true; }
 
 struct Options {
   std::string game;
@@ -87,7 +93,7 @@ void lane(const Options& o, int laneIndex, std::atomic<int>& claimed, int saves,
   const bool side2d = o.scene != "shop";
   int lastCount = 0;
   // A run that ends before its kill gives its number back.
-  for (int kill; (kill = claimed.fetch_add(1)) < o.kills;) {
+  for (int kill; !gStop && (kill = claimed.fetch_add(1)) < o.kills;) {
     const bool afterSave = rng() % 2 == 0;
     // One of the run's first three saves: the store carries over from kill to
     // kill, so every count is met without running the whole script each time.
@@ -200,6 +206,8 @@ void lane(const Options& o, int laneIndex, std::atomic<int>& claimed, int saves,
     totals.failedRestarts += (check.ok() && !restarted) ? 1 : 0;
     totals.countDrops += dropped ? 1 : 0;
     for (const std::string& p : problems) totals.problems.push_back(what + ": " + p);
+    if (killed && totals.kills % 25 == 0)
+      std::fprintf(stderr, "%d kills, %zu problems so far\n", totals.kills, totals.problems.size());
     if (!problems.empty()) {
       // Keep the folder as it was for a look, and start the lane afresh.
       const fs::path kept = o.work / ("failed-" + std::to_string(kill + 1));
@@ -238,6 +246,8 @@ int main(int argc, char** argv) {
   if (o.jobs <= 0) o.jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u));
   o.jobs = std::min(o.jobs, std::max(o.kills, 1));
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGINT, requestStop);
+  std::signal(SIGTERM, requestStop);
 
   const int saves = saveTaps(o.script);
   Totals totals;
@@ -247,6 +257,7 @@ int main(int argc, char** argv) {
   for (std::thread& t : lanes) t.join();
 
   for (const std::string& p : totals.problems) std::printf("FAIL %s\n", p.c_str());
+  if (gStop) std::printf("stopped early by a signal, after %d of %d kills\n", totals.kills, o.kills);
   std::printf("kills: %d (%d at random moments, %d right after a save tap), runs that finished first: %d\n",
               totals.kills, totals.randomKills, totals.saveKills, totals.finishedRuns);
   std::printf("integrity failures: %d, partial records: %d, count drops: %d, failed restarts: %d, "
