@@ -93,7 +93,7 @@ struct Scene {
       s.color = {1, 1, 1, 0.9f};
       sprites.push_back(s);
     }
-    font = Font::load("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", 24);
+    font = Font::load(VORLANTO_FONT_HEADING, 24);
     TextLayoutOptions o;
     o.fontSize = 24;
     o.boxSize = {200, 40};

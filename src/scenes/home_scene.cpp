@@ -29,8 +29,6 @@
 #include "shell/home_ui.h"
 #include "shell/music_script.h"
 #include "shell/shell_settings.h"
-#include "shell/store_notice_toast.h"
-#include "shell/toast_overlay.h"
 #include "studio3d/rotate_object.h"
 
 namespace vl {
@@ -250,8 +248,6 @@ void buildHomeScene(Scene& scene) {
   home.invoke("loadingScreenSplash", 0);
 
   addHomeShellPanels(scene, canvas);
-  // Over the panels: what the store had to do with the player's data.
-  createToastOverlay(canvas, "StoreNotice").addComponent<StoreNoticeToast>();
 }
 
 }  // namespace vl

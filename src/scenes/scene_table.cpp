@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "scenes/builders.h"
+#include "shell/store_notice_toast.h"
 
 namespace vl {
 
@@ -15,6 +16,8 @@ void registerGameScenes(Engine& engine) {
   engine.registerScene({scenes::kDesigner2D, std::string(scenes::kDesigner2DName), buildDesigner2DScene});
   engine.registerScene({scenes::kStore2D, std::string(scenes::kStore2DName), buildStore2DScene});
   engine.registerScene({scenes::kGallery, std::string(scenes::kGalleryName), buildGalleryScene});
+  // What the store had to do with the player's data shows over every scene.
+  createStoreNoticeOverlay(engine.persistentScene());
 }
 
 }  // namespace vl

@@ -2,6 +2,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 #include "platform/store/preference_store.h"
 #include "platform/os/services.h"
 #include "shell/toast_overlay.h"
@@ -11,7 +13,16 @@ namespace {
 // A toast fades in for a second and stays two (shell/toast_overlay.h); a
 // second notice sooner would cut the first one short.
 constexpr double kNoticeSeconds = 3.0;
+// Over every scene's canvases, their loading overlays included.
+constexpr int kNoticeSortingOrder = 1000;
 }  // namespace
+
+GameObject& createStoreNoticeOverlay(Scene& scene) {
+  GameObject& canvas = ui::createCanvas(scene, "Notices", kNoticeSortingOrder);
+  GameObject& toast = createToastOverlay(canvas, "StoreNotice");
+  toast.addComponent<StoreNoticeToast>();
+  return canvas;
+}
 
 std::string_view storeNoticeText(StoreNotice notice) {
   // Two lines of the toast at most.

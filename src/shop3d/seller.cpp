@@ -11,10 +11,12 @@
 #include "platform/core/scene.h"
 #include "platform/os/services.h"
 #include "platform/core/tween.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui.h"
 #include "shell/global_values.h"
 #include "shell/preference_keys.h"
 #include "shell/scene_table.h"
+#include "shop3d/card_machine.h"
 #include "shop3d/shoe_rack.h"
 #include "studio3d/stored_design.h"
 
@@ -106,6 +108,32 @@ void Seller::start() {
 
 void Seller::update() {
   if (BackToCounter) BackToCounter->setActive(GlobalValues::shoeRack);
+  if (input().keyPressed("back")) takeBackKey();
+}
+
+namespace {
+
+// Shown and the first to take a tap at its centre: nothing lies over it.
+bool uncovered(const GameObject* button) {
+  if (!button || !button->activeInHierarchy()) return false;
+  const GameObject* taker = ui::hitTest(ui::screenCentre(*button));
+  return taker && (taker == button || taker->isDescendantOf(*button));
+}
+
+}  // namespace
+
+void Seller::takeBackKey() {
+  if (atMachine_) {
+    GameObject* closeKey = engine().activeScene().find("CardMachine/Keypad/Close");
+    auto* key = closeKey ? closeKey->getComponent<vl::CardMachine>() : nullptr;
+    if (key) key->press();
+    return;
+  }
+  for (GameObject* way : {BackToCounter.get(), childOf(SoldPanel.get(), 2), childOf(Select.get(), 3)}) {
+    if (!uncovered(way)) continue;
+    if (auto* button = way->getComponent<ui::Button>()) button->click();
+    return;
+  }
 }
 
 ShoeRack* Seller::rack() const { return findShoeRack(); }
@@ -252,6 +280,7 @@ void Seller::ShoeStart() {
 }
 
 void Seller::ReturnToCounter() {
+  atMachine_ = false;
   CalculatorSound(kClipClick);
   if (cam && BackToCounterPos) {
     tween::moveLocal(*cam, BackToCounterPos->transform().localPosition(), kCameraSeconds)

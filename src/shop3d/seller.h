@@ -26,6 +26,13 @@
 // Sounds by slot of `audios`: 0 gift picked up, 3 click, 4 card and keypad,
 // 6 shoe tapped (`CalculatorSound(i)` plays slot i).
 //
+// The phone's back key (Escape on the desktop) takes the way back the screen
+// shows, as a tap on it would: the close key at the card machine, the
+// back-to-counter button in the rack view, and the home button of the choice
+// panel or the sold panel. A button under another panel (the rate prompt,
+// the share dialog) is not reached; during the walk-in and the hand-over,
+// when no way back shows, the key does nothing.
+//
 // Every operation is bound by its name at awake, so buttons, tween
 // completions, delayed calls and animation events reach it. A reference the
 // scene left empty makes the step that needs it do nothing. Frame thread only.
@@ -137,6 +144,8 @@ class Seller : public Component {
   ShoeRack* rack() const;
   void setBool(std::string_view parameter, bool value);
   void showLine(const GreetingLine& line);
+  void takeBackKey();
+  bool atMachine_ = false;  // from the camera's move to the card machine until paid or closed
 };
 
 // `GIftInHand`: the relay on the shopkeeper that the pick-up animation's event

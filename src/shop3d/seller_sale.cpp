@@ -51,11 +51,13 @@ void Seller::stop() {
 void Seller::CardMachine() {
   GameObject* camera = mainCameraObject();
   if (!camera || !CardMachinePos) return;
+  atMachine_ = true;
   tween::moveLocal(*camera, CardMachinePos->transform().localPosition(), kStepSeconds).replaceRunning();
   tween::rotateWorld(*camera, CardMachinePos->transform().eulerAngles(), kStepSeconds).replaceRunning();
 }
 
 void Seller::startAnim() {
+  atMachine_ = false;
   if (SellerAnime) SellerAnime->setEnabled(true);
   setBool("AtCounter", false);
   invoke("moveToShoe", kStepSeconds);

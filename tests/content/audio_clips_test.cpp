@@ -170,8 +170,8 @@ TEST_F(AudioContent, MusicLoopsAreLongUnclippedAndSeamless) {
 
 TEST(GeneratedFonts, AreWholeTrueTypeCopiesOfTheDebianFaces) {
   const std::pair<const char*, const char*> faces[] = {
-      {"Comfortaa-Bold.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"},
-      {"Quicksand-Bold.ttf", "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"}};
+      {"Comfortaa-Bold.ttf", VORLANTO_FONT_HEADING},
+      {"Quicksand-Bold.ttf", VORLANTO_FONT_BODY}};
   for (const auto& [name, source] : faces) {
     SCOPED_TRACE(name);
     const std::string path = kResources + "/fonts/" + name;

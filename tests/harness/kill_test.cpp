@@ -1,14 +1,20 @@
 // The kill harness: runs the real game headless on a script that designs and
-// saves in the studio, ends it with SIGKILL at random moments and right after
-// save taps, and after every kill checks the data folder (store_check.h) and
-// that a restart reaches the shop showing the stored count.
+// saves (in the 3D studio, or in the 2D designer), ends it with SIGKILL at
+// random moments and right after save taps, and after every kill checks the
+// data folder (store_check.h) and that a restart shows what is stored: the
+// 3D shop its count of designs, the 2D store its pictures.
 //
 //   vorlanto_kill_test --game BUILD/vorlanto --script tests/harness/kill_design.vls
-//                      [--kills N] [--seed S] [--jobs J] [--work DIR]
+//                      [--scene shop|ShoeDesign] [--kills N] [--seed S] [--jobs J] [--work DIR]
 //
+// The scene the design runs start in is "shop" (the 3D side) unless
+// --scene names the 2D designer, "ShoeDesign" (kill_design2d.vls).
 // Each job keeps killing the game on its own data folder, so the store grows
 // to six designs and then rotates, as a player's does. Exits 0 when every
 // check held; otherwise prints each problem with the kill that caused it.
+// A long run by hand says how far it is every 25 kills (on stderr), and
+// SIGINT or SIGTERM ends it early: the kills under way finish and are
+// checked, no new one starts, and the summary covers what was done.
 #include <csignal>
 
 #include <algorithm>
@@ -36,9 +42,13 @@ using vl::harness::ChildOptions;
 
 namespace {
 
+std::atomic<bool> gStop{false};
+void requestStop(int) { gStop = true; }
+
 struct Options {
   std::string game;
   std::string script;
+  std::string scene = "shop";
   int kills = 20;
   std::uint64_t seed = 1;
   int jobs = 0;
@@ -49,6 +59,7 @@ struct Totals {
   std::mutex mutex;
   int kills = 0, randomKills = 0, saveKills = 0, finishedRuns = 0;
   int integrityFailures = 0, partialRecords = 0, pngs = 0, badPngs = 0, failedRestarts = 0, countDrops = 0;
+  int leftoverTemps = 0;
   std::vector<std::string> problems;
 };
 
@@ -79,9 +90,10 @@ void lane(const Options& o, int laneIndex, std::atomic<int>& claimed, int saves,
   const fs::path data = dir / "data";
   fs::remove_all(dir);
   fs::create_directories(data);
+  const bool side2d = o.scene != "shop";
   int lastCount = 0;
   // A run that ends before its kill gives its number back.
-  for (int kill; (kill = claimed.fetch_add(1)) < o.kills;) {
+  for (int kill; !gStop && (kill = claimed.fetch_add(1)) < o.kills;) {
     const bool afterSave = rng() % 2 == 0;
     // One of the run's first three saves: the store carries over from kill to
     // kill, so every count is met without running the whole script each time.
@@ -93,7 +105,7 @@ void lane(const Options& o, int laneIndex, std::atomic<int>& claimed, int saves,
                              (afterSave ? "after save tap " + std::to_string(saveIndex)
                                         : "at " + std::to_string(randomDelay.count()) + " ms") + ")";
 
-    Child game = Child::start(gameRun(o, data, {"--scene", "shop", "--seed", std::to_string(rng() % 100000),
+    Child game = Child::start(gameRun(o, data, {"--scene", o.scene, "--seed", std::to_string(rng() % 100000),
                                                 "--script", o.script}, dir / "run.log"));
     bool killed = false;
     const auto start = std::chrono::steady_clock::now();
@@ -134,24 +146,37 @@ void lane(const Options& o, int laneIndex, std::atomic<int>& claimed, int saves,
     const vl::harness::FolderCheck check = vl::harness::checkDataFolder(data, dir / "check");
     std::vector<std::string> problems = check.problems;
     if (!problem.empty()) problems.push_back(problem);
-    const bool dropped = check.count < lastCount;
+    // The 3D count and the 2D ring's pictures only ever grow (the ring stays
+    // full once it has gone round).
+    const int count = side2d ? check.savedShoes : check.count;
+    const bool dropped = count < lastCount;
     if (dropped)
-      problems.push_back("the count fell from " + std::to_string(lastCount) + " to " + std::to_string(check.count));
+      problems.push_back("the count fell from " + std::to_string(lastCount) + " to " + std::to_string(count));
 
     // A restart must reach the shop and show what is stored.
     bool restarted = false;
     if (check.ok()) {
       const fs::path restart = dir / "restart.vls";
-      // The choice panel offers the rack once a design is stored.
-      // Before the first save the count has never been written.
-      // A kill before the design script's first frame leaves the greeting
-      // unseen; the restart skips it, as that script does.
-      std::ofstream(restart) << "set-pref isFirst 1\nset-pref Rated 1\nwait 6\nexpect-scene 1\nexpect-pref ModelNo "
-                             << (check.count > 0 ? std::to_string(check.count) : std::string("absent"))
-                             << "\nexpect-text Canvas/ShopPanels/Select/Message \""
-                             << (check.count > 0 ? "Choose From ShowCase OR Design a new one!" : "Let's Start Making a new Shoe!")
-                             << "\"\n";
-      Child again = Child::start(gameRun(o, data, {"--scene", "shop", "--script", restart.string()},
+      if (side2d) {
+        // The 2D store lays out every picture in the folder; with none it
+        // shows its empty shelf and no customer comes.
+        // The pictures are read in background tasks the store starts in its
+        // first frames.
+        std::ofstream(restart) << "set-pref Rated 1\nframes 2\nwait-tasks\nframes 2\nexpect-scene Store\nexpect-active canvas/EmptyShoes "
+                               << (count > 0 ? "false" : "true") << "\nexpect-active canvas/Walkway/Customer "
+                               << (count > 0 ? "true" : "false") << "\n";
+      } else {
+        // The choice panel offers the rack once a design is stored.
+        // Before the first save the count has never been written.
+        // A kill before the design script's first frame leaves the greeting
+        // unseen; the restart skips it, as that script does.
+        std::ofstream(restart) << "set-pref isFirst 1\nset-pref Rated 1\nwait 6\nexpect-scene 1\nexpect-pref ModelNo "
+                               << (check.count > 0 ? std::to_string(check.count) : std::string("absent"))
+                               << "\nexpect-text Canvas/ShopPanels/Select/Message \""
+                               << (check.count > 0 ? "Choose From ShowCase OR Design a new one!" : "Let's Start Making a new Shoe!")
+                               << "\"\n";
+      }
+      Child again = Child::start(gameRun(o, data, {"--scene", side2d ? "Store" : "shop", "--script", restart.string()},
                                          dir / "restart.log"));
       std::string failure;
       while (auto line = again.readLine(60s))
@@ -159,10 +184,11 @@ void lane(const Options& o, int laneIndex, std::atomic<int>& claimed, int saves,
       const ChildEnd end = again.wait(60s);
       restarted = end.exited && end.exitCode == 0;
       if (!restarted)
-        problems.push_back("the restart did not show the shop with " + std::to_string(check.count) +
-                           " designs: " + vl::harness::describe(end) + (failure.empty() ? "" : ", " + failure));
+        problems.push_back(std::string("the restart did not show the ") + (side2d ? "2D store" : "shop") + " with " +
+                           std::to_string(count) + " designs: " + vl::harness::describe(end) +
+                           (failure.empty() ? "" : ", " + failure));
     }
-    lastCount = check.count;
+    lastCount = count;
 
     std::lock_guard lock(totals.mutex);
     if (killed) {
@@ -176,9 +202,12 @@ void lane(const Options& o, int laneIndex, std::atomic<int>& claimed, int saves,
     totals.partialRecords += check.partialRecords;
     totals.pngs += check.pngs;
     totals.badPngs += check.badPngs;
+    totals.leftoverTemps += check.leftoverTemps;
     totals.failedRestarts += (check.ok() && !restarted) ? 1 : 0;
     totals.countDrops += dropped ? 1 : 0;
     for (const std::string& p : problems) totals.problems.push_back(what + ": " + p);
+    if (killed && totals.kills % 25 == 0)
+      std::fprintf(stderr, "%d kills, %zu problems so far\n", totals.kills, totals.problems.size());
     if (!problems.empty()) {
       // Keep the folder as it was for a look, and start the lane afresh.
       const fs::path kept = o.work / ("failed-" + std::to_string(kill + 1));
@@ -195,11 +224,14 @@ void lane(const Options& o, int laneIndex, std::atomic<int>& claimed, int saves,
 int main(int argc, char** argv) {
   Options o;
   using vl::harness::readNumber;
-  const char* usage = "vorlanto_kill_test --game GAME --script SCRIPT [--kills N] [--seed S] [--jobs J] [--work DIR]";
+  const char* usage =
+      "vorlanto_kill_test --game GAME --script SCRIPT [--scene shop|ShoeDesign] [--kills N] [--seed S] [--jobs J] "
+      "[--work DIR]";
   const bool parsed = vl::harness::parseFlags(
       argc, argv,
       {{"--game", [&](std::string_view v) { o.game = v; return true; }},
        {"--script", [&](std::string_view v) { o.script = v; return true; }},
+       {"--scene", [&](std::string_view v) { o.scene = v; return v == "shop" || v == "ShoeDesign"; }},
        {"--kills", [&](std::string_view v) { return readNumber(v, o.kills); }},
        {"--seed", [&](std::string_view v) { return readNumber(v, o.seed); }},
        {"--jobs", [&](std::string_view v) { return readNumber(v, o.jobs); }},
@@ -214,6 +246,8 @@ int main(int argc, char** argv) {
   if (o.jobs <= 0) o.jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u));
   o.jobs = std::min(o.jobs, std::max(o.kills, 1));
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGINT, requestStop);
+  std::signal(SIGTERM, requestStop);
 
   const int saves = saveTaps(o.script);
   Totals totals;
@@ -223,11 +257,12 @@ int main(int argc, char** argv) {
   for (std::thread& t : lanes) t.join();
 
   for (const std::string& p : totals.problems) std::printf("FAIL %s\n", p.c_str());
+  if (gStop) std::printf("stopped early by a signal, after %d of %d kills\n", totals.kills, o.kills);
   std::printf("kills: %d (%d at random moments, %d right after a save tap), runs that finished first: %d\n",
               totals.kills, totals.randomKills, totals.saveKills, totals.finishedRuns);
   std::printf("integrity failures: %d, partial records: %d, count drops: %d, failed restarts: %d, "
-              "PNGs checked: %d, undecodable: %d\n",
+              "PNGs checked: %d, undecodable: %d, writes cut short (hidden temporary files): %d\n",
               totals.integrityFailures, totals.partialRecords, totals.countDrops, totals.failedRestarts, totals.pngs,
-              totals.badPngs);
+              totals.badPngs, totals.leftoverTemps);
   return totals.problems.empty() ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -67,6 +68,55 @@ void checkRecord(const std::map<std::string, Value>& values, int n, FolderCheck&
   }
 }
 
+constexpr int kRingSlots = 9;  // studio2d/snapshot_ring.h
+
+// "3.png" -> 3; -1 for any name outside the ring.
+int ringSlot(const std::string& name) {
+  int n = -1;
+  const auto r = std::from_chars(name.data(), name.data() + name.size(), n);
+  const bool png = r.ec == std::errc() && std::string_view(r.ptr) == ".png" && r.ptr != name.data();
+  return png && n >= 0 && n < kRingSlots && std::to_string(n) + ".png" == name ? n : -1;
+}
+
+void checkRing(const std::map<std::string, Value>& values, const fs::path& dataDir, FolderCheck& out) {
+  auto counter = [&](std::string_view key) -> std::optional<int> {
+    const auto it = values.find(std::string(key));
+    if (it == values.end()) return 0;
+    if (!it->second.isInt) return std::nullopt;
+    return std::stoi(it->second.text);
+  };
+  const auto file = counter(keys::fileName), record = counter(keys::Model2D);
+  if (!file || !record || *file < 0 || *file >= kRingSlots || *record < 0 || *record >= kRingSlots)
+    out.problems.push_back("the 2D counters are outside the ring");
+  else if (*file != *record)
+    out.problems.push_back("fileName " + std::to_string(*file) + " and Model2D " + std::to_string(*record) +
+                           " no longer move together");
+  std::error_code ec;
+  for (int j = 0; j < kRingSlots; ++j) {
+    const auto it = values.find(keys::SavedShoes(j));
+    if (it == values.end()) continue;
+    const std::string name = fs::path(it->second.text).filename().string();
+    if (ringSlot(name) < 0 || !fs::is_regular_file(dataDir / "SavedShoes" / name, ec))
+      out.problems.push_back("record SavedShoes" + std::to_string(j) + " names " + it->second.text +
+                             ", which is not a picture in the ring");
+  }
+}
+
+void checkSavedShoes(const fs::path& dataDir, FolderCheck& out) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dataDir / "SavedShoes", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (ringSlot(name) >= 0 && it->is_regular_file(ec)) {
+      ++out.savedShoes;
+    } else if (name.size() > 1 && name[0] == '.' && ringSlot(name.substr(1, name.find(".tmp-") - 1)) >= 0 &&
+               name.find(".tmp-") != std::string::npos) {
+      ++out.leftoverTemps;
+    } else {
+      out.problems.push_back("SavedShoes/ holds " + name + ", which is not one of the ring's pictures");
+    }
+  }
+}
+
 void checkDatabase(const fs::path& dataDir, const fs::path& scratch, FolderCheck& out) {
   const fs::path db = dataDir / "preferences.db";
   std::error_code ec;
@@ -122,6 +172,7 @@ void checkDatabase(const fs::path& dataDir, const fs::path& scratch, FolderCheck
     }
   }
   out.designs = static_cast<int>(designs.size());
+  checkRing(values, dataDir, out);
   const auto count = values.find(std::string(keys::ModelNo));
   if (count != values.end()) {
     if (!count->second.isInt) {
@@ -161,6 +212,7 @@ FolderCheck checkDataFolder(const fs::path& dataDir, const fs::path& scratch) {
   FolderCheck out;
   checkDatabase(dataDir, scratch, out);
   checkPictures(dataDir, out);
+  checkSavedShoes(dataDir, out);
   return out;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // What a data folder must look like whenever the game stops, however it
 // stopped: the database passes SQLite's integrity check, every stored 3D
-// design is complete, the count matches the designs, and every picture
-// decodes. Used by the kill harness after each kill.
+// design is complete, the count matches the designs, every picture decodes,
+// and the 2D designer's ring holds: "SavedShoes/" shows only its pictures
+// "0.png" to "8.png" (a write in progress is a hidden temporary file, never
+// a partial picture under a real name), the counters "fileName" and
+// "Model2D" are in the ring and move together, and every "SavedShoes" + j
+// record names a picture that is there. Used by the kill harness after each
+// kill.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +22,8 @@ struct FolderCheck {
   int partialRecords = 0;      // designs missing a key, or keys without their design
   int pngs = 0;                // pictures found in the folder
   int badPngs = 0;             // of those, the ones that do not decode
+  int savedShoes = 0;          // the 2D designer's pictures in SavedShoes/
+  int leftoverTemps = 0;       // hidden temporary files there (a write the kill cut short)
   std::vector<std::string> problems;  // one line each, empty when all is well
 
   bool ok() const { return problems.empty(); }

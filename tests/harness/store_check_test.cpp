@@ -132,5 +132,52 @@ TEST(StoreCheck, EveryPictureMustDecode) {
   EXPECT_FALSE(check.ok());
 }
 
+// The 2D designer's ring: two saved pictures and their records; each way the
+// ring can be left wrong is caught, and a write cut short (a hidden
+// temporary file) is counted, not taken for a picture.
+TEST(StoreCheck, TheDesignersRingStaysConsistent) {
+  struct RingCase {
+    const char* name;
+    void (*damage)(Rows&, const std::filesystem::path& shoes);
+    bool ok;
+  };
+  const RingCase cases[] = {
+      {"sound", [](Rows&, const std::filesystem::path&) {}, true},
+      {"a write cut short", [](Rows&, const std::filesystem::path& d) { writeFile(d / ".2.png.tmp-77-0", {1, 2}); },
+       true},
+      {"a record naming a missing picture", [](Rows& r, const std::filesystem::path&) {
+         r[keys::SavedShoes(2)] = std::string("/data/SavedShoes/2.png");
+       }, false},
+      {"a record outside the ring", [](Rows& r, const std::filesystem::path& d) {
+         writeFile(d / "9.png", gfx::encodePng(gfx::makeImage(2, 2, {0, 0, 255, 255})));
+         r[keys::SavedShoes(1)] = std::string("/data/SavedShoes/9.png");
+       }, false},
+      {"counters apart", [](Rows& r, const std::filesystem::path&) { r[std::string(keys::Model2D)] = 1; }, false},
+      {"a counter past the ring", [](Rows& r, const std::filesystem::path&) {
+         r[std::string(keys::fileName)] = 9;
+         r[std::string(keys::Model2D)] = 9;
+       }, false},
+      {"a stray file", [](Rows&, const std::filesystem::path& d) { writeFile(d / "notes.txt", {1}); }, false},
+  };
+  for (const RingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchFolder folder;
+    const auto shoes = folder.path() / "SavedShoes";
+    const std::vector<std::uint8_t> png = gfx::encodePng(gfx::makeImage(4, 4, {255, 0, 0, 255}));
+    writeFile(shoes / "0.png", png);
+    writeFile(shoes / "1.png", png);
+    Rows rows;
+    rows[keys::SavedShoes(0)] = (shoes / "0.png").string();
+    rows[keys::SavedShoes(1)] = (shoes / "1.png").string();
+    rows[std::string(keys::fileName)] = 2;
+    rows[std::string(keys::Model2D)] = 2;
+    c.damage(rows, shoes);
+    writeDatabase(folder.path() / "preferences.db", rows);
+    const FolderCheck check = checkDataFolder(folder.path(), folder.path() / "scratch");
+    EXPECT_EQ(check.ok(), c.ok) << (check.problems.empty() ? "" : check.problems.front());
+    if (c.ok) EXPECT_EQ(check.savedShoes, 2);
+  }
+}
+
 }  // namespace
 }  // namespace vl::harness

@@ -8,6 +8,7 @@
 
 #include "shoe_geometry.h"
 #include "style.h"
+#include "common/portable_math.h"
 
 namespace vl::art2d {
 
@@ -33,8 +34,8 @@ Canvas facetGem(const std::vector<Vec2>& outline, Vec2 centre, Color base, float
   for (size_t i = 0; i < n; ++i) {
     Vec2 a = outline[i], b = outline[(i + 1) % n], ia = inner[i], ib = inner[(i + 1) % n];
     Vec2 mid = (a + b) * 0.5f - centre;
-    float ang = std::atan2(mid.y, mid.x);
-    float k = 0.5f + 0.5f * std::cos(ang - light);
+    float ang = pm::atan2(mid.y, mid.x);
+    float k = 0.5f + 0.5f * pm::cos(ang - light);
     Color f1 = mix(darken(base, 0.35f), lighten(base, 0.55f), k);
     Color f2 = mix(darken(base, 0.2f), lighten(base, 0.35f), 1 - k * 0.7f);
     Vec2 t1[3] = {a, b, ia}, t2[3] = {b, ib, ia};
@@ -72,7 +73,7 @@ std::vector<Vec2> ring(Vec2 c, float rx, float ry, int n, float rot = 0) {
   std::vector<Vec2> v;
   for (int i = 0; i < n; ++i) {
     float a = rot + 2 * kPi * i / n;
-    v.push_back({c.x + rx * std::cos(a), c.y + ry * std::sin(a)});
+    v.push_back({c.x + rx * pm::cos(a), c.y + ry * pm::sin(a)});
   }
   return v;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "style.h"
+#include "common/portable_math.h"
 
 namespace vl::art2d {
 
@@ -560,7 +561,7 @@ void donut(const Ink& k) {
   ic.moveTo(72, 100);
   for (int i = 0; i <= 12; ++i) {
     float a = kPi + i * kPi / 12;
-    ic.lineTo(128 + 56 * std::cos(a), 100 + 54 * std::sin(a) * (i % 2 ? 0.9f : 1.0f));
+    ic.lineTo(128 + 56 * pm::cos(a), 100 + 54 * pm::sin(a) * (i % 2 ? 0.9f : 1.0f));
   }
   ic.lineTo(184, 110);
   ic.quadTo(176, 150, 150, 152);

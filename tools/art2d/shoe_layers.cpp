@@ -14,6 +14,7 @@
 
 #include "shoe_geometry.h"
 #include "style.h"
+#include "common/portable_math.h"
 
 namespace vl::art2d {
 
@@ -50,7 +51,7 @@ Path liningAbove(const std::vector<Vec2>& topline, float rise) {
   for (size_t i = topline.size(); i-- > 0;) {
     float t = static_cast<float>(i) / (topline.size() - 1);
     Vec2 v = topline[i];
-    p.lineTo(v.x, v.y - rise * std::sin(kPi * t));
+    p.lineTo(v.x, v.y - rise * pm::sin(kPi * t));
   }
   p.close();
   return p;
@@ -103,15 +104,15 @@ Path band(const std::vector<Vec2>& centre, float width) {
   std::vector<Vec2> left = offsetLine(centre, -hw), right = offsetLine(centre, hw);
   // Half circle from `from` round `mid`, bulging towards `out`.
   auto cap = [&](Vec2 from, Vec2 mid, Vec2 outward, std::vector<Vec2>& out) {
-    float a0 = std::atan2(from.y - mid.y, from.x - mid.x);
-    float ao = std::atan2(outward.y, outward.x);
+    float a0 = pm::atan2(from.y - mid.y, from.x - mid.x);
+    float ao = pm::atan2(outward.y, outward.x);
     float half = ao - a0;
     while (half > kPi) half -= 2 * kPi;
     while (half < -kPi) half += 2 * kPi;
     float d = half > 0 ? kPi : -kPi;
     for (int i = 1; i < 12; ++i) {
       float a = a0 + d * i / 12;
-      out.push_back({mid.x + hw * std::cos(a), mid.y + hw * std::sin(a)});
+      out.push_back({mid.x + hw * pm::cos(a), mid.y + hw * pm::sin(a)});
     }
   };
   std::vector<Vec2> poly = left;
@@ -735,7 +736,7 @@ Canvas patternLeopard() {
     for (int k = 0; k < 6; ++k) {
       float a = rot + k * kPi / 3;
       float rr = r * (0.7f + 0.45f * rnd());
-      pts.push_back({x + std::cos(a) * rr * 1.4f, y + std::sin(a) * rr * 0.8f});
+      pts.push_back({x + pm::cos(a) * rr * 1.4f, y + pm::sin(a) * rr * 0.8f});
     }
     Path f;
     f.smoothClosed(pts);
@@ -748,9 +749,13 @@ Canvas patternLeopard() {
       float r0 = 14 + rnd() * 5, a0 = rnd() * 2 * kPi;
       for (int k = 0; k < n; ++k) {
         float a = a0 + k * 2 * kPi / n + (rnd() - 0.5f) * 0.5f;
-        fleck(cx + std::cos(a) * r0, cy + std::sin(a) * r0 * 0.85f, 5 + rnd() * 2.5f, a + kPi / 2);
+        fleck(cx + pm::cos(a) * r0, cy + pm::sin(a) * r0 * 0.85f, 5 + rnd() * 2.5f, a + kPi / 2);
       }
-      if (rnd() < 0.6f) fleck(cx + 30, cy + 28, 3 + rnd() * 2, rnd() * kPi);
+      if (rnd() < 0.6f) {
+        // One draw per statement: the order of a call's arguments is the compiler's choice.
+        const float size = 3 + rnd() * 2;
+        fleck(cx + 30, cy + 28, size, rnd() * kPi);
+      }
     }
   motifFill(c, c.mask(spots));
   return c;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "style.h"
+#include "common/portable_math.h"
 
 namespace vl::art2d {
 
@@ -205,9 +206,9 @@ const Look kCustomer{hex(0xf2c29b), hex(0xf0c35a), hex(0xff6fa8), hex(0x7a5cd6),
 
 Path limb(Vec2 from, float angleDeg, float len, float foreDeg, float foreLen, float width, Vec2& end) {
   float a = angleDeg * kPi / 180;
-  Vec2 elbow{from.x + std::sin(a) * len, from.y + std::cos(a) * len};
+  Vec2 elbow{from.x + pm::sin(a) * len, from.y + pm::cos(a) * len};
   float b = (angleDeg + foreDeg) * kPi / 180;
-  end = {elbow.x + std::sin(b) * foreLen, elbow.y + std::cos(b) * foreLen};
+  end = {elbow.x + pm::sin(b) * foreLen, elbow.y + pm::cos(b) * foreLen};
   Path centre;
   centre.moveTo(from);
   centre.lineTo(elbow);

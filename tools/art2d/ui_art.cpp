@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "style.h"
+#include "common/portable_math.h"
 
 namespace vl::art2d {
 
@@ -211,7 +212,7 @@ Canvas homeBackground() {
   // Soft sun-ray fan behind the title.
   for (int i = 0; i < 16; ++i) {
     float a0 = i * 2 * kPi / 16, a1 = a0 + kPi / 16;
-    Vec2 tri[3] = {{512, 230}, {512 + 1200 * std::cos(a0), 230 + 1200 * std::sin(a0)}, {512 + 1200 * std::cos(a1), 230 + 1200 * std::sin(a1)}};
+    Vec2 tri[3] = {{512, 230}, {512 + 1200 * pm::cos(a0), 230 + 1200 * pm::sin(a0)}, {512 + 1200 * pm::cos(a1), 230 + 1200 * pm::sin(a1)}};
     Path r;
     r.polygon(tri);
     c.fill(r, Color{1, 1, 1, 0.09f});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include "common/portable_math.h"
 
 namespace vl::tools::audio {
 
@@ -22,24 +23,24 @@ float Rng::uniform() { return static_cast<float>(next() >> 8) * (1.0f / 16777216
 float Rng::bipolar() { return uniform() * 2.0f - 1.0f; }
 float Rng::range(float lo, float hi) { return lo + (hi - lo) * uniform(); }
 
-double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
-float dbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
-float gainToDb(float gain) { return 20.0f * std::log10(std::max(gain, 1e-9f)); }
+double midiToHz(double note) { return 440.0 * pm::pow(2.0, (note - 69.0) / 12.0); }
+float dbToGain(float db) { return pm::pow(10.0f, db / 20.0f); }
+float gainToDb(float gain) { return 20.0f * pm::log10(std::max(gain, 1e-9f)); }
 
 float attackDecay(double t, double attack, double decay) {
   if (t < 0) return 0;
-  if (t < attack) return static_cast<float>(0.5 - 0.5 * std::cos(kPi * t / attack));
-  return static_cast<float>(std::exp(-(t - attack) / decay));
+  if (t < attack) return static_cast<float>(0.5 - 0.5 * pm::cos(kPi * t / attack));
+  return static_cast<float>(pm::exp(-(t - attack) / decay));
 }
 
 float adsr(double t, double held, double attack, double decay, double sustain, double release) {
   auto before = [&](double u) {
     if (u < 0) return 0.0;
-    if (u < attack) return 0.5 - 0.5 * std::cos(kPi * u / attack);
-    return sustain + (1.0 - sustain) * std::exp(-(u - attack) / decay);
+    if (u < attack) return 0.5 - 0.5 * pm::cos(kPi * u / attack);
+    return sustain + (1.0 - sustain) * pm::exp(-(u - attack) / decay);
   };
   if (t < held) return static_cast<float>(before(t));
-  return static_cast<float>(before(held) * std::exp(-(t - held) / release));
+  return static_cast<float>(before(held) * pm::exp(-(t - held) / release));
 }
 
 namespace {
@@ -48,7 +49,7 @@ struct Rbj {
 };
 Rbj rbj(double hz, double q, double rate) {
   const double w = 2.0 * kPi * std::clamp(hz, 1.0, rate * 0.49) / rate;
-  return {std::cos(w), std::sin(w), std::sin(w) / (2.0 * q)};
+  return {pm::cos(w), pm::sin(w), pm::sin(w) / (2.0 * q)};
 }
 Biquad make(double b0, double b1, double b2, double a0, double a1, double a2) {
   Biquad f;
@@ -79,13 +80,13 @@ Biquad Biquad::bandpass(double hz, double q, double rate) {
 Biquad Biquad::peaking(double hz, double q, double db, double rate) {
   const auto [cw, sw, al] = rbj(hz, q, rate);
   (void)sw;
-  const double a = std::pow(10.0, db / 40.0);
+  const double a = pm::pow(10.0, db / 40.0);
   return make(1 + al * a, -2 * cw, 1 - al * a, 1 + al / a, -2 * cw, 1 - al / a);
 }
 Biquad Biquad::highShelf(double hz, double db, double rate) {
   const auto [cw, sw, al] = rbj(hz, 0.7071, rate);
   (void)al;
-  const double a = std::pow(10.0, db / 40.0);
+  const double a = pm::pow(10.0, db / 40.0);
   const double k = 2.0 * std::sqrt(a) * sw / 2.0 * std::sqrt(2.0);
   return make(a * ((a + 1) + (a - 1) * cw + k), -2 * a * ((a - 1) + (a + 1) * cw),
               a * ((a + 1) + (a - 1) * cw - k), (a + 1) - (a - 1) * cw + k,
@@ -99,7 +100,7 @@ float Biquad::process(float x) {
 }
 
 Svf::Out Svf::process(float x, double hz, double q, double rate) {
-  const double g = std::tan(kPi * std::clamp(hz, 5.0, rate * 0.48) / rate);
+  const double g = pm::tan(kPi * std::clamp(hz, 5.0, rate * 0.48) / rate);
   const double k = 1.0 / q;
   const double a1 = 1.0 / (1.0 + g * (g + k));
   const double a2 = g * a1;
@@ -114,7 +115,7 @@ Svf::Out Svf::process(float x, double hz, double q, double rate) {
 
 OnePole OnePole::lowpass(double hz, double rate) {
   OnePole f;
-  f.a = static_cast<float>(1.0 - std::exp(-2.0 * kPi * hz / rate));
+  f.a = static_cast<float>(1.0 - pm::exp(-2.0 * kPi * hz / rate));
   return f;
 }
 float OnePole::process(float x) {
@@ -237,9 +238,9 @@ void fadeEdges(Buffer& x, double fadeIn, double fadeOut, double rate) {
   const auto in = std::min(n, static_cast<std::size_t>(fadeIn * rate));
   const auto out = std::min(n, static_cast<std::size_t>(fadeOut * rate));
   for (std::size_t i = 0; i < in; ++i)
-    x[i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * (i + 0.5) / in));
+    x[i] *= static_cast<float>(0.5 - 0.5 * pm::cos(kPi * (i + 0.5) / in));
   for (std::size_t i = 0; i < out; ++i)
-    x[n - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * (i + 0.5) / out));
+    x[n - 1 - i] *= static_cast<float>(0.5 - 0.5 * pm::cos(kPi * (i + 0.5) / out));
 }
 
 void trimTail(Buffer& x, float floorDb, double fadeOut, double rate) {
@@ -295,9 +296,9 @@ Buffer decimate2(std::span<const float> in, bool looped) {
     double sum = 0;
     for (int k = 0; k < kTaps; ++k) {
       const double m = k - kHalf;
-      const double sinc = m == 0 ? 2 * kCut : std::sin(2 * kPi * kCut * m) / (kPi * m);
-      const double w = 0.42 - 0.5 * std::cos(2 * kPi * k / (kTaps - 1)) +
-                       0.08 * std::cos(4 * kPi * k / (kTaps - 1));
+      const double sinc = m == 0 ? 2 * kCut : pm::sin(2 * kPi * kCut * m) / (kPi * m);
+      const double w = 0.42 - 0.5 * pm::cos(2 * kPi * k / (kTaps - 1)) +
+                       0.08 * pm::cos(4 * kPi * k / (kTaps - 1));
       h[static_cast<std::size_t>(k)] = sinc * w;
       sum += sinc * w;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include "common/portable_math.h"
 
 namespace vl::tools::audio {
 namespace {
@@ -13,7 +14,7 @@ float sinCycles(double cycles) {
   constexpr int kSize = 4096;
   static const std::array<float, kSize + 1> table = [] {
     std::array<float, kSize + 1> t{};
-    for (int i = 0; i <= kSize; ++i) t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(2 * kPi * i / kSize));
+    for (int i = 0; i <= kSize; ++i) t[static_cast<std::size_t>(i)] = static_cast<float>(pm::sin(2 * kPi * i / kSize));
     return t;
   }();
   const double f = (cycles - std::floor(cycles)) * kSize;
@@ -41,12 +42,12 @@ Buffer additive(const NoteParams& n, double rate, std::span<const Partial> parti
     const double hz = n.hz * p.ratio;
     if (hz > rate * 0.45) continue;
     const double dphi = hz / rate;
-    const double decayPerSample = std::exp(-1.0 / (p.tau * rate));
-    const double relPerSample = std::exp(-1.0 / (release * rate));
+    const double decayPerSample = pm::exp(-1.0 / (p.tau * rate));
+    const double relPerSample = pm::exp(-1.0 / (release * rate));
     double env = p.amp;
     for (std::size_t i = 0; i < out.size(); ++i) {
       const double t = static_cast<double>(i) / rate;
-      const double a = t < attack ? 0.5 - 0.5 * std::cos(kPi * t / attack) : 1.0;
+      const double a = t < attack ? 0.5 - 0.5 * pm::cos(kPi * t / attack) : 1.0;
       out[i] += static_cast<float>(a * env) * sinCycles(dphi * static_cast<double>(i));
       env *= t < held ? decayPerSample : decayPerSample * relPerSample;
     }
@@ -72,18 +73,18 @@ Buffer noiseBurst(std::size_t count, Rng& rng) {
 Buffer electricPiano(const NoteParams& n, double rate, Rng&) {
   const double held = std::min(n.held, 4.0);
   const double release = 0.18;
-  const double decay = 1.6 * std::pow(262.0 / n.hz, 0.35);
+  const double decay = 1.6 * pm::pow(262.0 / n.hz, 0.35);
   const double len = held + release * 5.0;
   Buffer out(static_cast<std::size_t>(len * rate));
   const float v = n.velocity;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / rate;
     const float env = adsr(t, held, 0.003, decay, 0.0, release);
-    const double index = (0.5 + 1.3 * v) * std::exp(-t / 0.4) + 0.2;
+    const double index = (0.5 + 1.3 * v) * pm::exp(-t / 0.4) + 0.2;
     const double ph = n.hz * t;
     float y = sinCycles(ph + index / (2 * kPi) * sinCycles(ph));
     // The tine's bell-like strike: a high modulator that dies in a blink.
-    y += 0.3f * v * std::exp(static_cast<float>(-t / 0.025)) *
+    y += 0.3f * v * pm::exp(static_cast<float>(-t / 0.025)) *
          sinCycles(ph + 0.25 * sinCycles(ph * 14.0));
     // A hair of detune gives the slow shimmer of a real instrument.
     y += 0.12f * sinCycles(ph * 1.0013 + 0.3);
@@ -108,7 +109,7 @@ Buffer celesta(const NoteParams& n, double rate, Rng&) {
 
 Buffer marimba(const NoteParams& n, double rate, Rng& rng) {
   const float v = n.velocity;
-  const double tau = 0.42 * std::pow(220.0 / n.hz, 0.45);
+  const double tau = 0.42 * pm::pow(220.0 / n.hz, 0.45);
   const Partial partials[] = {
       {1.0, 0.7f, tau}, {3.93, 0.2f * v, tau * 0.22}, {9.2, 0.05f * v, tau * 0.08}};
   Buffer out = additive(n, rate, partials, 0.001, 0.12, 2.0);
@@ -117,19 +118,19 @@ Buffer marimba(const NoteParams& n, double rate, Rng& rng) {
   Biquad lp = Biquad::lowpass(2500.0, 0.7, rate);
   for (std::size_t i = 0; i < knock.size() && i < out.size(); ++i) {
     const double t = static_cast<double>(i) / rate;
-    out[i] += 0.08f * v * lp.process(knock[i]) * static_cast<float>(std::exp(-t / 0.0015));
+    out[i] += 0.08f * v * lp.process(knock[i]) * static_cast<float>(pm::exp(-t / 0.0015));
   }
   return out;
 }
 
 Buffer harpPluck(const NoteParams& n, double rate, Rng&) {
   const float v = n.velocity;
-  const double tau = 1.1 * std::pow(262.0 / n.hz, 0.5);
+  const double tau = 1.1 * pm::pow(262.0 / n.hz, 0.5);
   std::array<Partial, 10> partials{};
   for (int k = 1; k <= 10; ++k) {
-    const float bright = std::pow(0.55f + 0.35f * v, static_cast<float>(k - 1));
+    const float bright = pm::pow(0.55f + 0.35f * v, static_cast<float>(k - 1));
     partials[static_cast<std::size_t>(k - 1)] = {
-        static_cast<double>(k), 0.55f * bright / std::pow(static_cast<float>(k), 1.3f),
+        static_cast<double>(k), 0.55f * bright / pm::pow(static_cast<float>(k), 1.3f),
         tau / (1.0 + 0.7 * (k - 1))};
   }
   return additive(n, rate, partials, 0.0015, 0.25, 3.0);
@@ -142,7 +143,7 @@ Buffer softPad(const NoteParams& n, double rate, Rng& rng) {
   Buffer out(static_cast<std::size_t>(len * rate));
   Saw saws[3];
   for (Saw& s : saws) s.phase = rng.uniform();
-  const double detune[3] = {1.0, std::pow(2.0, 7.0 / 1200.0), std::pow(2.0, -8.0 / 1200.0)};
+  const double detune[3] = {1.0, pm::pow(2.0, 7.0 / 1200.0), pm::pow(2.0, -8.0 / 1200.0)};
   Svf filter;
   const double lfoPhase = rng.uniform();
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -151,7 +152,7 @@ Buffer softPad(const NoteParams& n, double rate, Rng& rng) {
     float y = 0;
     for (int k = 0; k < 3; ++k) y += saws[k].next(n.hz * detune[k], rate);
     const double cutoff = (700.0 + 900.0 * n.velocity) *
-                          (1.0 + 0.15 * std::sin(2 * kPi * (0.25 * t + lfoPhase)));
+                          (1.0 + 0.15 * pm::sin(2 * kPi * (0.25 * t + lfoPhase)));
     out[i] = 0.16f * env * filter.process(y, std::min(cutoff, n.hz * 6.0 + 400.0), 0.6, rate).low;
   }
   return out;
@@ -168,10 +169,10 @@ Buffer roundBass(const NoteParams& n, double rate, Rng&) {
     const float env = adsr(t, held, 0.004, 0.25, 0.6, release);
     const double ph = n.hz * t;
     // Overtones carry the line on small speakers that cannot play the root.
-    const float bite = static_cast<float>(std::exp(-t / 0.06));
+    const float bite = static_cast<float>(pm::exp(-t / 0.06));
     float y = sinCycles(ph) + (0.32f + 0.25f * bite * v) * sinCycles(2 * ph) +
               (0.1f + 0.15f * bite * v) * sinCycles(3 * ph) + 0.05f * bite * sinCycles(4 * ph);
-    y = std::tanh(1.3f * y) / std::tanh(1.3f);
+    y = pm::tanh(1.3f * y) / pm::tanh(1.3f);
     out[i] = 0.6f * env * y * (0.6f + 0.4f * v);
   }
   return out;
@@ -189,10 +190,10 @@ Buffer fluteLead(const NoteParams& n, double rate, Rng& rng) {
     const float env = adsr(t, held, 0.035, 0.6, 0.8, release);
     // Vibrato grows in only on held notes, as a player would do it.
     const double depth = 0.0045 * std::clamp((t - 0.25) / 0.4, 0.0, 1.0);
-    phase += n.hz * (1.0 + depth * std::sin(2 * kPi * 5.2 * t)) / rate;
+    phase += n.hz * (1.0 + depth * pm::sin(2 * kPi * 5.2 * t)) / rate;
     float y = sinCycles(phase) + 0.24f * sinCycles(2 * phase + 0.1) + 0.12f * sinCycles(3 * phase) +
               0.05f * sinCycles(4 * phase + 0.3);
-    const float breath = breathFilter.process(rng.bipolar()) * (0.05f + 0.25f * std::exp(static_cast<float>(-t / 0.05)));
+    const float breath = breathFilter.process(rng.bipolar()) * (0.05f + 0.25f * pm::exp(static_cast<float>(-t / 0.05)));
     out[i] = 0.45f * env * (y + breath) * (0.6f + 0.4f * n.velocity);
   }
   return out;
@@ -204,11 +205,11 @@ Buffer kickDrum(const NoteParams& n, double rate, Rng& rng) {
   Biquad clickFilter = Biquad::lowpass(1800.0, 0.7, rate);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / rate;
-    phase += (52.0 + 110.0 * std::exp(-t / 0.028)) / rate;
+    phase += (52.0 + 110.0 * pm::exp(-t / 0.028)) / rate;
     const float body = sinCycles(phase) * attackDecay(t, 0.001, 0.16);
     // A soft knock up where phone speakers can play it.
-    const float knock = 0.18f * sinCycles(phase * 2.0) * static_cast<float>(std::exp(-t / 0.04));
-    const float click = 0.08f * clickFilter.process(rng.bipolar()) * static_cast<float>(std::exp(-t / 0.002));
+    const float knock = 0.18f * sinCycles(phase * 2.0) * static_cast<float>(pm::exp(-t / 0.04));
+    const float click = 0.08f * clickFilter.process(rng.bipolar()) * static_cast<float>(pm::exp(-t / 0.002));
     out[i] = 0.85f * n.velocity * (body + knock + click);
   }
   return hit(std::move(out), n.velocity);
@@ -278,7 +279,7 @@ Buffer tom(const NoteParams& n, double rate, Rng& rng) {
   Biquad lp = Biquad::lowpass(1500.0, 0.7, rate);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / rate;
-    phase += n.hz * (1.0 + 0.5 * std::exp(-t / 0.02)) / rate;
+    phase += n.hz * (1.0 + 0.5 * pm::exp(-t / 0.02)) / rate;
     const float y = sinCycles(phase) * attackDecay(t, 0.001, 0.12) +
                     0.12f * lp.process(rng.bipolar()) * attackDecay(t, 0.0005, 0.01);
     out[i] = 0.7f * n.velocity * y;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include "common/portable_math.h"
 
 namespace vl::tools::audio {
 namespace {
@@ -296,7 +297,7 @@ Buffer renderLoop(const Song& song, std::span<const Track> tracks) {
         voice.resize(static_cast<std::size_t>(std::max<std::ptrdiff_t>(room, 0)));
         for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(0, room - fade); i < room; ++i) {
           const double u = static_cast<double>(room - i) / static_cast<double>(fade);
-          voice[static_cast<std::size_t>(i)] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * u));
+          voice[static_cast<std::size_t>(i)] *= static_cast<float>(0.5 - 0.5 * pm::cos(kPi * u));
         }
       }
       mixLooped(bus, voice, at, tr.gain);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include "common/portable_math.h"
 
 namespace vl::draw {
 
@@ -64,7 +65,7 @@ Affine Affine::inverse() const {
 Affine Affine::translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
 Affine Affine::scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
 Affine Affine::rotate(float r) {
-  float cs = std::cos(r), sn = std::sin(r);
+  float cs = pm::cos(r), sn = pm::sin(r);
   return {cs, sn, -sn, cs, 0, 0};
 }
 Affine Affine::rotateAround(float r, Vec2 c) {
@@ -213,7 +214,7 @@ Path& Path::star(float cx, float cy, float outer, float inner, int points, float
   for (int i = 0; i < points * 2; ++i) {
     float ang = rotation - kPi / 2 + kPi * i / points;
     float r = (i % 2 == 0) ? outer : inner;
-    v.push_back({cx + r * std::cos(ang), cy + r * std::sin(ang)});
+    v.push_back({cx + r * pm::cos(ang), cy + r * pm::sin(ang)});
   }
   return polygon(v);
 }
@@ -226,7 +227,7 @@ Path& Path::roundStar(float cx, float cy, float outer, float inner, int points, 
   for (int i = 0; i < points * 2; ++i) {
     float ang = rotation - kPi / 2 + kPi * i / points;
     float r = (i % 2 == 0) ? outer : inner;
-    v.push_back({cx + r * std::cos(ang), cy + r * std::sin(ang)});
+    v.push_back({cx + r * pm::cos(ang), cy + r * pm::sin(ang)});
   }
   size_t n = v.size();
   float t = std::clamp(roundness, 0.0f, 1.0f) * 0.5f;
@@ -257,15 +258,15 @@ Path& Path::arc(float cx, float cy, float rx, float ry, float a0, float a1, bool
   int n = std::max(2, static_cast<int>(std::ceil(std::fabs(a1 - a0) / (kPi / 16))));
   for (int i = 0; i <= n; ++i) {
     float a = a0 + (a1 - a0) * i / n;
-    Vec2 p{cx + rx * std::cos(a), cy + ry * std::sin(a)};
+    Vec2 p{cx + rx * pm::cos(a), cy + ry * pm::sin(a)};
     if (i == 0 && startNew) moveTo(p);
     else if (i == 0) lineTo(p);
     else {
       // Subdivide each step with a quadratic through the true midpoint.
       float am = a0 + (a1 - a0) * (i - 0.5f) / n;
       float half = (a1 - a0) / n / 2;
-      float k = 1.0f / std::cos(half);
-      quadTo(cx + rx * k * std::cos(am), cy + ry * k * std::sin(am), p.x, p.y);
+      float k = 1.0f / pm::cos(half);
+      quadTo(cx + rx * k * pm::cos(am), cy + ry * k * pm::sin(am), p.x, p.y);
     }
   }
   return *this;
@@ -352,7 +353,7 @@ void addDisc(Path& out, Vec2 c, float r) {
   std::vector<Vec2> pts;
   for (int i = 0; i < n; ++i) {
     float a = 2 * kPi * i / n;
-    pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    pts.push_back({c.x + r * pm::cos(a), c.y + r * pm::sin(a)});
   }
   addPositive(out, std::move(pts));
 }
@@ -367,7 +368,7 @@ void addWedge(Path& out, Vec2 c, float r, float a0, float a1) {
   std::vector<Vec2> pts{c};
   for (int i = 0; i <= n; ++i) {
     float a = a0 + d * i / n;
-    pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    pts.push_back({c.x + r * pm::cos(a), c.y + r * pm::sin(a)});
   }
   addPositive(out, std::move(pts));
 }
@@ -395,7 +396,7 @@ Path strokeOutline(const Path& path, float width, Cap cap) {
         continue;
       }
       Vec2 nrm{-d.y / l * hw, d.x / l * hw};
-      angle[i] = std::atan2(nrm.y, nrm.x);
+      angle[i] = pm::atan2(nrm.y, nrm.x);
       addPositive(out, {a + nrm, b + nrm, b - nrm, a - nrm});
     }
     // Joins: fill the wedge on both sides; the inner one falls inside the quads.

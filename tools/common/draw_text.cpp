@@ -132,8 +132,9 @@ float Font::capHeight(float size) const {
 const Fonts& fonts() {
   static const Fonts f = [] {
     Fonts r;
-    r.heading.load("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf");
-    r.body.load("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf");
+    // The files the build found (cmake/fonts.cmake).
+    r.heading.load(VORLANTO_FONT_HEADING);
+    r.body.load(VORLANTO_FONT_BODY);
     return r;
   }();
   return f;

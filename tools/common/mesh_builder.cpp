@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include "common/portable_math.h"
 
 namespace vl::tools::mesh {
 
@@ -19,7 +20,7 @@ glm::vec3 safeNormalize(glm::vec3 v, glm::vec3 fallback = {0, 1, 0}) {
 }
 
 // Powers keep their sign so superellipse formulas stay readable.
-float spow(float v, float e) { return std::copysign(std::pow(std::fabs(v), e), v); }
+float spow(float v, float e) { return std::copysign(pm::pow(std::fabs(v), e), v); }
 
 }  // namespace
 
@@ -208,8 +209,8 @@ Mesh superellipsoid(glm::vec3 half, float e, int seg, int rings) {
     return grid(seg, rings, [&](float u, float v) {
         float th = u * 2.0f * kPi;
         float ph = (v - 0.5f) * kPi;
-        float cp = spow(std::cos(ph), ex), sp = spow(std::sin(ph), ex);
-        return glm::vec3(half.x * cp * spow(std::cos(th), ex), half.y * sp, -half.z * cp * spow(std::sin(th), ex));
+        float cp = spow(pm::cos(ph), ex), sp = spow(pm::sin(ph), ex);
+        return glm::vec3(half.x * cp * spow(pm::cos(th), ex), half.y * sp, -half.z * cp * spow(pm::sin(th), ex));
     }, GridOptions{.wrapU = true});
 }
 
@@ -219,7 +220,7 @@ Mesh lathe(std::span<const glm::vec2> profile, int segments, float startAngle) {
         int j = std::clamp(static_cast<int>(std::lround(v * (n - 1))), 0, n - 1);
         float th = startAngle + u * 2.0f * kPi;
         glm::vec2 p = profile[j];
-        return glm::vec3(p.x * std::cos(th), p.y, -p.x * std::sin(th));
+        return glm::vec3(p.x * pm::cos(th), p.y, -p.x * pm::sin(th));
     }, GridOptions{.wrapU = true});
 }
 
@@ -227,11 +228,11 @@ Mesh capsule(float radius, float length, int seg, int rings) {
     std::vector<glm::vec2> prof;
     for (int i = 0; i <= rings; ++i) {
         float a = -kPi / 2 + kPi / 2 * i / rings;
-        prof.push_back({radius * std::cos(a), radius + radius * std::sin(a)});
+        prof.push_back({radius * pm::cos(a), radius + radius * pm::sin(a)});
     }
     for (int i = 0; i <= rings; ++i) {
         float a = kPi / 2 * i / rings;
-        prof.push_back({radius * std::cos(a), length - radius + radius * std::sin(a)});
+        prof.push_back({radius * pm::cos(a), length - radius + radius * pm::sin(a)});
     }
     prof.front().x = 0.0f;
     prof.back().x = 0.0f;
@@ -248,7 +249,7 @@ Mesh cylinder(float radius, float y0, float y1, int seg, bool caps) {
             cap.positions.push_back({0, y, 0});
             for (int i = 0; i <= seg; ++i) {
                 float th = 2.0f * kPi * i / seg;
-                cap.positions.push_back({radius * std::cos(th), y, -radius * std::sin(th)});
+                cap.positions.push_back({radius * pm::cos(th), y, -radius * pm::sin(th)});
             }
             for (int i = 1; i <= seg; ++i) {
                 if (top) cap.indices.insert(cap.indices.end(), {0u, uint32_t(i), uint32_t(i + 1)});
@@ -291,7 +292,7 @@ Mesh tube(std::span<const glm::vec3> path, std::span<const float> radii, int sid
         float r = radii.size() == 1 ? radii[0] : radii[std::min<size_t>(k, radii.size() - 1)];
         for (int j = 0; j < cv; ++j) {
             float th = 2.0f * kPi * (j % sides) / sides;
-            glm::vec3 d = normals[k] * std::cos(th) + binormals[k] * std::sin(th);
+            glm::vec3 d = normals[k] * pm::cos(th) + binormals[k] * pm::sin(th);
             m.positions.push_back(path[k] + d * r);
             m.normals.push_back(d);
             m.uvs.push_back(glm::vec2(along, 2.0f * kPi * r * j / sides) / kPatternTile);
@@ -313,7 +314,7 @@ Mesh tube(std::span<const glm::vec3> path, std::span<const float> radii, int sid
             cap.normals.push_back(t);
             for (int j = 0; j <= sides; ++j) {
                 float th = 2.0f * kPi * j / sides;
-                cap.positions.push_back(path[k] + (normals[k] * std::cos(th) + binormals[k] * std::sin(th)) * r);
+                cap.positions.push_back(path[k] + (normals[k] * pm::cos(th) + binormals[k] * pm::sin(th)) * r);
                 cap.normals.push_back(t);
             }
             for (int j = 1; j <= sides; ++j) {

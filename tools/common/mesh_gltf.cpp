@@ -9,6 +9,7 @@
 #include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include "common/portable_math.h"
 
 namespace vl::tools::mesh {
 
@@ -181,9 +182,9 @@ size_t Model::triangleCount() const {
 
 glm::quat eulerDeg(float x, float y, float z) {
     // Applied z, then x, then y in the parent's frame: yaw about +Y last.
-    glm::quat qx = glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(glm::radians(y), glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(glm::radians(z), glm::vec3(0, 0, 1));
+    glm::quat qx = pm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0));
+    glm::quat qy = pm::angleAxis(glm::radians(y), glm::vec3(0, 1, 0));
+    glm::quat qz = pm::angleAxis(glm::radians(z), glm::vec3(0, 0, 1));
     return glm::normalize(qy * qx * qz);
 }
 

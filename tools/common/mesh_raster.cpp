@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <stb/stb_image_write.h>
+#include "common/portable_math.h"
 
 namespace vl::tools::mesh {
 
@@ -23,7 +24,7 @@ void Canvas::fillRect(int x, int y, int w, int h, glm::vec4 rgba) {
 void Canvas::draw(const Mesh& mesh, glm::vec4 rgba, const Camera& cam, int vx, int vy, int vw, int vh) {
     glm::mat4 view = glm::lookAt(cam.eye, cam.target, glm::vec3(0, 1, 0));
     float aspect = static_cast<float>(vw) / vh;
-    float tanHalf = std::tan(glm::radians(cam.fovDeg) * 0.5f);
+    float tanHalf = pm::tan(glm::radians(cam.fovDeg) * 0.5f);
     glm::vec3 key = glm::normalize(glm::vec3(-0.45f, 0.85f, 0.55f));
     glm::vec3 fill = glm::normalize(glm::vec3(0.7f, 0.3f, 0.4f));
     glm::mat3 viewRot(view);
@@ -74,9 +75,9 @@ void Canvas::draw(const Mesh& mesh, glm::vec4 rgba, const Camera& cam, int vx, i
                 glm::vec3 nv = viewRot * n;
                 glm::vec3 toEye = glm::normalize(-vpos);
                 float diff = std::max(glm::dot(n, key), 0.0f) * 0.75f + std::max(glm::dot(n, fill), 0.0f) * 0.25f;
-                float rim = std::pow(1.0f - std::max(glm::dot(nv, toEye), 0.0f), 3.0f) * 0.25f;
+                float rim = pm::pow(1.0f - std::max(glm::dot(nv, toEye), 0.0f), 3.0f) * 0.25f;
                 glm::vec3 h = glm::normalize(viewRot * key + toEye);
-                float spec = std::pow(std::max(glm::dot(nv, h), 0.0f), 40.0f) * 0.25f;
+                float spec = pm::pow(std::max(glm::dot(nv, h), 0.0f), 40.0f) * 0.25f;
                 glm::vec3 base(rgba);
                 glm::vec3 lit = base * (0.32f + diff * 0.8f) + glm::vec3(rim + spec);
                 if (backFacing) lit *= 0.6f;

@@ -3,7 +3,8 @@
 // into fonts/. Comfortaa Bold is the rounded display face for titles and big
 // buttons, Quicksand Bold the text face for labels, prices and notices (its
 // thinner weights read poorly at phone sizes, and each face costs ~100 KB).
-// A missing package fails the build with the package to install.
+// The files are the ones the build found (cmake/fonts.cmake); a file gone
+// since fails the build with the package to install.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,8 +21,8 @@ int main(int argc, char** argv) {
     const char* package;
   };
   const Face faces[] = {
-      {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "fonts-comfortaa"},
-      {"/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf", "fonts-quicksand"},
+      {VORLANTO_FONT_HEADING, "fonts-comfortaa"},
+      {VORLANTO_FONT_BODY, "fonts-quicksand"},
   };
   const fs::path dir = fs::path(argv[1]) / "fonts";
   std::error_code ec;

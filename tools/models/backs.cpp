@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "models/part_kit.h"
+#include "common/portable_math.h"
 
 namespace vl::tools::models {
 
@@ -136,7 +137,7 @@ void addLaces(float z0, float z1, int pairs, float spread, Mesh& trim, Mesh& met
             std::vector<vec3> ring;
             for (int q = 0; q < 6; ++q) {
                 float a = 2.0f * kPi * q / 6;
-                ring.push_back(c + (t1 * std::cos(a) + t2 * std::sin(a)) * 0.0028f + nn * 0.0004f);
+                ring.push_back(c + (t1 * pm::cos(a) + t2 * pm::sin(a)) * 0.0028f + nn * 0.0004f);
             }
             mesh::append(metal, mesh::tube(ring, 0.0009f, 3, true, false));
         }
@@ -155,7 +156,7 @@ void addLaces(float z0, float z1, int pairs, float spread, Mesh& trim, Mesh& met
                 vec3 p = glm::mix(a, b, t);
                 float zc = p.z;
                 float topY = lastPoint(zc, kPi * 0.5f).y;
-                p.y = std::max(p.y, topY) + 0.0035f * std::sin(t * kPi) + 0.0015f;
+                p.y = std::max(p.y, topY) + 0.0035f * pm::sin(t * kPi) + 0.0015f;
                 arc.push_back(p);
             }
             mesh::append(trim, mesh::tube(arc, 0.0016f, 4));
@@ -223,7 +224,7 @@ Model highTop() {
     std::vector<vec3> q;
     for (int i = 0; i <= 16; ++i) {
         float z = glm::mix(-0.1f, -0.005f, i / 16.0f);
-        q.push_back(onLast(z, 0.018f + 0.035f * std::sin(i / 16.0f * kPi), 1.0f, 0.0005f));
+        q.push_back(onLast(z, 0.018f + 0.035f * pm::sin(i / 16.0f * kPi), 1.0f, 0.0005f));
     }
     mesh::append(metal, stitchAlong(q));
     mesh::append(metal, stitchAlong(mirrorX(q)));

@@ -8,6 +8,7 @@
 #include <future>
 
 #include "models/part_kit.h"
+#include "common/portable_math.h"
 
 namespace vl::tools::models {
 
@@ -117,7 +118,7 @@ Model priceTagPrefab() {
     Node text = mesh::emptyNode("PriceText", vec3(0.0f, 0.03f, 0.03f));
     text.extras = {{"text", "$0"}, {"fontSize", 0.2}, {"color", {0.24, 0.15, 0.31, 1.0}}, {"align", "center"}};
     card.add(text);
-    Mesh hole = mesh::transformed(mesh::cylinder(0.03f, -0.01f, 0.01f, 12), glm::rotate(glm::mat4(1.0f), 1.5708f, vec3(1, 0, 0)));
+    Mesh hole = mesh::transformed(mesh::cylinder(0.03f, -0.01f, 0.01f, 12), pm::rotation(1.5708f, vec3(1, 0, 0)));
     Node string = m.makeNode("Eyelet", mesh::transformed(hole, glm::translate(glm::mat4(1.0f), vec3(-0.34f, 0.16f, 0.02f))),
                              paint(rgb(0xF2C94C), 0.3f));
     card.add(string);
@@ -132,8 +133,8 @@ Model priceTagPrefab() {
     tag.add(buy);
     Mesh closeMesh = mesh::ellipsoid(vec3(0.055f, 0.055f, 0.025f), 16, 8);
     Mesh cross = mesh::transformed(mesh::roundedBox(vec3(0.032f, 0.008f, 0.008f), 8, 4),
-                                   glm::rotate(glm::mat4(1.0f), 0.785f, vec3(0, 0, 1)));
-    mesh::append(cross, mesh::transformed(cross, glm::rotate(glm::mat4(1.0f), 1.5708f, vec3(0, 0, 1))));
+                                   pm::rotation(0.785f, vec3(0, 0, 1)));
+    mesh::append(cross, mesh::transformed(cross, pm::rotation(1.5708f, vec3(0, 0, 1))));
     Node close = m.makeNode("CloseTarget", closeMesh, paint(rgb(0xFF6B6B), 0.45f));
     close.translation = vec3(0.4f, 0.22f, 0.03f);
     close.extras = {{"collider", "sphere"}, {"center", {0, 0, 0}}, {"radius", 0.07}};

@@ -13,6 +13,7 @@
 
 #include "models/catalogue.h"
 #include "models/part_kit.h"
+#include "common/portable_math.h"
 
 namespace vl::tools::models {
 
@@ -26,7 +27,7 @@ using mesh::rgb;
 constexpr float kPi = 3.14159265358979f;
 
 mat4 at(vec3 t) { return glm::translate(mat4(1.0f), t); }
-mat4 rotX(float a) { return glm::rotate(mat4(1.0f), a, vec3(1, 0, 0)); }
+mat4 rotX(float a) { return pm::rotation(a, vec3(1, 0, 0)); }
 
 struct Style {
     std::string name;
@@ -165,11 +166,11 @@ Model figure(const Style& st) {
     Mesh hairMesh = mesh::grid(22, 12, [&](float u, float v) {
         // A cap over the crown, trimmed to a fringe in front.
         float th = u * 2.0f * kPi;
-        float front = std::max(0.0f, std::cos(th - kPi * 0.5f));  // 1 at the face
-        float lowest = glm::mix(-0.55f, 0.32f, std::pow(front, 2.0f));
+        float front = std::max(0.0f, pm::cos(th - kPi * 0.5f));  // 1 at the face
+        float lowest = glm::mix(-0.55f, 0.32f, pm::pow(front, 2.0f));
         float ph = glm::mix(kPi * 0.5f, lowest, v);
-        float r = kHeadRadius * (1.06f + 0.03f * std::sin(th * 7.0f) * v);
-        return hc + vec3(r * std::cos(ph) * std::cos(th), r * std::sin(ph), r * std::cos(ph) * std::sin(th));
+        float r = kHeadRadius * (1.06f + 0.03f * pm::sin(th * 7.0f) * v);
+        return hc + vec3(r * pm::cos(ph) * pm::cos(th), r * pm::sin(ph), r * pm::cos(ph) * pm::sin(th));
     }, mesh::GridOptions{.wrapU = true});  // du x dv points away from the head
     if (st.longHair) {
         for (float s : {1.0f, -1.0f}) {
@@ -232,7 +233,7 @@ Model figure(const Style& st) {
     for (float s : {1.0f, -1.0f})
         appendPatch(brows, patch(6, 1, [=](float u, float v) {
             float x = s * (kEyeX + (u - 0.5f) * 0.045f);
-            float y = kEyeY + 0.05f + 0.008f * std::cos((u - 0.5f) * kPi) + (v - 0.5f) * 0.007f;
+            float y = kEyeY + 0.05f + 0.008f * pm::cos((u - 0.5f) * kPi) + (v - 0.5f) * 0.007f;
             return vec2(x, y);
         }, 0.003f));
     m.root.add(skinned("Brows", brows, dark, {}));
@@ -242,7 +243,7 @@ Model figure(const Style& st) {
     FacePatch mouth = patch(10, 2, [](float u, float v) {
         float x = (u - 0.5f) * 2.0f * kMouthHalf;
         float top = kMouthY + 14.0f * x * x;
-        float thick = 0.007f * (1.0f - std::pow(std::fabs(x) / kMouthHalf, 2.0f)) + 0.0015f;
+        float thick = 0.007f * (1.0f - pm::pow(std::fabs(x) / kMouthHalf, 2.0f)) + 0.0015f;
         return vec2(x, top - thick * v);
     }, 0.003f);
     size_t mouthCount = mouth.flat.size();
@@ -250,8 +251,8 @@ Model figure(const Style& st) {
     for (float s : {1.0f, -1.0f})
         appendPatch(face, patch(6, 1, [=](float u, float v) {
             float a = kPi * (0.15f + 0.7f * u);
-            float x = s * kEyeX + std::cos(a) * kEyeRx * 1.25f;
-            float y = kEyeY + std::sin(a) * kEyeRy * 1.15f + v * 0.004f;
+            float x = s * kEyeX + pm::cos(a) * kEyeRx * 1.25f;
+            float y = kEyeY + pm::sin(a) * kEyeRy * 1.15f + v * 0.004f;
             return vec2(x, y);
         }, 0.0035f));
     auto inMouth = [&](size_t i) { return i < mouthCount; };
@@ -280,8 +281,8 @@ Model figure(const Style& st) {
             vec2 p = face.flat[i];
             if (inMouth(i)) {
                 vec2 c(0, kMouthY - 0.006f);
-                float a = std::atan2(p.y - c.y, p.x) ;
-                p = c + vec2(std::cos(a), std::sin(a)) * vec2(0.014f, 0.016f) * (0.4f + std::fabs(p.x) / kMouthHalf);
+                float a = pm::atan2(p.y - c.y, p.x) ;
+                p = c + vec2(pm::cos(a), pm::sin(a)) * vec2(0.014f, 0.016f) * (0.4f + std::fabs(p.x) / kMouthHalf);
             } else {
                 p.y += 0.006f;
             }
@@ -296,7 +297,7 @@ Model figure(const Style& st) {
                 float x = p.x;
                 float top = kMouthY + 14.0f * x * x;
                 float depth = top - p.y;  // 0 on the upper lip line
-                float open = 0.034f * (1.0f - std::pow(std::min(std::fabs(x) / kMouthHalf, 1.0f), 2.0f));
+                float open = 0.034f * (1.0f - pm::pow(std::min(std::fabs(x) / kMouthHalf, 1.0f), 2.0f));
                 p.y = top + 0.002f - (depth > 0.0005f ? open + depth : 0.0f);
             }
             t.deltas.push_back(onFace(p, inMouth(i) ? 0.003f : 0.0035f) - face.mesh.positions[i]);
@@ -310,7 +311,7 @@ Model figure(const Style& st) {
     for (float s : {1.0f, -1.0f})
         appendPatch(cheeks, patch(10, 2, [=](float u, float v) {
             float a = u * 2.0f * kPi;
-            return vec2(s * 0.095f + std::cos(a) * 0.022f * v, -0.045f + std::sin(a) * 0.014f * v);
+            return vec2(s * 0.095f + pm::cos(a) * 0.022f * v, -0.045f + pm::sin(a) * 0.014f * v);
         }, 0.0015f));
     m.root.add(skinned("Cheeks", cheeks, paint(rgb(0xFF9AA2, 1.0f), 0.8f), {}));
 
@@ -319,7 +320,7 @@ Model figure(const Style& st) {
     for (float s : {1.0f, -1.0f})
         appendPatch(eyes, patch(12, 3, [=](float u, float v) {
             float a = u * 2.0f * kPi;
-            return vec2(s * kEyeX + std::cos(a) * kEyeRx * v, kEyeY + std::sin(a) * kEyeRy * v);
+            return vec2(s * kEyeX + pm::cos(a) * kEyeRx * v, kEyeY + pm::sin(a) * kEyeRy * v);
         }, 0.0025f));
     std::vector<mesh::MorphTarget> eyeTargets{target("EyesClosed", eyes, closeEye, 0.0025f)};
     m.root.add(skinned("Eyes", eyes, paint(rgb(0x2B2030), 0.2f), std::move(eyeTargets)));

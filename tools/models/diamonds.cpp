@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "models/part_kit.h"
+#include "common/portable_math.h"
 
 namespace vl::tools::models {
 
@@ -25,7 +26,7 @@ std::vector<vec2> circle(int n, float rx = 1.0f, float ry = 1.0f) {
     std::vector<vec2> pts;
     for (int i = 0; i < n; ++i) {
         float a = 2.0f * kPi * i / n;
-        pts.push_back({rx * std::cos(a), ry * std::sin(a)});
+        pts.push_back({rx * pm::cos(a), ry * pm::sin(a)});
     }
     return pts;
 }
@@ -85,7 +86,7 @@ void mirrorFacets(Mesh& flat) {
         // The girdle and the pavilion sink into the toe: they keep their cut.
         if (centre.y <= 0.0f || n.y < 0.15f) continue;
         const bool table = n.y > 0.999f;
-        float azimuth = std::atan2(-centre.z, centre.x);
+        float azimuth = pm::atan2(-centre.z, centre.x);
         int sector = static_cast<int>(std::floor((azimuth + kPi) / (2.0f * kPi) * 16.0f)) & 15;
         int ring = static_cast<int>(glm::length(vec2(centre.x, centre.z)) / kGirdle * 6.0f);
         int tone;  // 0 as cut, 1 half over, 2 turned down
@@ -104,10 +105,10 @@ void mirrorFacets(Mesh& flat) {
         out = glm::normalize(out);
         // Neighbours lean at different headings so the key light picks some.
         float turn = (static_cast<float>(facetHash(ring, sector) % 100) / 99.0f - 0.5f) * 1.4f;
-        out = vec2(out.x * std::cos(turn) - out.y * std::sin(turn), out.x * std::sin(turn) + out.y * std::cos(turn));
+        out = vec2(out.x * pm::cos(turn) - out.y * pm::sin(turn), out.x * pm::sin(turn) + out.y * pm::cos(turn));
         const float tilt[] = {0.45f, 1.2f, 1.8f};  // radians from straight up
         float a = tilt[tone];
-        vec3 mirrored = glm::normalize(vec3(out.x * std::sin(a), std::cos(a), out.y * std::sin(a)));
+        vec3 mirrored = glm::normalize(vec3(out.x * pm::sin(a), pm::cos(a), out.y * pm::sin(a)));
         flat.normals[i0] = flat.normals[i1] = flat.normals[i2] = mirrored;
     }
 }
@@ -176,8 +177,8 @@ std::vector<vec2> heart() {
     const int n = 20;
     for (int i = 0; i < n; ++i) {
         float t = 2.0f * kPi * i / n;
-        float x = 16.0f * std::pow(std::sin(t), 3.0f);
-        float y = 13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
+        float x = 16.0f * pm::pow(pm::sin(t), 3.0f);
+        float y = 13.0f * pm::cos(t) - 5.0f * pm::cos(2 * t) - 2.0f * pm::cos(3 * t) - pm::cos(4 * t);
         pts.push_back(vec2(x, y + 2.5f) / 16.5f);
     }
     // That curve runs clockwise; the cutter wants counter-clockwise.
@@ -190,7 +191,7 @@ std::vector<vec2> star() {
     for (int i = 0; i < 10; ++i) {
         float a = kPi * 0.5f + kPi * i / 5.0f;
         float r = (i % 2) ? 0.48f : 1.08f;
-        pts.push_back({r * std::cos(a), r * std::sin(a)});
+        pts.push_back({r * pm::cos(a), r * pm::sin(a)});
     }
     return pts;
 }
@@ -201,9 +202,9 @@ std::vector<vec2> drop() {
     for (int i = 0; i < n; ++i) {
         float a = 2.0f * kPi * i / n;
         float r = 0.78f;
-        vec2 p(r * std::cos(a), r * std::sin(a));
+        vec2 p(r * pm::cos(a), r * pm::sin(a));
         // The upper half draws out into a point.
-        if (p.y > 0) p = vec2(p.x * (1.0f - 0.75f * std::pow(p.y / r, 1.5f)), p.y * 1.55f);
+        if (p.y > 0) p = vec2(p.x * (1.0f - 0.75f * pm::pow(p.y / r, 1.5f)), p.y * 1.55f);
         pts.push_back(p - vec2(0, 0.22f));
     }
     return pts;
@@ -222,11 +223,11 @@ std::vector<vec2> marquise() {
     const int n = 10;
     // Two circular arcs meeting in points at both ends.
     float R = 1.25f, off = R - 0.55f;
-    float half = std::acos(off / R);
+    float half = pm::acos(off / R);
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i < n; ++i) {
             float a = -half + 2.0f * half * i / n;
-            vec2 p(R * std::cos(a) - off, R * std::sin(a));
+            vec2 p(R * pm::cos(a) - off, R * pm::sin(a));
             p = vec2(p.y, p.x);
             if (side) p = -p;
             pts.push_back(vec2(-p.x, p.y) * vec2(1.0f, 1.0f));

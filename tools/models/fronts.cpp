@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "models/part_kit.h"
+#include "common/portable_math.h"
 
 namespace vl::tools::models {
 
@@ -38,15 +39,15 @@ Section sectionAt(const Front& f, float z) {
 }
 
 float throatZ(const Front& f, float phi) {
-    float s = std::max(std::sin(phi), 0.0f);
+    float s = std::max(pm::sin(phi), 0.0f);
     if (f.vThroat) return kSplitZ + f.throatDepth * std::max(0.0f, 1.0f - std::fabs(phi - kPi * 0.5f) / 0.75f);
-    return kSplitZ + f.throatDepth * std::pow(s, 4.0f);
+    return kSplitZ + f.throatDepth * pm::pow(s, 4.0f);
 }
 
 float endZ(const Front& f, float phi) {
     if (f.openDepth <= 0.0f) return kTipZ;
-    float s = std::max(std::sin(phi), 0.0f);
-    return kTipZ - f.openDepth * std::pow(s, 1.4f);
+    float s = std::max(pm::sin(phi), 0.0f);
+    return kTipZ - f.openDepth * pm::pow(s, 1.4f);
 }
 
 // The front's surface: u from the throat to the tip, v round the ring
@@ -58,7 +59,7 @@ SheetFn frontSheet(const Front& f, float inflate, int cols, float z0Override = -
         float phi = w * kPi;
         float za = z0Override >= 0 ? z0Override : throatZ(f, phi);
         float zb = z1Override >= 0 ? z1Override : endZ(f, phi);
-        float g = 1.0f - std::pow(1.0f - u, 1.7f);
+        float g = 1.0f - pm::pow(1.0f - u, 1.7f);
         float z = glm::mix(za, zb, g);
         vec3 p = lastPoint(z, phi, sectionAt(f, z), inflate);
         if (v < v0 || v > 1.0f - v0) {
@@ -147,7 +148,7 @@ Model square() {
     vec3 c = topPoint(f, kSplitZ + 0.016f, 0.0f);
     Mesh plate = mesh::roundedBox(vec3(0.017f, 0.0022f, 0.009f), 16, 8);
     glm::mat4 xf = glm::translate(glm::mat4(1.0f), c + vec3(0, 0.0012f, 0)) *
-                   glm::rotate(glm::mat4(1.0f), 0.35f, vec3(1, 0, 0));
+                   pm::rotation(0.35f, vec3(1, 0, 0));
     mesh::append(b.trim, mesh::transformed(plate, xf));
     std::vector<vec3> ring;
     const vec2 corners[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -225,14 +226,14 @@ Model bow() {
     Front f{"Front_Bow", {1.0f, 1.04f, 2.6f, 2.2f}, 0.016f};
     Built b = basic(f);
     vec3 c = topPoint(f, kSplitZ + 0.022f, 0.006f);
-    glm::mat4 base = glm::translate(glm::mat4(1.0f), c) * glm::rotate(glm::mat4(1.0f), 0.25f, vec3(1, 0, 0)) *
+    glm::mat4 base = glm::translate(glm::mat4(1.0f), c) * pm::rotation(0.25f, vec3(1, 0, 0)) *
                      glm::scale(glm::mat4(1.0f), vec3(1.7f));
     for (float s : {1.0f, -1.0f}) {
         glm::mat4 loop = base * glm::translate(glm::mat4(1.0f), vec3(s * 0.012f, 0.001f, 0)) *
-                         glm::rotate(glm::mat4(1.0f), s * 0.35f, vec3(0, 0, 1));
+                         pm::rotation(s * 0.35f, vec3(0, 0, 1));
         mesh::append(b.trim, mesh::transformed(mesh::ellipsoid(vec3(0.012f, 0.0045f, 0.0085f), 12, 7), loop));
         glm::mat4 tail = base * glm::translate(glm::mat4(1.0f), vec3(s * 0.006f, -0.002f, 0.007f)) *
-                         glm::rotate(glm::mat4(1.0f), s * 0.5f, vec3(0, 1, 0));
+                         pm::rotation(s * 0.5f, vec3(0, 1, 0));
         mesh::append(b.trim, mesh::transformed(mesh::ellipsoid(vec3(0.0035f, 0.0018f, 0.01f), 8, 6), tail));
     }
     b.metal = mesh::transformed(mesh::ellipsoid(vec3(0.0045f, 0.0045f, 0.0052f), 12, 8), base * glm::translate(glm::mat4(1.0f), vec3(0, 0.002f, 0)));

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "models/part_kit.h"
+#include "common/portable_math.h"
 
 namespace vl::tools::models {
 
@@ -27,11 +28,11 @@ struct Slice {
 using Profile = std::function<Slice(float t)>;
 
 vec3 slicePoint(const Slice& s, float theta, float y) {
-    float c = std::cos(theta), sn = std::sin(theta);
+    float c = pm::cos(theta), sn = pm::sin(theta);
     float n = c >= 0.0f ? s.nFront : s.nBack;
     float e = 2.0f / n;
-    float x = std::copysign(std::pow(std::fabs(sn), e), sn) * s.halfX;
-    float z = s.centreZ + (c >= 0.0f ? s.front : -s.back) * std::pow(std::fabs(c), e);
+    float x = std::copysign(pm::pow(std::fabs(sn), e), sn) * s.halfX;
+    float z = s.centreZ + (c >= 0.0f ? s.front : -s.back) * pm::pow(std::fabs(c), e);
     return {x, y, z};
 }
 
@@ -45,7 +46,7 @@ Built loft(const Profile& prof, int around = 24, int rows = 10) {
     Built b;
     b.body = mesh::grid(around, rows, [&](float u, float v) {
         // Rows bunch towards the ground, where thin heels change fastest.
-        float t = 1.0f - std::pow(1.0f - v, 1.3f);
+        float t = 1.0f - pm::pow(1.0f - v, 1.3f);
         return slicePoint(prof(t), u * 2.0f * kPi, sliceY(t));
     }, mesh::GridOptions{.wrapU = true, .flip = true});
     // The top lift: the bottom outline extruded down to the ground, with a sole.
@@ -121,7 +122,7 @@ Model finish(const std::string& name, Built b, const std::string& accent) {
 
 Model classic() {
     Slice tip{-0.094f, 0.0105f, 0.011f, 0.0095f, 2.2f, 2.6f};
-    Profile p = [=](float t) { return mixSlice(seat(), tip, std::pow(t, 0.65f)); };
+    Profile p = [=](float t) { return mixSlice(seat(), tip, pm::pow(t, 0.65f)); };
     Built b = loft(p);
     b.accent = ringAt(p, 0.06f, 0.0014f, 0.0006f);
     return finish("Heel_Classic", std::move(b), "Collar");
@@ -131,9 +132,9 @@ Model stiletto() {
     Slice tip{-0.101f, 0.0042f, 0.0045f, 0.0045f, 2.0f, 2.0f};
     Profile p = [=](float t) {
         // Full at the seat, then a quick waist down to a needle.
-        float k = std::pow(mesh::smoothstep(0.0f, 0.62f, t), 0.7f);
+        float k = pm::pow(mesh::smoothstep(0.0f, 0.62f, t), 0.7f);
         Slice s = mixSlice(seat(), tip, k);
-        s.centreZ = glm::mix(kHeelCentreZ, -0.101f, std::pow(t, 0.8f));
+        s.centreZ = glm::mix(kHeelCentreZ, -0.101f, pm::pow(t, 0.8f));
         return s;
     };
     Built b = loft(p, 22, 12);
@@ -170,8 +171,8 @@ Model cone() {
 Model spool() {
     Profile p = [=](float t) {
         Slice s = seat();
-        float waist = std::max(0.0f, std::sin(std::clamp(t, 0.0f, 1.0f) * kPi));
-        float shrink = 0.55f * std::pow(waist, 1.2f) + 0.25f * t;
+        float waist = std::max(0.0f, pm::sin(std::clamp(t, 0.0f, 1.0f) * kPi));
+        float shrink = 0.55f * pm::pow(waist, 1.2f) + 0.25f * t;
         Slice w{kHeelCentreZ - 0.003f, s.halfX * (1.0f - shrink), s.back * (1.0f - shrink),
                 s.front * (1.0f - shrink), 2.2f, 2.6f};
         return t < 0.06f ? mixSlice(s, w, t / 0.06f) : w;
@@ -209,16 +210,16 @@ Model wedge() {
         if (s < hgt - r) return vec3(w, yTop - s, z);
         s -= hgt - r;
         float arc = 0.5f * kPi * r;
-        if (s < arc) { float a = s / std::max(r, 1e-6f); return vec3(w - r + r * std::cos(a), yBottom + r - r * std::sin(a), z); }
+        if (s < arc) { float a = s / std::max(r, 1e-6f); return vec3(w - r + r * pm::cos(a), yBottom + r - r * pm::sin(a), z); }
         s -= arc;
         float flat = 2.0f * (w - r);
         if (s < flat) return vec3(w - r - s, yBottom, z);
         s -= flat;
-        if (s < arc) { float a = s / std::max(r, 1e-6f); return vec3(-(w - r) - r * std::sin(a), yBottom + r - r * std::cos(a), z); }
+        if (s < arc) { float a = s / std::max(r, 1e-6f); return vec3(-(w - r) - r * pm::sin(a), yBottom + r - r * pm::cos(a), z); }
         s -= arc;
         return vec3(-w, std::min(yBottom + r + s, yTop), z);
     };
-    auto zAt = [&](float u) { return z0 + (z1 - z0) * (1.0f - std::cos(u * kPi * 0.5f)); };
+    auto zAt = [&](float u) { return z0 + (z1 - z0) * (1.0f - pm::cos(u * kPi * 0.5f)); };
     Built b;
     b.body = mesh::grid(24, 12, [&](float u, float v) { return section(zAt(u), v, kLift, 1.0f); });
     b.lift = mesh::grid(24, 10, [&](float u, float v) { return section(zAt(u), v, 0.0f, kLift + 0.0003f); });

@@ -10,6 +10,7 @@
 
 #include "common/mesh_png.h"
 #include "models/catalogue.h"
+#include "common/portable_math.h"
 
 namespace vl::tools::models {
 
@@ -64,10 +65,10 @@ Ink over(Ink under, Ink top) {
 
 float starSdf(glm::vec2 p, float r, float rot) {
     // Five-pointed star as a polar inequality (soft edges come from supersampling).
-    float a = std::atan2(p.y, p.x) + rot;
+    float a = pm::atan2(p.y, p.x) + rot;
     float k = std::fmod(a + 20.0f * kPi, 2.0f * kPi / 5.0f) / (2.0f * kPi / 5.0f);
     float t = std::fabs(k - 0.5f) * 2.0f;  // 0 at a valley, 1 at a point
-    float edge = r * (0.45f + 0.55f * std::pow(t, 1.6f));
+    float edge = r * (0.45f + 0.55f * pm::pow(t, 1.6f));
     return glm::length(p) - edge;
 }
 
@@ -75,7 +76,7 @@ float heartSdf(glm::vec2 p, float s) {
     p /= s;
     p.y = -p.y + 0.25f;
     float x = p.x, y = p.y;
-    float v = std::pow(x * x + y * y - 0.3f, 3.0f) - x * x * y * y * y * 1.6f;
+    float v = pm::pow(x * x + y * y - 0.3f, 3.0f) - x * x * y * y * y * 1.6f;
     return v;  // negative inside
 }
 
@@ -113,10 +114,10 @@ const std::vector<Motif>& motifs() {
                 glm::vec2 j(rnd(x, y, 1) - 0.5f, rnd(x, y, 2) - 0.5f);
                 d -= j * 0.09f;
                 float r = 0.055f + 0.02f * rnd(x, y, 3);
-                float a = std::atan2(d.y, d.x);
-                float wob = 1.0f + 0.18f * std::sin(a * 3.0f + rnd(x, y, 4) * 6.0f);
+                float a = pm::atan2(d.y, d.x);
+                float wob = 1.0f + 0.18f * pm::sin(a * 3.0f + rnd(x, y, 4) * 6.0f);
                 float dist = glm::length(d) / wob;
-                float gaps = std::sin(a * 4.0f + rnd(x, y, 5) * 6.28f);
+                float gaps = pm::sin(a * 4.0f + rnd(x, y, 5) * 6.28f);
                 if (dist < r * 0.62f) ink = over(ink, {1.0f, 0.55f});
                 if (dist > r * 0.7f && dist < r && gaps > -0.55f) ink = over(ink, {0.35f, 1.0f});
             });
@@ -134,8 +135,8 @@ const std::vector<Motif>& motifs() {
                 cells(q, 4, [&](int x, int y, glm::vec2 d) {
                     float rot = rnd(x, y, 10 + layer) * 6.28f;
                     float size = layer ? 0.045f : 0.06f;
-                    float r = glm::length(d), a = std::atan2(d.y, d.x) + rot;
-                    float petal = size * (0.62f + 0.38f * std::fabs(std::cos(a * 2.5f)));
+                    float r = glm::length(d), a = pm::atan2(d.y, d.x) + rot;
+                    float petal = size * (0.62f + 0.38f * std::fabs(pm::cos(a * 2.5f)));
                     if (r < petal) ink = over(ink, {1.0f, 1.0f});
                     if (r < size * 0.3f) ink = over(ink, {0.55f, 1.0f});
                 });
@@ -170,7 +171,7 @@ const std::vector<Motif>& motifs() {
                 glm::vec2 q = p + glm::vec2(row ? 0.1f : 0.0f, row ? 0.1f : 0.0f);
                 cells(q, 5, [&](int x, int y, glm::vec2 d) {
                     float tilt = (rnd(x, y, 30 + row) - 0.5f) * 0.6f;
-                    glm::vec2 r(d.x * std::cos(tilt) - d.y * std::sin(tilt), d.x * std::sin(tilt) + d.y * std::cos(tilt));
+                    glm::vec2 r(d.x * pm::cos(tilt) - d.y * pm::sin(tilt), d.x * pm::sin(tilt) + d.y * pm::cos(tilt));
                     if (heartSdf(r, row ? 0.032f : 0.048f) < 0.0f) ink = over(ink, {row ? 0.8f : 1.0f, 1.0f});
                 });
             }
@@ -178,9 +179,9 @@ const std::vector<Motif>& motifs() {
         },
         // 8: zebra: wavy stripes.
         [](glm::vec2 p) {
-            float w = p.x * 6.0f + 0.22f * std::sin(2.0f * kPi * p.y * 2.0f) + 0.1f * std::sin(2.0f * kPi * (p.y * 5.0f + p.x));
+            float w = p.x * 6.0f + 0.22f * pm::sin(2.0f * kPi * p.y * 2.0f) + 0.1f * pm::sin(2.0f * kPi * (p.y * 5.0f + p.x));
             float s = fract(w);
-            float width = 0.42f + 0.1f * std::sin(2.0f * kPi * p.y * 3.0f);
+            float width = 0.42f + 0.1f * pm::sin(2.0f * kPi * p.y * 3.0f);
             return s < width ? Ink{1.0f, 1.0f} : Ink{};
         },
         // 9: tartan: bands of several widths crossing.

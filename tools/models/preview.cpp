@@ -15,6 +15,7 @@
 #include <tiny_gltf.h>
 
 #include "common/mesh_raster.h"
+#include "common/portable_math.h"
 
 namespace vl::tools::models {
 
@@ -140,11 +141,11 @@ void drawCell(Canvas& c, const std::vector<Drawn>& ds, int x, int y, int w, int 
     vec3 centre = b.center();
     float radius = glm::length(b.size()) * 0.5f;
     float yaw = glm::radians(yawDeg), pitch = glm::radians(pitchDeg);
-    vec3 dir(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+    vec3 dir(pm::sin(yaw) * pm::cos(pitch), pm::sin(pitch), pm::cos(yaw) * pm::cos(pitch));
     mesh::Camera cam;
     cam.fovDeg = 28.0f;
     cam.target = centre;
-    cam.eye = centre + dir * (radius / std::sin(glm::radians(cam.fovDeg * 0.5f)) * 0.92f);
+    cam.eye = centre + dir * (radius / pm::sin(glm::radians(cam.fovDeg * 0.5f)) * 0.92f);
     for (auto& d : ds) {
         vec4 col = d.color;
         if (tint.x >= 0) col = tint;

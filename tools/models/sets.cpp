@@ -7,6 +7,7 @@
 
 #include "models/catalogue.h"
 #include "models/part_kit.h"
+#include "common/portable_math.h"
 
 namespace vl::tools::models {
 
@@ -21,8 +22,8 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kRackScale = 6.0f;  // matches the rack shoe prefab
 
 mat4 at(vec3 t) { return glm::translate(mat4(1.0f), t); }
-mat4 rotY(float a) { return glm::rotate(mat4(1.0f), a, vec3(0, 1, 0)); }
-mat4 rotZ(float a) { return glm::rotate(mat4(1.0f), a, vec3(0, 0, 1)); }
+mat4 rotY(float a) { return pm::rotation(a, vec3(0, 1, 0)); }
+mat4 rotZ(float a) { return pm::rotation(a, vec3(0, 0, 1)); }
 
 Mesh box(vec3 half, vec3 centre, float e = 10.0f, int seg = 12, int rings = 8) {
     Mesh m = mesh::superellipsoid(half, e, seg, rings);
@@ -199,12 +200,12 @@ Mesh bow(int design) {
             std::vector<vec2> pts;
             for (int i = 0; i < 10; ++i) {
                 float a = kPi * 0.5f + kPi * i / 5, r = i % 2 ? 0.022f : 0.05f;
-                pts.push_back({r * std::cos(a), r * std::sin(a)});
+                pts.push_back({r * pm::cos(a), r * pm::sin(a)});
             }
             Mesh star = mesh::extrude(pts, 0.014f);
             mesh::append(m, mesh::transformed(star, at({0, 0.07f, -0.007f})));
             std::vector<vec3> spring;
-            for (int i = 0; i <= 30; ++i) spring.push_back({0.01f * std::cos(i * 0.8f), 0.002f + i * 0.0014f, 0.01f * std::sin(i * 0.8f)});
+            for (int i = 0; i <= 30; ++i) spring.push_back({0.01f * pm::cos(i * 0.8f), 0.002f + i * 0.0014f, 0.01f * pm::sin(i * 0.8f)});
             mesh::append(m, mesh::tube(spring, 0.002f, 4));
             break;
         }
@@ -281,7 +282,7 @@ Model spinStar() {
     std::vector<vec2> pts;
     for (int i = 0; i < 10; ++i) {
         float a = kPi * 0.5f + kPi * i / 5, r = i % 2 ? 0.045f : 0.11f;
-        pts.push_back({r * std::cos(a), r * std::sin(a)});
+        pts.push_back({r * pm::cos(a), r * pm::sin(a)});
     }
     Mesh star = mesh::extrude(pts, 0.03f);
     mesh::transform(star, at({0, 0.32f, -0.015f}));
@@ -344,7 +345,7 @@ Model studioBackdrop() {
         float s = v * (floorLen + arc + wall);
         if (s < floorLen) return vec3(x, 0, depth - s);
         s -= floorLen;
-        if (s < arc) { float a = s / rad; return vec3(x, rad - rad * std::cos(a), -rad * std::sin(a)); }
+        if (s < arc) { float a = s / rad; return vec3(x, rad - rad * pm::cos(a), -rad * pm::sin(a)); }
         s -= arc;
         return vec3(x, rad + s, -rad);
     }, mesh::GridOptions{.flip = false, .tile = 0.5f});
@@ -354,7 +355,7 @@ Model studioBackdrop() {
     m.root.add(m.makeNode("Panels", panels, mat(0xC9F2E7, 0.6f)));
     Mesh dots;
     for (int i = 0; i < 7; ++i)
-        mesh::append(dots, mesh::transformed(mesh::ellipsoid({0.09f, 0.09f, 0.02f}, 10, 6), at({-1.2f + i * 0.4f, 2.3f + 0.15f * std::sin(i * 1.7f), -0.98f})));
+        mesh::append(dots, mesh::transformed(mesh::ellipsoid({0.09f, 0.09f, 0.02f}, 10, 6), at({-1.2f + i * 0.4f, 2.3f + 0.15f * pm::sin(i * 1.7f), -0.98f})));
     m.root.add(m.makeNode("Bubbles", dots, mat(0xFFF1A8, 0.5f)));
     return m;
 }
@@ -387,7 +388,7 @@ Model shopRoom() {
     for (int i = 0; i < 9; ++i) {
         float a = i * 2.4f, r = 0.12f + 0.05f * (i % 3);
         mesh::append(leaves, mesh::transformed(mesh::ellipsoid({0.05f, 0.22f, 0.02f}, 8, 6),
-                                               at({-w + 0.4f + r * std::cos(a) * 0.5f, 0.55f + 0.05f * (i % 2), -d + 0.4f + r * std::sin(a) * 0.5f}) *
+                                               at({-w + 0.4f + r * pm::cos(a) * 0.5f, 0.55f + 0.05f * (i % 2), -d + 0.4f + r * pm::sin(a) * 0.5f}) *
                                                    rotY(a) * rotZ(0.5f)));
     }
     m.root.add(m.makeNode("Leaves", leaves, mat(0x52B788, 0.6f)));

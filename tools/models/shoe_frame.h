@@ -19,6 +19,7 @@
 #include <glm/glm.hpp>
 
 #include "common/mesh_builder.h"
+#include "common/portable_math.h"
 
 namespace vl::tools::shoe {
 
@@ -51,7 +52,7 @@ inline float halfWidth(float z) {
     }
     if (z > kTipZ - rt) {
         float t = std::clamp((z - (kTipZ - rt)) / rt, 0.0f, 1.0f);
-        w *= std::pow(std::max(0.0f, 1.0f - std::pow(t, 2.1f)), 0.55f);
+        w *= pm::pow(std::max(0.0f, 1.0f - pm::pow(t, 2.1f)), 0.55f);
     }
     return std::max(w, 0.0f);
 }
@@ -59,7 +60,7 @@ inline float halfWidth(float z) {
 // Height of the insole (the foot's underside) above the ground.
 inline float insoleY(float z) {
     float arch = 1.0f - mesh::smoothstep(kSeatEndZ, kBallZ, z);
-    float spring = std::pow(mesh::smoothstep(0.092f, kTipZ, z), 1.6f) * 0.008f;
+    float spring = pm::pow(mesh::smoothstep(0.092f, kTipZ, z), 1.6f) * 0.008f;
     return kSoleThickness + kHeelHeight * arch + spring;
 }
 
@@ -75,7 +76,7 @@ inline float lastHeight(float z) {
     constexpr float rt = 0.03f;
     if (z > kTipZ - rt) {
         float t = std::clamp((z - (kTipZ - rt)) / rt, 0.0f, 1.0f);
-        h *= std::pow(std::max(0.0f, 1.0f - t * t), 0.5f) * 0.7f + 0.3f * (1.0f - t);
+        h *= pm::pow(std::max(0.0f, 1.0f - t * t), 0.5f) * 0.7f + 0.3f * (1.0f - t);
     }
     return h;
 }
@@ -93,14 +94,14 @@ struct Section {
 inline glm::vec3 lastPoint(float z, float phi, const Section& s = {}, float inflate = 0.0f) {
     float w = halfWidth(z) * s.widthScale + inflate;
     float h = lastHeight(z) * s.heightScale + inflate;
-    float c = std::cos(phi), sn = std::max(std::sin(phi), 0.0f);
-    float x = std::copysign(std::pow(std::fabs(c), 2.0f / s.nx), c) * w;
-    float rise = std::pow(sn, 2.0f / s.ny) * h;
+    float c = pm::cos(phi), sn = std::max(pm::sin(phi), 0.0f);
+    float x = std::copysign(pm::pow(std::fabs(c), 2.0f / s.nx), c) * w;
+    float rise = pm::pow(sn, 2.0f / s.ny) * h;
     // The leg widens above the ankle so shafts do not look like stilts.
     x *= 1.0f + 1.8f * std::max(0.0f, rise - 0.1f);
     // The heel cup bulges backwards a little above the sole, like a real heel.
     float back = 1.0f - mesh::smoothstep(kBackZ, kBackZ + 0.05f, z);
-    float bulge = std::sin(kPi * std::clamp(rise / 0.075f, 0.0f, 1.0f)) * 0.005f * back;
+    float bulge = pm::sin(kPi * std::clamp(rise / 0.075f, 0.0f, 1.0f)) * 0.005f * back;
     return {x, insoleY(z) + rise, z - bulge};
 }
 
@@ -110,16 +111,16 @@ inline float phiAtRise(float z, float rise, const Section& s = {}) {
     float h = lastHeight(z) * s.heightScale;
     if (rise >= h) return kPi * 0.5f;
     float t = std::clamp(rise / h, 0.0f, 1.0f);
-    return std::asin(std::pow(t, s.ny / 2.0f));
+    return pm::asin(pm::pow(t, s.ny / 2.0f));
 }
 
 // Outline of the sole in plan view, p in [0, 1) going round: 0 is the back,
 // 0.25 the right side, 0.5 the toe tip, 0.75 the left side.
-inline float outlineZ(float p) { return kBackZ + kLength * (1.0f - std::cos(2.0f * kPi * p)) * 0.5f; }
+inline float outlineZ(float p) { return kBackZ + kLength * (1.0f - pm::cos(2.0f * kPi * p)) * 0.5f; }
 inline glm::vec3 outlinePoint(float p, float grow = 0.0f) {
     float z = outlineZ(p);
-    float side = std::sin(2.0f * kPi * p) >= 0.0f ? 1.0f : -1.0f;
-    if (std::fabs(std::sin(2.0f * kPi * p)) < 1e-6f) side = 0.0f;
+    float side = pm::sin(2.0f * kPi * p) >= 0.0f ? 1.0f : -1.0f;
+    if (std::fabs(pm::sin(2.0f * kPi * p)) < 1e-6f) side = 0.0f;
     return {side * (halfWidth(z) + grow), 0.0f, z};
 }
 // Outward direction of the outline in plan view.

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "models/part_kit.h"
+#include "common/portable_math.h"
 
 namespace vl::tools::models {
 
@@ -140,7 +141,7 @@ Model lug() {
             {0.0048f, true, -0.002f, 1}, {0.0036f, true, 0.008f, 0.6f}, {0.0015f, true, 0.0095f},
             {-0.003f, true, 0.0095f}, {-0.003f, true, 0.0004f}},
            [](float p) {
-               float w = std::sin(p * 2.0f * kPi * 26.0f);
+               float w = pm::sin(p * 2.0f * kPi * 26.0f);
                return 0.0032f * mesh::smoothstep(-0.2f, 0.35f, w);
            },
            {},
@@ -178,8 +179,8 @@ Model cupsole() {
            {},
            [](float p) {
                // The rim rises into a toe bumper and a heel counter.
-               float toe = std::exp(-std::pow((p - 0.5f) / 0.06f, 2.0f));
-               float heel = std::exp(-std::pow(std::min(p, 1.0f - p) / 0.07f, 2.0f));
+               float toe = pm::exp(-pm::pow((p - 0.5f) / 0.06f, 2.0f));
+               float heel = pm::exp(-pm::pow(std::min(p, 1.0f - p) / 0.07f, 2.0f));
                return 0.009f * toe + 0.004f * heel;
            },
            [](float x, float z) {
@@ -198,8 +199,8 @@ Model scallop() {
            {{-0.005f, false, 0.0f}, {0.0016f, false, 0.0003f, 1}, {0.003f, false, 0.0024f, 1},
             {0.0032f, true, 0.003f, 1}, {0.0026f, true, 0.0085f, 1}, {-0.003f, true, 0.009f},
             {-0.003f, true, 0.0004f}},
-           [](float p) { return 0.0012f * std::fabs(std::sin(p * kPi * 30.0f)); },
-           [](float p) { return 0.0035f * std::fabs(std::sin(p * kPi * 30.0f)) - 0.0035f; },
+           [](float p) { return 0.0012f * std::fabs(pm::sin(p * kPi * 30.0f)); },
+           [](float p) { return 0.0035f * std::fabs(pm::sin(p * kPi * 30.0f)) - 0.0035f; },
            {}};
     Built b = sweep(s);
     auto pts = ring(s, {0.0034f, true, 0.0012f});
@@ -218,10 +219,10 @@ Model crepe() {
            {{-0.007f, false, 0.0f}, {0.0f, false, 0.0004f, 0.5f}, {0.0042f, false, 0.0028f, 1},
             {0.0058f, false, 0.008f, 1}, {0.0056f, true, 0.0f, 1}, {0.004f, true, 0.0052f, 1},
             {0.001f, true, 0.0068f}, {-0.003f, true, 0.007f}, {-0.003f, true, 0.0004f}},
-           [](float p) { return 0.0007f * std::sin(p * 2.0f * kPi * 70.0f); },
+           [](float p) { return 0.0007f * pm::sin(p * 2.0f * kPi * 70.0f); },
            {},
            [](float x, float z) {
-               float g = std::sin(x * 700.0f) * std::sin(z * 700.0f);
+               float g = pm::sin(x * 700.0f) * pm::sin(z * 700.0f);
                return g > 0.55f ? 0.0012f : 0.0f;
            }};
     Built b = sweep(s);

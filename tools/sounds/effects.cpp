@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/audio_instruments.h"
+#include "common/portable_math.h"
 
 namespace vl::sounds {
 namespace {
@@ -33,9 +34,9 @@ Buffer whoosh(double seconds, double fromHz, double toHz, double q, double peakA
   Svf f, soft;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = timeOf(i) / seconds;
-    const double hz = fromHz * std::pow(toHz / fromHz, t);
-    const double shape = t < peakAt ? std::sin(0.5 * kPi * t / peakAt)
-                                    : std::cos(0.5 * kPi * (t - peakAt) / (1.0 - peakAt));
+    const double hz = fromHz * pm::pow(toHz / fromHz, t);
+    const double shape = t < peakAt ? pm::sin(0.5 * kPi * t / peakAt)
+                                    : pm::cos(0.5 * kPi * (t - peakAt) / (1.0 - peakAt));
     // A second, gentler low-pass keeps the air from hissing.
     const float band = f.process(rng.bipolar(), hz, q, R).band;
     out[i] = static_cast<float>(shape * shape) * soft.process(band, std::min(hz * 2.0, 6000.0), 0.7, R).low;
@@ -63,8 +64,8 @@ void glideTone(Buffer& out, double when, double fromHz, double toHz, double glid
   double phase = 0;
   for (std::size_t i = 0; i < len; ++i) {
     const double t = timeOf(i);
-    phase += (toHz + (fromHz - toHz) * std::exp(-t / glide)) / R;
-    const double s = std::sin(2 * kPi * phase) + second * std::sin(4 * kPi * phase);
+    phase += (toHz + (fromHz - toHz) * pm::exp(-t / glide)) / R;
+    const double s = pm::sin(2 * kPi * phase) + second * pm::sin(4 * kPi * phase);
     out[start + i] += gain * static_cast<float>(s) * attackDecay(t, attack, decay);
   }
 }
@@ -146,9 +147,9 @@ Buffer cardInsert() {
   OnePole grit = OnePole::lowpass(90.0, R);
   for (std::size_t i = 0; i < at(0.26); ++i) {
     const double t = timeOf(i);
-    const double hz = 1200.0 * std::pow(2.0, t / 0.26);
+    const double hz = 1200.0 * pm::pow(2.0, t / 0.26);
     const float texture = 0.55f + 2.5f * std::fabs(grit.process(rng.bipolar()));
-    const float env = attackDecay(t, 0.03, 1.0) * static_cast<float>(t < 0.22 ? 1.0 : std::cos(0.5 * kPi * (t - 0.22) / 0.04));
+    const float env = attackDecay(t, 0.03, 1.0) * static_cast<float>(t < 0.22 ? 1.0 : pm::cos(0.5 * kPi * (t - 0.22) / 0.04));
     x[i] += 0.35f * env * texture * slot.process(rng.bipolar(), hz, 1.6, R).band;
   }
   // The latch: two quick clicks and the small thunk of the card seating.
@@ -212,13 +213,15 @@ Buffer boxPack() {
   Biquad dull = Biquad::lowpass(5000.0, 0.7, R);
   for (std::size_t i = 0; i < at(0.36); ++i) {
     const double t = timeOf(i) / 0.36;
-    x[i] += 0.07f * static_cast<float>(std::sin(kPi * t)) * dull.process(paper.process(rng.bipolar()));
+    x[i] += 0.07f * static_cast<float>(pm::sin(kPi * t)) * dull.process(paper.process(rng.bipolar()));
   }
   for (int g = 0; g < 90; ++g) {
     const double t = 0.34 * std::sqrt(rng.uniform());
-    const float density = static_cast<float>(std::sin(kPi * t / 0.36));
-    grain(x, t, 1200.0 + 3300.0 * rng.uniform(), 2.5, 0.0015 + 0.004 * rng.uniform(),
-          0.6f * density * rng.range(0.3f, 1.0f), rng);
+    const float density = static_cast<float>(pm::sin(kPi * t / 0.36));
+    // One draw per statement: the order of a call's arguments is the compiler's choice.
+    const double hz = 1200.0 + 3300.0 * rng.uniform();
+    const double length = 0.0015 + 0.004 * rng.uniform();
+    grain(x, t, hz, 2.5, length, 0.6f * density * rng.range(0.3f, 1.0f), rng);
   }
   // The box lands: a low thump and the hollow ring of cardboard.
   glideTone(x, 0.37, 110.0, 60.0, 0.03, 0.002, 0.075, 0.9f);
@@ -239,7 +242,7 @@ Buffer digitEnter() {
   Buffer x = silence(0.09);
   for (std::size_t i = 0; i < len; ++i) {
     const double t = timeOf(i);
-    const double s = std::sin(2 * kPi * 1568.0 * t) + 0.12 * std::sin(2 * kPi * 3 * 1568.0 * t);
+    const double s = pm::sin(2 * kPi * 1568.0 * t) + 0.12 * pm::sin(2 * kPi * 3 * 1568.0 * t);
     x[i] += 0.7f * static_cast<float>(s) * attackDecay(t, 0.003, 0.022);
   }
   return finish(x, -8.0f, 0.1);
@@ -266,7 +269,7 @@ Buffer sparkle() {
   }
   Biquad air = Biquad::highpass(6500.0, 0.7, R);
   for (std::size_t i = 0; i < at(0.5); ++i)
-    x[i] += 0.03f * static_cast<float>(std::sin(kPi * timeOf(i) / 0.5)) * air.process(rng.bipolar());
+    x[i] += 0.03f * static_cast<float>(pm::sin(kPi * timeOf(i) / 0.5)) * air.process(rng.bipolar());
   addRoom(x, 0.4f, 0.3f);
   return finish(x, -6.0f, 0.9);
 }

@@ -9,6 +9,7 @@
 #include "common/draw_png.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/texture.h"
+#include "common/portable_math.h"
 
 namespace vl::thumbs {
 
@@ -48,82 +49,57 @@ bool save(const gfx::Image& image, const std::string& path) {
   return !bytes.empty() && gfx::writeFileBytes(path, bytes);
 }
 
-// A rounded square in the XY plane, centred, one unit across, uv (0, 0) at
-// its top-left, for the pattern swatches.
-gfx::MeshData roundedSquare(float radius, int cornerSegments, float tiles) {
-  gfx::MeshData m;
-  m.positions.push_back({0, 0, 0});
-  const glm::vec2 corners[] = {{0.5f - radius, 0.5f - radius}, {-0.5f + radius, 0.5f - radius},
-                               {-0.5f + radius, -0.5f + radius}, {0.5f - radius, -0.5f + radius}};
-  for (int c = 0; c < 4; ++c)
-    for (int s = 0; s <= cornerSegments; ++s) {
-      const float a = glm::radians(90.0f * c + 90.0f * s / cornerSegments);
-      m.positions.push_back({corners[c].x + radius * std::cos(a), corners[c].y + radius * std::sin(a), 0});
-    }
-  for (auto& p : m.positions) {
-    m.uvs.push_back({(p.x + 0.5f) * tiles, (0.5f - p.y) * tiles});
-    m.normals.push_back({0, 0, -1});
-  }
-  const uint32_t ring = uint32_t(m.positions.size() - 1);
-  for (uint32_t i = 0; i < ring; ++i) {
-    m.indices.push_back(0);
-    m.indices.push_back(1 + (i + 1) % ring);
-    m.indices.push_back(1 + i);
-  }
-  return m;
+// The pattern texture at uv, bilinear, repeating, each channel 0..1.
+glm::vec4 sampleRepeat(const gfx::Image& t, glm::vec2 uv) {
+  const float fx = uv.x * static_cast<float>(t.width) - 0.5f, fy = uv.y * static_cast<float>(t.height) - 0.5f;
+  const float x0 = std::floor(fx), y0 = std::floor(fy);
+  const float ax = fx - x0, ay = fy - y0;
+  auto texel = [&](int x, int y) {
+    x = ((x % t.width) + t.width) % t.width;
+    y = ((y % t.height) + t.height) % t.height;
+    const uint8_t* p = &t.rgba[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
+    return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+  };
+  const int ix = static_cast<int>(x0), iy = static_cast<int>(y0);
+  const glm::vec4 top = texel(ix, iy) * (1 - ax) + texel(ix + 1, iy) * ax;
+  const glm::vec4 bottom = texel(ix, iy + 1) * (1 - ax) + texel(ix + 1, iy + 1) * ax;
+  return top * (1 - ay) + bottom * ay;
 }
 
 }  // namespace
 
-gfx::Image patternSwatch(Gpu& gpu, const std::string& patternFile, int index, int size) {
+gfx::Image patternSwatch(const std::string& patternFile, int index, int size) {
   // Pastel ground, deeper motif: one friendly pair per pattern.
   static const glm::vec3 ground[] = {{0.99f, 0.89f, 0.93f}, {0.88f, 0.95f, 0.99f}, {0.92f, 0.97f, 0.88f},
                                      {0.99f, 0.94f, 0.84f}, {0.94f, 0.90f, 0.99f}, {0.86f, 0.96f, 0.95f}};
   static const glm::vec3 motif[] = {{0.91f, 0.42f, 0.62f}, {0.33f, 0.60f, 0.90f}, {0.45f, 0.72f, 0.36f},
                                     {0.90f, 0.58f, 0.24f}, {0.58f, 0.42f, 0.86f}, {0.22f, 0.66f, 0.64f}};
   const int k = index % 6;
-  gfx::Image pattern = gfx::loadImage(patternFile);
+  const gfx::Image pattern = gfx::loadImage(patternFile);
   if (!pattern.isValid()) return gfx::makeImage(size, size);
-  gfx::TextureOptions options;
-  options.wrap = gfx::TextureWrap::repeat;
-  options.mipmaps = true;
-  gfx::Texture texture = gfx::Texture::load(pattern, options);
-
-  Model swatch;
-  Piece piece;
-  piece.mesh = gfx::Mesh::load(roundedSquare(0.2f, 10, 1.25f));
-  piece.material.color = glm::vec4(ground[k], 1);
-  piece.material.lit = false;
-  piece.material.doubleSided = true;
-  piece.triangles = piece.mesh.triangleCount();
-  swatch.pieces.push_back(std::move(piece));
-
-  // The motif is the same geometry with the pattern as a second material,
-  // the way the studio lays a pattern over a sub-mesh.
-  gfx::Material base = swatch.pieces[0].material;
-  gfx::Material over;
-  over.color = glm::vec4(motif[k], 1);
-  over.mainTexture = &texture;
-  over.lit = false;
-  over.doubleSided = true;
-  const int ss = 4, big = size * ss;
-  gfx::RenderTarget target = gfx::RenderTarget::load(big, big);
-  gfx::Camera cam;
+  // Drawn on the CPU, not through GL: a software GL's float code differs
+  // between CPUs, and these pixels must be the same bytes on every machine.
+  // A rounded square one unit across (corner radius 0.2) fills the middle
+  // 80 % of the picture, the pattern repeating 1.25 times across it, laid
+  // over the ground as the studio's pattern layer is (colour times texture,
+  // blended by the texture's alpha). Four by four samples a pixel.
+  constexpr float kRadius = 0.2f, kTiles = 1.25f, kLift = 0.02f;
   const float half = 0.5f / (1.0f - 2.0f * 0.10f);
-  cam.view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::translate(glm::mat4(1), glm::vec3(0, 0.02f, 5));
-  cam.projection.orthographic = true;
-  cam.projection.orthoSize = half;
-  cam.projection.farClip = 20;
-  cam.clearColor = {0, 0, 0, 0};
-  cam.target = &target;
-  gfx::Renderer& r = gpu.renderer;
-  r.beginFrame({big, big});
-  r.beginCamera(cam);
-  const gfx::Material both[] = {base, over};
-  r.drawMesh(swatch.pieces[0].mesh, glm::mat4(1), both);
-  r.endCamera();
-  gfx::Image shot = downsample(r.readPixels(target), ss);
-  r.endFrame();
+  const int ss = 4, big = size * ss;
+  gfx::Image shot = gfx::makeImage(big, big);
+  for (int row = 0; row < big; ++row)
+    for (int col = 0; col < big; ++col) {
+      const float x = -half + (static_cast<float>(col) + 0.5f) / static_cast<float>(big) * 2 * half;
+      const float y = half - (static_cast<float>(row) + 0.5f) / static_cast<float>(big) * 2 * half - kLift;
+      const float dx = std::max(std::abs(x) - (0.5f - kRadius), 0.0f), dy = std::max(std::abs(y) - (0.5f - kRadius), 0.0f);
+      if (std::abs(x) > 0.5f || std::abs(y) > 0.5f || dx * dx + dy * dy > kRadius * kRadius) continue;
+      const glm::vec4 t = sampleRepeat(pattern, {(x + 0.5f) * kTiles, (0.5f - y) * kTiles});
+      const glm::vec3 c = motif[k] * glm::vec3(t) * t.a + ground[k] * (1 - t.a);
+      shot.setPixel(col, row, {uint8_t(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255)),
+                               uint8_t(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255)),
+                               uint8_t(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255)), 255});
+    }
+  shot = downsample(shot, ss);
   addSoftShadow(shot, size / 40 + 1, size / 40 + 1, {0.30f, 0.22f, 0.38f}, 0.30f);
   return shot;
 }
@@ -149,7 +125,7 @@ int writeMenuPictures(Gpu& gpu, const std::string& res) {
   for (int i = 0;; ++i) {
     const std::string file = res + "/3D/Meshes/4/" + std::to_string(i) + ".png";
     if (!fs::exists(file)) break;
-    ok = save(patternSwatch(gpu, file, i, kMenuPictureSize), res + "/3D/Menu/4/" + std::to_string(i) + ".png") && ok;
+    ok = save(patternSwatch(file, i, kMenuPictureSize), res + "/3D/Menu/4/" + std::to_string(i) + ".png") && ok;
     ++written;
   }
   return ok ? written : -1;

@@ -2,7 +2,8 @@
 // The studio's menu pictures "3D/Menu/c/i" for categories 0 to 5: each part
 // model (0 back and upper, 1 heel, 2 front, 3 sole) and each diamond (5)
 // rendered in light grey on a transparent background with a soft shadow, and
-// a swatch of each pattern (4) drawn through the renderer's pattern layer.
+// a swatch of each pattern (4), drawn on the CPU the way the renderer's
+// pattern layer lays a pattern (so its bytes are the same on every CPU).
 // They sit on the menu's item slots, 74 canvas points across, so 128 pixels
 // are sharp on every phone screen.
 #include <string>
@@ -17,6 +18,6 @@ inline constexpr int kMenuPictureSize = 128;
 int writeMenuPictures(Gpu& gpu, const std::string& resources);
 
 // The swatch of one pattern texture (also on the contact sheets).
-gfx::Image patternSwatch(Gpu& gpu, const std::string& patternFile, int index, int size);
+gfx::Image patternSwatch(const std::string& patternFile, int index, int size);
 
 }  // namespace vl::thumbs

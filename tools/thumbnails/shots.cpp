@@ -9,6 +9,7 @@
 
 #include "platform/gfx/model.h"
 #include "platform/gfx/render_target.h"
+#include "common/portable_math.h"
 
 namespace vl::thumbs {
 
@@ -109,7 +110,7 @@ gfx::Image shoot(Gpu& gpu, const Model& model, const View& view, int width, int 
   // The loader turns the file's +Z front into the game's -Z, so yaw 0 looks
   // from -Z towards +Z.
   const float yaw = glm::radians(view.yaw), pitch = glm::radians(view.pitch);
-  const glm::vec3 toEye(-std::sin(yaw) * std::cos(pitch), std::sin(pitch), -std::cos(yaw) * std::cos(pitch));
+  const glm::vec3 toEye(-pm::sin(yaw) * pm::cos(pitch), pm::sin(pitch), -pm::cos(yaw) * pm::cos(pitch));
   glm::mat4 orient = cameraWorld(glm::vec3(0), -toEye);
   glm::mat4 toCamera = glm::inverse(orient);
 

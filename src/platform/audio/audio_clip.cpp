@@ -1,9 +1,8 @@
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_internal.h"
+#include "platform/core/resource_reader.h"
 #include "platform/os/log.h"
 
 namespace vl {
@@ -18,12 +17,6 @@ std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at) {
 }
 bool tagIs(std::span<const std::uint8_t> b, std::size_t at, const char* tag) {
   return std::equal(tag, tag + 4, b.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
-std::vector<std::uint8_t> readFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool endsWith(const std::string& s, std::string_view suffix) {
@@ -77,7 +70,7 @@ std::optional<double> wavDuration(std::span<const std::uint8_t> b) {
 
 AudioClip AudioClip::load(const std::string& file, std::string name) {
   AudioClip clip;
-  const std::vector<std::uint8_t> bytes = readFile(file);
+  const std::vector<std::uint8_t> bytes = readResourceFile(file);
   if (bytes.empty()) {
     log::warn("Audio", "cannot read " + file);
     return clip;
@@ -93,7 +86,7 @@ AudioClip AudioClip::load(const std::string& file, std::string name) {
       seconds = audio::chunkSeconds(samples->chunk);
     }
   } else {
-    seconds = ogg ? audio::oggDuration(file) : audio::wavDuration(bytes);
+    seconds = ogg ? audio::oggDuration(bytes) : audio::wavDuration(bytes);
   }
   if (!seconds) {
     log::warn("Audio", "not a sound this game plays: " + file);

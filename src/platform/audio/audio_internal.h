@@ -75,7 +75,7 @@ double gameTime();
 // Length of a sound file from its header, without decoding it; nothing when
 // the bytes are not a sound file this game reads.
 std::optional<double> wavDuration(std::span<const std::uint8_t> bytes);
-std::optional<double> oggDuration(const std::string& file);
+std::optional<double> oggDuration(std::span<const std::uint8_t> bytes);
 
 // Device copies of a clip's samples (the mixer backend; null when no device
 // is open or the bytes do not decode).

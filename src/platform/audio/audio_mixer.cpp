@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio_internal.h"
+#include "platform/core/resource_reader.h"
 #include "platform/os/log.h"
 #include "platform/os/stderr_hush_internal.h"
 
@@ -109,8 +110,9 @@ Mix_Chunk* decodeChunk(std::span<const std::uint8_t> bytes) {
 
 Mix_Chunk* decodeChunkFile(const std::string& file) {
   if (gGeneration < 0) return nullptr;
-  Mix_Chunk* c = Mix_LoadWAV(file.c_str());
-  if (!c) log::warn("Audio", "cannot decode " + file + ": " + Mix_GetError());
+  const std::vector<std::uint8_t> bytes = readResourceFile(file);
+  Mix_Chunk* c = bytes.empty() ? nullptr : decodeChunk(bytes);
+  if (!c) log::warn("Audio", "cannot decode " + file + ": " + (bytes.empty() ? "not read" : Mix_GetError()));
   return c;
 }
 

@@ -1,7 +1,8 @@
 // The one translation unit that holds stb_vorbis: the headless backend reads
 // an Ogg clip's length with it (the device decodes Ogg through SDL_mixer).
+#include <cstdint>
 #include <optional>
-#include <string>
+#include <span>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-value"
@@ -21,9 +22,10 @@
 
 namespace vl::audio {
 
-std::optional<double> oggDuration(const std::string& file) {
+std::optional<double> oggDuration(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
   int error = 0;
-  stb_vorbis* v = stb_vorbis_open_filename(file.c_str(), &error, nullptr);
+  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
   if (!v) return std::nullopt;
   const double seconds = stb_vorbis_stream_length_in_seconds(v);
   stb_vorbis_close(v);

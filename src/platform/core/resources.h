@@ -67,7 +67,8 @@ class ResourceCache {
     if (auto file = Resources::locate(path, kind_)) {
       value = std::make_shared<const T>(loader_(*file));
     } else {
-      log::warn("Resources", "missing " + key);
+      // An empty path asks for nothing (a picture whose sprite comes later).
+      if (!key.empty()) log::warn("Resources", "missing " + key);
       value = std::make_shared<const T>();
     }
     cache_.emplace(key, value);

@@ -16,11 +16,20 @@ struct Context::State {
   SDL_GLContext gl = nullptr;
   bool headless = false;
   bool fullscreen = false;
+  // How the full screen was made: by the window system, or by the window
+  // itself covering the display (no window manager to ask).
+  enum class Way { none, system, covering } way = Way::none;
+  int settleFrames = 0;           // frames left before the system's switch is judged
+  glm::ivec2 windowedPos{0, 0};   // the window to go back to, in points
+  glm::ivec2 windowedSize{0, 0};
+  float pixelsPerPoint = 1;       // drawable / window before the switch
 };
 
 namespace {
 
 constexpr const char* kTag = "Gfx";
+// A window manager answers a full-screen request within a few frames.
+constexpr int kFullscreenSettleFrames = 30;
 
 std::string sdlError(const char* what) {
   std::string text = what;
@@ -163,11 +172,55 @@ void Context::setWindowSize(int width, int height) {
 
 void Context::setFullscreen(bool on) {
   if (!isValid() || state_->headless || on == state_->fullscreen) return;
-  if (SDL_SetWindowFullscreen(state_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    log::warn(kTag, sdlError("fullscreen switch failed"));
+  State& st = *state_;
+  SDL_Window* w = st.window;
+  if (on) {
+    SDL_GetWindowPosition(w, &st.windowedPos.x, &st.windowedPos.y);
+    st.windowedSize = windowSize();
+    const glm::ivec2 px = drawableSize();
+    st.pixelsPerPoint = st.windowedSize.x > 0 ? float(px.x) / float(st.windowedSize.x) : 1.0f;
+    if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      log::warn(kTag, sdlError("fullscreen switch failed"));
+      return;
+    }
+    st.way = State::Way::system;
+    st.settleFrames = kFullscreenSettleFrames;
+    st.fullscreen = true;
     return;
   }
-  state_->fullscreen = on;
+  if (st.way == State::Way::covering) {
+    SDL_SetWindowBordered(w, SDL_TRUE);
+  } else if (SDL_SetWindowFullscreen(w, 0) != 0) {
+    log::warn(kTag, sdlError("leaving the full screen failed"));
+    return;
+  }
+  // Without a window manager nothing puts the window back, and SDL would go
+  // on believing it covers the display; with one this is the size it restores.
+  SDL_SetWindowSize(w, st.windowedSize.x, st.windowedSize.y);
+  SDL_SetWindowPosition(w, st.windowedPos.x, st.windowedPos.y);
+  st.way = State::Way::none;
+  st.settleFrames = 0;
+  st.fullscreen = false;
+}
+
+void Context::settleFullscreen() {
+  if (!isValid() || state_->way != State::Way::system || state_->settleFrames <= 0) return;
+  if (--state_->settleFrames > 0) return;
+  State& st = *state_;
+  const int display = SDL_GetWindowDisplayIndex(st.window);
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+  // The surface is what really changed size: SDL reports the display's size
+  // for the window as soon as it asked, whether anyone resized it or not.
+  const glm::ivec2 px = drawableSize();
+  if (px.x + 1 >= int(float(bounds.w) * st.pixelsPerPoint) && px.y + 1 >= int(float(bounds.h) * st.pixelsPerPoint))
+    return;
+  log::info(kTag, "no window manager took the full screen; the window covers the display itself");
+  SDL_SetWindowFullscreen(st.window, 0);
+  SDL_SetWindowBordered(st.window, SDL_FALSE);
+  SDL_SetWindowPosition(st.window, bounds.x, bounds.y);
+  SDL_SetWindowSize(st.window, bounds.w, bounds.h);
+  st.way = State::Way::covering;
 }
 
 bool Context::fullscreen() const { return isValid() && state_->fullscreen; }

@@ -74,9 +74,17 @@ class Context {
   // size given at creation stays (drawableSize() always reports the surface).
   void setWindowSize(int width, int height);
 
-  // Desktop fullscreen (no mode change). Does nothing headless.
+  // Desktop fullscreen (no mode change). Does nothing headless. The window
+  // system is asked first; when the surface has not grown to the display
+  // some frames later (an X server with no window manager ignores the
+  // request, while SDL already reports the display's size for the window,
+  // which would misplace every click), the window covers the display by
+  // itself: no border, the display's position and size. Leaving puts the
+  // window back at the size and place it had.
   void setFullscreen(bool on);
   bool fullscreen() const;
+  // Once a frame (the app's event pump): judges a pending switch.
+  void settleFullscreen();
 
   // Returns whether the swap interval could be set.
   bool setVsync(bool on);

@@ -1,7 +1,6 @@
 #include "platform/gfx/image.h"
 
 #include <spng.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/core/resource_reader.h"
 #include "platform/os/log.h"
 
 namespace vl::gfx {
@@ -87,28 +87,6 @@ Image decodeWithSpng(std::span<const uint8_t> bytes, std::string_view what) {
   return image;
 }
 
-Image decodeWithStb(std::span<const uint8_t> bytes, std::string_view what) {
-  if (bytes.size() > size_t(INT32_MAX)) return {};
-  int w = 0, h = 0, comp = 0;
-  if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp) ||
-      w > kMaxImageSide || h > kMaxImageSide) {
-    log::warn(kTag, std::string("cannot decode ") + std::string(what) +
-                        ": not a picture this game reads");
-    return {};
-  }
-  stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp, 4);
-  if (!data) {
-    log::warn(kTag, std::string("cannot decode ") + std::string(what) + ": " +
-                        stbi_failure_reason());
-    return {};
-  }
-  Image image;
-  image.width = w;
-  image.height = h;
-  image.rgba.assign(data, data + size_t(w) * size_t(h) * 4);
-  stbi_image_free(data);
-  return image;
-}
 }  // namespace
 
 Rgba8 Image::pixel(int x, int y) const {
@@ -254,7 +232,14 @@ Image decodeImage(std::span<const uint8_t> bytes, std::string_view what) {
     log::warn(kTag, std::string("cannot decode ") + std::string(what) + ": no bytes");
     return {};
   }
-  return isPng(bytes) ? decodeWithSpng(bytes, what) : decodeWithStb(bytes, what);
+  // Only PNG: the game writes and ships nothing else, and other formats'
+  // decoders fill a whole picture of the size their header names from a few
+  // bytes (a 29-byte run-length picture asked for 39 million pixels).
+  if (!isPng(bytes)) {
+    log::warn(kTag, std::string("cannot decode ") + std::string(what) + ": not a PNG picture");
+    return {};
+  }
+  return decodeWithSpng(bytes, what);
 }
 
 std::vector<uint8_t> encodePng(const Image& image, const PngOptions& options) {
@@ -297,17 +282,7 @@ std::vector<uint8_t> encodePng(const Image& image, const PngOptions& options) {
   return out;
 }
 
-std::vector<uint8_t> readFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return {};
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
-  if (!in) return {};
-  return bytes;
-}
+std::vector<uint8_t> readFileBytes(const std::string& path) { return readResourceFile(path); }
 
 bool writeFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -11,8 +11,8 @@
 // Errors
 //   A picture that cannot be read or decoded gives an empty Image
 //   (isValid() false) and a "[Image] ..." warning; nothing throws.
-//   Decoding refuses pictures larger than kMaxImageSide on a side, so a
-//   corrupt header cannot ask for gigabytes.
+//   Decoding reads PNG only and refuses pictures larger than kMaxImageSide
+//   on a side, so a corrupt header cannot ask for gigabytes.
 //
 // Costs
 //   PNG encoding is slow (a 512 x 512 picture takes tens of milliseconds):
@@ -98,8 +98,9 @@ std::vector<uint8_t> encodePng(const Image& image, const PngOptions& options = {
 Image loadImage(const std::string& path);
 bool savePng(const Image& image, const std::string& path, const PngOptions& options = {});
 
-// Whole files as bytes; empty when missing or unreadable (no log: callers
-// say what they were after).
+// Whole files as bytes, through the one resource reader
+// (platform/core/resource_reader.h); empty when missing or unreadable (no
+// log: callers say what they were after).
 std::vector<uint8_t> readFileBytes(const std::string& path);
 bool writeFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/resource_reader.h"
 #include "platform/gfx/tiny_gltf_include.h"
 #include "platform/os/log.h"
 
@@ -427,8 +428,27 @@ std::string baseDir(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
 }
 
+// A glTF's outside files (buffers, pictures named by uri) come in through
+// the one resource reader, as the model file itself does; nothing is
+// written, and a path is used as given (no "~" expansion).
+bool readGltfFile(std::vector<unsigned char>* out, std::string* err, const std::string& file, void*) {
+  *out = readResourceFile(file);
+  if (out->empty() && err) *err += "cannot read " + file + "\n";
+  return !out->empty();
+}
+
 void configure(tinygltf::TinyGLTF& loader) {
   loader.SetImageLoader(decodeGltfImage, nullptr);
+  tinygltf::FsCallbacks fs{};
+  fs.FileExists = [](const std::string& file, void*) { return resourceFileExists(file); };
+  fs.ExpandFilePath = [](const std::string& file, void*) { return file; };
+  fs.ReadWholeFile = readGltfFile;
+  fs.WriteWholeFile = [](std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err += "models are read, never written\n";
+    return false;
+  };
+  fs.user_data = nullptr;
+  loader.SetFsCallbacks(fs);
 }
 
 void logResult(std::string_view what, const std::string& err, const std::string& warn) {

@@ -19,8 +19,11 @@ const gfx::Font* TextCache::font(const std::string& path, float pixelSize) {
   auto found = fontFiles.find(path);
   if (found == fontFiles.end()) {
     auto file = Resources::locate(path, ResourceKind::font);
-    // Falls back to a font the system has, so text shows even without content.
-    found = fontFiles.emplace(path, file ? file->string() : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf").first;
+    // A font name the resources lack falls back to the game's own text face;
+    // with that gone too the text stays empty (a logged failed load), never
+    // a system font path that a phone does not have.
+    if (!file) file = Resources::locate("fonts/Quicksand-Bold", ResourceKind::font);
+    found = fontFiles.emplace(path, file ? file->string() : std::string()).first;
   }
   // Bake in steps of 4 pixels: near sizes share one atlas.
   const float px = std::clamp(std::round(pixelSize / 4.0f) * 4.0f, 8.0f, 160.0f);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/os/app_internal.h"
 #include "platform/os/platform_systems.h"
 
@@ -64,6 +65,11 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
                                            .renderer = &services.renderer,
                                            .present = &context});
     app::startRun(opt, context);
+    // F11 is read like any key (after the input phase has rolled the frame),
+    // so a script's `key f11` switches as a player's press does.
+    engine.addHook(Phase::input, [&context] {
+      if (input().keyPressed("f11")) context.setFullscreen(!context.fullscreen());
+    });
     registerScenes(engine);
     if (!app::loadStartScene(engine, opt.scene)) exitCode = 2;
 

@@ -31,10 +31,9 @@ bool pumpEvents(gfx::Context& context, Pause& pause) {
         syncScreen(context);
       }
     }
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
-      context.setFullscreen(!context.fullscreen());
     input().feed(e);
   }
+  context.settleFullscreen();
   return quit;
 }
 

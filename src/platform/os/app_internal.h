@@ -72,8 +72,9 @@ class Pause {
 // The screen takes the drawable's size in pixels.
 void syncScreen(const gfx::Context& context);
 
-// Hands every waiting event on: to the pause, the screen size, fullscreen
-// (F11) and input. True when the game is to close.
+// Hands every waiting event on: to the pause, the screen size and input
+// (F11 is read from input in the frame), and judges a pending full-screen
+// switch. True when the game is to close.
 bool pumpEvents(gfx::Context& context, Pause& pause);
 
 // --- Stats -------------------------------------------------------------------------

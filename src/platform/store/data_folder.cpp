@@ -262,9 +262,21 @@ bool DataFolder::writeFile(std::string_view rel, std::span<const std::byte> byte
     return false;
   }
 
+  // A writer that was killed before its rename left its temporary file;
+  // this process's own ("-PID-") may still be in flight on another thread.
+  const std::string tempPrefix = "." + path->filename().string() + ".tmp-";
+  const std::string ours = tempPrefix + std::to_string(::getpid()) + "-";
+  for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(tempPrefix, 0) == 0 && name.rfind(ours, 0) != 0) {
+      std::error_code gone;
+      fs::remove(it->path(), gone);
+    }
+  }
+  ec.clear();
+
   static std::atomic<unsigned> counter{0};
-  const std::string tempName = "." + path->filename().string() + ".tmp-" +
-                               std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  const std::string tempName = ours + std::to_string(counter++);
   const fs::path temp = parent / tempName;
 
   FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));

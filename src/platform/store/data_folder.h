@@ -16,7 +16,8 @@
 // - writeFile replaces a file atomically: the bytes go to a hidden temporary
 //   file in the same folder, are synced to disk and then renamed over the
 //   old file, so a crash leaves either the old file or the new one. Missing
-//   parent folders are created.
+//   parent folders are created. The temporary file a killed writer left for
+//   the same file goes at the next write of it.
 // - listFiles gives the names (not paths) of the regular files of a folder
 //   whose name matches a pattern, in natural order: digit runs compare as
 //   numbers, so "9.png" comes before "10.png"; other characters compare byte

@@ -8,8 +8,8 @@
 namespace vl::gfx {
 namespace {
 
-const char* const kComfortaa = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
-const char* const kQuicksand = "/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf";
+const char* const kComfortaa = VORLANTO_FONT_HEADING;
+const char* const kQuicksand = VORLANTO_FONT_BODY_REGULAR;
 
 // Baking is the slow part; every test of the suite shares one bake.
 class GfxFont : public ::testing::Test {

@@ -156,12 +156,17 @@ TEST(GfxImage, BrokenInputGivesEmptyPictureAndTaggedLog) {
   const std::vector<uint8_t> garbage = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   std::vector<uint8_t> hugeHeader = valid;
   hugeHeader[16] = 0x7f;  // IHDR width far beyond any picture we accept
+  // Not a PNG: a run-length grey picture whose header asks for 6326 x 6168
+  // pixels from 29 bytes (the fuzzer's slowest input).
+  const std::vector<uint8_t> runLength = {0x07, 0x00, 0x0b, 0x08, 0x83, 0x00, 0xc2, 0x00, 0x04, 0x03,
+                                          0x0d, 0xa8, 0xb6, 0x18, 0x18, 0x18, 0x18, 0x21, 0x18, 0x58,
+                                          0x02, 0x00, 0x00, 0x00, 0x05, 0xfa, 0x23, 0x2f, 0x18};
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
   };
   for (const Case& c : {Case{"empty", {}}, Case{"truncated", truncated}, Case{"garbage", garbage},
-                        Case{"huge", hugeHeader}}) {
+                        Case{"huge", hugeHeader}, Case{"not a PNG", runLength}}) {
     log::clearRecent();
     EXPECT_FALSE(decodeImage(c.bytes, c.name).isValid()) << c.name;
     EXPECT_TRUE(log::contains("[Image]")) << c.name;

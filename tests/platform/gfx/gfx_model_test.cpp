@@ -1,5 +1,7 @@
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -238,6 +240,31 @@ TEST(GfxModel, BrokenFilesGiveEmptyModelsAndTaggedLogs) {
   ASSERT_EQ(model.roots[0].primitives.size(), 1u);
   EXPECT_FALSE(model.roots[0].primitives[0].material.baseColorTexture.isValid());
   EXPECT_TRUE(log::contains("[Image]"));
+}
+
+// A text glTF beside its buffer file: the buffer is read as the model is
+// (one resource reader); a buffer that is not there loses the model.
+TEST(GfxModel, TextGltfReadsItsBufferFileBesideIt) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "gfx_model_outside_buffer";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  std::ofstream(dir / "tri.bin", std::ios::binary).write(reinterpret_cast<const char*>(corners), sizeof corners);
+  const char* json = R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+    "nodes":[{"name":"Tri","mesh":0}],"meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],
+    "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]}],
+    "bufferViews":[{"buffer":0,"byteLength":36}],"buffers":[{"uri":"tri.bin","byteLength":36}]})";
+  std::ofstream(dir / "tri.gltf") << json;
+  const ModelData model = loadModel((dir / "tri.gltf").string());
+  ASSERT_TRUE(model.isValid());
+  const ModelNode* tri = findNode(model, "Tri");
+  ASSERT_NE(tri, nullptr);
+  ASSERT_EQ(tri->primitives.size(), 1u);
+  EXPECT_FALSE(modelBounds(model).isEmpty());
+
+  std::filesystem::remove(dir / "tri.bin");
+  EXPECT_FALSE(loadModel((dir / "tri.gltf").string()).isValid());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

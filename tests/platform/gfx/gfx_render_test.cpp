@@ -220,7 +220,7 @@ TEST_F(GfxRender, LightingShapesAColouredSphere) {
 
 TEST_F(GfxRender, TextPutsGlyphPixelsInsideItsBox) {
   const RenderTarget target = RenderTarget::load(128, 64);
-  const Font font = Font::load("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", 24);
+  const Font font = Font::load(VORLANTO_FONT_HEADING, 24);
   ASSERT_TRUE(font.isValid());
   TextLayoutOptions o;
   o.fontSize = 24;

@@ -152,15 +152,32 @@ TEST_F(AppRun, ChangesLostAtCloseExitOne) {
 }
 
 // A store damaged between two runs comes back from its last good copy, and
-// the home screen says so.
-TEST_F(AppRun, ADamagedStoreComesBackAndThePlayerIsTold) {
-  ASSERT_EQ(runScript("write.vls", "set-pref Probe 5\n").status, 0);
-  std::ofstream(folder / "data" / "preferences.db", std::ios::binary) << std::string(9000, '\x5a');
-  const Outcome r = runScript("read.vls",
-                              "wait 1.5\n"
-                              "expect-text canvas/StoreNotice \"Your designs were restored after damage.\"\n"
-                              "expect-pref Probe 5\n");
-  EXPECT_EQ(r.status, 0) << r.out << r.err;
+// the player is told on whichever scene the game opens, and still after a
+// scene load in the middle of the notice.
+TEST_F(AppRun, ADamagedStoreComesBackAndThePlayerIsToldOnAnyScene) {
+  struct Case {
+    const char* where;
+    const char* args;
+    const char* before;  // script lines before the notice is read
+  };
+  const Case cases[] = {
+      {"home", "", "wait 1.5\n"},
+      {"studio", "--scene 2", "wait 1.5\n"},
+      {"2D store", "--scene 5", "wait 1.5\n"},
+      {"2D designer, then home", "--scene 4", "wait 0.5\nhold back 0.3\nwait 0.5\nexpect-scene 0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    std::filesystem::remove_all(folder / "data");
+    ASSERT_EQ(runScript("write.vls", "set-pref Probe 5\n").status, 0);
+    std::ofstream(folder / "data" / "preferences.db", std::ios::binary) << std::string(9000, '\x5a');
+    std::ofstream(folder / "read.vls") << c.before
+                                       << "expect-text Notices/StoreNotice \"Your designs were restored after damage.\"\n"
+                                          "expect-pref Probe 5\n";
+    const Outcome r = run(std::string("--headless ") + c.args + " " + dataDir() + " --script \"" +
+                          (folder / "read.vls").string() + "\"");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+  }
 }
 
 // A square window shows the game letterboxed: the picture keeps the

@@ -52,7 +52,8 @@ class InstalledGame : public ::testing::Test {
   // The installed game, run headless from outside the build tree with no
   // resources variable; its status, and stderr in `err`.
   int runInstalled(const std::string& args, const std::string& settings = "") {
-    const std::string cmd = "cd / && env -u VORLANTO_RESOURCES " + settings + " \"" +
+    // Through the emulator when the game is built for another CPU.
+    const std::string cmd = "cd / && env -u VORLANTO_RESOURCES " + settings + " " + VORLANTO_RUN_PREFIX + "\"" +
                             (prefix->path() / "bin/vorlanto").string() + "\" " + args + " 2>\"" +
                             (scratch / "err.txt").string() + "\" >/dev/null";
     const int status = shell(cmd);
@@ -120,7 +121,9 @@ TEST_F(InstalledGame, WithoutItsResourcesSaysSoOnceAndExitsOne) {
 TEST_F(InstalledGame, VersionIsTheProjectVersion) {
   ASSERT_EQ(installStatus, 0);
   const std::string out = (scratch / "out.txt").string();
-  ASSERT_EQ(shell("\"" + (prefix->path() / "bin/vorlanto").string() + "\" --version >\"" + out + "\""), 0);
+  ASSERT_EQ(shell(std::string(VORLANTO_RUN_PREFIX) + "\"" + (prefix->path() / "bin/vorlanto").string() +
+                  "\" --version >\"" + out + "\""),
+            0);
   EXPECT_EQ(slurp(out), "vorlanto " VORLANTO_VERSION "\n");
 }
 

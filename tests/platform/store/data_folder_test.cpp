@@ -74,6 +74,19 @@ TEST_F(DataFolderTest, RemovesAFileOnlyWhileItIsTheVersionRead) {
   EXPECT_EQ(data.removeFileIfSame("SavedShoes/0.png", now), RemoveIfSame::missing);
 }
 
+// A writer killed before its rename leaves a hidden temporary file; the next
+// write of the same file clears it, and leaves other files' alone.
+TEST_F(DataFolderTest, AWriteClearsWhatAKilledWriterLeft) {
+  ASSERT_TRUE(data.writeFile("SavedShoes/0.png", "old"));
+  const fs::path shoes = scratch / "data" / "SavedShoes";
+  std::ofstream(shoes / ".0.png.tmp-999999-4") << "half a pic";
+  std::ofstream(shoes / ".1.png.tmp-999999-5") << "half another";
+  ASSERT_TRUE(data.writeFile("SavedShoes/0.png", "new"));
+  EXPECT_FALSE(fs::exists(shoes / ".0.png.tmp-999999-4"));
+  EXPECT_TRUE(fs::exists(shoes / ".1.png.tmp-999999-5"));
+  EXPECT_EQ(text(data.readFile("SavedShoes/0.png")), "new");
+}
+
 TEST_F(DataFolderTest, FileErrorsFailWithALogLine) {
   EXPECT_EQ(data.readFile("missing.png"), std::nullopt);
   EXPECT_TRUE(log::contains("[DataFolder] read 'missing.png' failed"));
