@@ -1,5 +1,7 @@
 #include "media/app_share.h"
 
+#include "media/local_time.h"
+
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -58,16 +60,7 @@ int AppShare::width() const { return screen().width; }
 int AppShare::height() const { return screen().height; }
 
 std::string AppShare::timeStamp(std::chrono::system_clock::time_point time) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(time);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &t);
-#else
-  localtime_r(&t, &local);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%d-%m-%Y_%H:%M:%S", &local);
-  return text;
+  return localTimeText(time, "%d-%m-%Y_%H:%M:%S");
 }
 
 std::string AppShare::safeStamp(std::string stamp) {

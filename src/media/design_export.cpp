@@ -1,5 +1,7 @@
 #include "media/design_export.h"
 
+#include "media/local_time.h"
+
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -110,16 +112,7 @@ bool started(ShotId shot) {
 }  // namespace
 
 std::string exportFileName(std::chrono::system_clock::time_point time) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(time);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &t);
-#else
-  localtime_r(&t, &local);
-#endif
-  char text[64];
-  std::strftime(text, sizeof text, "Vorlanto %Y-%m-%d %H.%M.%S.png", &local);
-  return text;
+  return localTimeText(time, "Vorlanto %Y-%m-%d %H.%M.%S.png");
 }
 
 bool exportShoe3D(GameObject& shoeRoot, const Camera& viewer) {

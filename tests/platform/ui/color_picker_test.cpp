@@ -9,6 +9,7 @@
 #include "platform/support/gfx_gpu.h"
 #include "platform/ui/color_picker.h"
 #include "platform/core/game_object.h"
+#include "platform/core/tasks.h"
 #include "platform/input/input.h"
 #include "platform/input/physics.h"
 #include "platform/gfx/render_components.h"
@@ -193,6 +194,8 @@ class PickerRenderTest : public EngineTest {
     screen() = {px.x, px.y};
   }
   gfx::Image shoot(const std::string& name) {
+    // The picker's art is painted by the workers and shows from the frame it lands in.
+    EXPECT_TRUE(framesUntil([] { return pendingTaskCount() == 0; }));
     const std::string file = (std::filesystem::temp_directory_path() / name).string();
     requestScreenshot(file);
     frames(1);
