@@ -26,7 +26,7 @@
 #include "shell/scene_table.h"
 #include "studio3d/game_manager.h"
 #include "studio3d/stored_design.h"
-#include "platform/support/engine_fixture.h"
+#include "studio3d/studio_fixture.h"
 #include "platform/os/platform_systems.h"
 
 namespace vl {
@@ -38,33 +38,8 @@ bool sameColor(const Color& a, const Color& b) {
          std::abs(a.a - b.a) < 1e-4f;
 }
 
-class StudioScene : public test::EngineTest {
+class StudioScene : public test::StudioTest {
  protected:
-  StudioScene() : test::EngineTest({.input = true, .ui = true}) {}
-  void SetUp() override {
-    resetCrossSceneState();
-    engine.registerScene({scenes::kStudio, "studio", buildStudioScene});
-    engine.loadScene(scenes::kStudio);
-    frames(2);
-    gm = scene().find("GameManager")->getComponent<GameManager>();
-    ASSERT_NE(gm, nullptr);
-  }
-  void TearDown() override { input().reset(); }
-
-  // Presses a scene button the way a tap does: it becomes the selected object
-  // and its actions run.
-  void press(std::string_view path) {
-    GameObject* b = scene().find(path);
-    ASSERT_NE(b, nullptr) << path;
-    ASSERT_TRUE(b->activeInHierarchy()) << path;
-    ui::setSelected(b);
-    b->getComponent<ui::Button>()->click();
-    frames(1);
-  }
-  void pick(const Color& c) {
-    gm->cColor->setColor(c);
-    frames(1);
-  }
   GameObject& model(int k) { return *gm->ActivePart.at(k); }
   MeshRenderer& sub(int k, int j) { return *model(k).child(j)->getComponent<MeshRenderer>(); }
   GameObject* front() { return gm->frontHolder(); }
@@ -72,7 +47,6 @@ class StudioScene : public test::EngineTest {
   Vec3 zoomIn() { return gm->ZoomIn->transform().localPosition(); }
   Vec3 zoomOut() { return gm->ZoomOut->transform().localPosition(); }
 
-  GameManager* gm = nullptr;
 };
 
 const std::string kMenuItems = "Canvas/Menu/Items/#";

@@ -17,7 +17,7 @@
 #include "platform/gfx/render_components.h"
 #include "platform/input/input.h"
 #include "platform/os/platform_systems.h"
-#include "platform/support/engine_fixture.h"
+#include "studio3d/studio_fixture.h"
 #include "platform/ui/color_picker.h"
 #include "platform/ui/ui.h"
 #include "scenes/builders.h"
@@ -54,32 +54,8 @@ struct ShoeLook {
   friend bool operator==(const ShoeLook&, const ShoeLook&) = default;
 };
 
-class StudioUndo : public test::EngineTest {
+class StudioUndo : public test::StudioTest {
  public:
-  StudioUndo() : test::EngineTest({.input = true, .ui = true}) {}
-  void SetUp() override {
-    resetCrossSceneState();
-    engine.registerScene({scenes::kStudio, "studio", buildStudioScene});
-    engine.loadScene(scenes::kStudio);
-    frames(2);
-    gm = scene().find("GameManager")->getComponent<GameManager>();
-    ASSERT_NE(gm, nullptr);
-  }
-  void TearDown() override { input().reset(); }
-
-  // The table of changes below reaches the scene through these.
-  void press(const std::string& path) {
-    GameObject* b = scene().find(path);
-    ASSERT_NE(b, nullptr) << path;
-    ASSERT_TRUE(b->activeInHierarchy()) << path;
-    ui::setSelected(b);
-    b->getComponent<ui::Button>()->click();
-    frames(1);
-  }
-  void pick(const Color& c) {
-    gm->cColor->setColor(c);
-    frames(1);
-  }
   void key(const std::vector<std::string>& held, const std::string& k) {
     for (const auto& h : held) input().injectKeyDown(h);
     frames(1);
@@ -127,7 +103,6 @@ class StudioUndo : public test::EngineTest {
   bool interactable(const Ref<GameObject>& b) { return b->getComponent<ui::Button>()->interactable; }
   float alpha(const Ref<GameObject>& b) { return b->getComponent<ui::Image>()->color.a; }
 
-  GameManager* gm = nullptr;
 };
 
 // Each kind of change: the taps that lead up to it (and a color picked last,
