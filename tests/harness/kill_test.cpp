@@ -5,8 +5,11 @@
 // 3D shop its count of designs, the 2D store its pictures.
 //
 //   vorlanto_kill_test --game BUILD/vorlanto --script tests/harness/kill_design.vls
-//                      [--scene shop|ShoeDesign] [--kills N] [--seed S] [--jobs J] [--work DIR]
+//                      [--scene shop|ShoeDesign] [--kills N] [--seed S] [--jobs J] [--work DIR] [--slow F]
 //
+// --slow F stretches the time a design run or a restart may take before it
+// counts as stuck: on a machine with many times more work than cores a
+// healthy run can take minutes to reach its first save.
 // The scene the design runs start in is "shop" (the 3D side) unless
 // --scene names the 2D designer, "ShoeDesign" (kill_design2d.vls).
 // Each job keeps killing the game on its own data folder, so the store grows
@@ -53,6 +56,10 @@ struct Options {
   std::uint64_t seed = 1;
   int jobs = 0;
   fs::path work = fs::temp_directory_path() / "vorlanto-kill";
+  double slow = 1.0;
+  std::chrono::milliseconds stretched(std::chrono::milliseconds limit) const {
+    return std::chrono::milliseconds(static_cast<long long>(static_cast<double>(limit.count()) * slow));
+  }
 };
 
 struct Totals {
@@ -111,7 +118,7 @@ void lane(const Options& o, int laneIndex, std::atomic<int>& claimed, int saves,
     const auto start = std::chrono::steady_clock::now();
     int dumps = 0;
     for (;;) {
-      const auto left = afterSave ? 120000ms
+      const auto left = afterSave ? o.stretched(120000ms)
                                   : std::chrono::duration_cast<std::chrono::milliseconds>(
                                         start + randomDelay - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
@@ -121,7 +128,7 @@ void lane(const Options& o, int laneIndex, std::atomic<int>& claimed, int saves,
       }
       const auto line = game.readLine(left);
       if (!line) {
-        if (game.outputClosed() || std::chrono::steady_clock::now() - start >= 120s) break;
+        if (game.outputClosed() || std::chrono::steady_clock::now() - start >= o.stretched(120000ms)) break;
         continue;  // a random moment's deadline comes round at the top
       }
       if (!line->empty() && (*line)[0] == '{' && ++dumps == saveIndex) {
@@ -137,7 +144,7 @@ void lane(const Options& o, int laneIndex, std::atomic<int>& claimed, int saves,
     }
     std::string problem;
     if (!killed) {
-      const ChildEnd end = game.wait(60s);
+      const ChildEnd end = game.wait(o.stretched(60000ms));
       if (!end.exited || end.exitCode != 0)
         problem = what + ": the design run ended by itself with " + vl::harness::describe(end) + " (see " +
                   (dir / "run.log").string() + ")";
@@ -179,9 +186,9 @@ void lane(const Options& o, int laneIndex, std::atomic<int>& claimed, int saves,
       Child again = Child::start(gameRun(o, data, {"--scene", side2d ? "Store" : "shop", "--script", restart.string()},
                                          dir / "restart.log"));
       std::string failure;
-      while (auto line = again.readLine(60s))
+      while (auto line = again.readLine(o.stretched(60000ms)))
         if (line->rfind("line ", 0) == 0) failure = *line;
-      const ChildEnd end = again.wait(60s);
+      const ChildEnd end = again.wait(o.stretched(60000ms));
       restarted = end.exited && end.exitCode == 0;
       if (!restarted)
         problems.push_back(std::string("the restart did not show the ") + (side2d ? "2D store" : "shop") + " with " +
@@ -226,7 +233,7 @@ int main(int argc, char** argv) {
   using vl::harness::readNumber;
   const char* usage =
       "vorlanto_kill_test --game GAME --script SCRIPT [--scene shop|ShoeDesign] [--kills N] [--seed S] [--jobs J] "
-      "[--work DIR]";
+      "[--work DIR] [--slow F]";
   const bool parsed = vl::harness::parseFlags(
       argc, argv,
       {{"--game", [&](std::string_view v) { o.game = v; return true; }},
@@ -235,7 +242,8 @@ int main(int argc, char** argv) {
        {"--kills", [&](std::string_view v) { return readNumber(v, o.kills); }},
        {"--seed", [&](std::string_view v) { return readNumber(v, o.seed); }},
        {"--jobs", [&](std::string_view v) { return readNumber(v, o.jobs); }},
-       {"--work", [&](std::string_view v) { o.work = v; return true; }}},
+       {"--work", [&](std::string_view v) { o.work = v; return true; }},
+       {"--slow", [&](std::string_view v) { return readNumber(v, o.slow) && o.slow >= 1.0; }}},
       usage);
   if (!parsed || o.game.empty() || o.script.empty()) {
     if (parsed) std::fprintf(stderr, "usage: %s\n", usage);
