@@ -85,9 +85,11 @@ TEST(CrossBuiltContent, MatchesThisBuild) {
     else
       ADD_FAILURE() << "differs, and nothing but our own code made it";
   }
-  for (const auto& entry : fs::recursive_directory_iterator(theirs))
-    if (entry.is_regular_file())
+  for (const auto& entry : fs::recursive_directory_iterator(theirs)) {
+    if (entry.is_regular_file()) {
       EXPECT_TRUE(seen.count(fs::relative(entry.path(), theirs).generic_string()))
           << entry.path() << " is not in this build";
+    }
+  }
   EXPECT_FALSE(seen.empty());
 }
