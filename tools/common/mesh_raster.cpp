@@ -209,8 +209,8 @@ std::vector<uint8_t> Canvas::rgba8() const {
 }
 
 bool Canvas::savePng(const std::string& path) const {
-    // Through our own encoder: stb's writer lives in a library that the
-    // thumbnails tool links beside the game's, which carries one of its own.
+    // Our own encoder rather than stb's: the thumbnails tool links this file
+    // beside the game's library, which compiles stb's writer itself.
     const std::vector<uint8_t> bytes = draw::encodePng(rgba8(), width, height);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
