@@ -1,16 +1,13 @@
 // Content that another build of the generators wrote (the arm64 cross-build
 // of scripts/check-arm64, whose resources folder VORLANTO_OTHER_RESOURCES
-// names) against this build's: the same files, the same bytes, except for two
-// kinds whose bytes come out of floating-point code that is not ours:
-//   - the music ("Music/*.ogg"): the generator's samples are the same, but
-//     libvorbis's encoder (psychoacoustics, MDCT) is built by the distribution
-//     for each CPU, with fused multiply-adds on arm64, so its choices differ
-//     in the last bits. Decoded, the two must be the same music within the
-//     encoder's own noise.
-//   - the menu shots of models ("3D/Menu/c/*.png" for the parts and gems):
-//     rendered through GL, whose software rasterizer (llvmpipe) compiles its
-//     shaders for the CPU it runs on. They must show the same picture, every
-//     channel of every pixel within a few steps.
+// names) against this build's: the same files, the same bytes, except for the
+// music ("Music/*.ogg"), whose bytes come out of floating-point code that is
+// not ours: the generator's samples are the same, but libvorbis's encoder
+// (psychoacoustics, MDCT) is built by the distribution for each CPU, with
+// fused multiply-adds on arm64, so its choices differ in the last bits.
+// Decoded, the two must be the same music within the encoder's own noise.
+// Every picture, the menu pictures of models included (drawn on the CPU by
+// tools/common/mesh_raster), must be the same bytes.
 // Skipped when the variable is not set (the check runs by hand).
 #include <gtest/gtest.h>
 #define STB_VORBIS_HEADER_ONLY
@@ -25,8 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/image.h"
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,8 +30,6 @@ const fs::path kResources = fs::path(VORLANTO_TEST_BINARY_DIR) / "resources";
 
 // Quieter than this against the music itself, a difference is the encoder's.
 constexpr double kMusicNoiseDb = -30;
-// A rasterizer's rounding moves an edge pixel's coverage or a shade a little.
-constexpr int kPixelSteps = 8;
 
 std::string bytesOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -69,27 +62,6 @@ void expectSameMusic(const fs::path& mine, const fs::path& theirs) {
   std::printf("  %s: decoded difference %.1f dB below the music\n", mine.filename().string().c_str(), -db);
 }
 
-void expectSamePicture(const fs::path& mine, const fs::path& theirs) {
-  const vl::gfx::Image a = vl::gfx::loadImage(mine.string()), b = vl::gfx::loadImage(theirs.string());
-  ASSERT_TRUE(a.isValid() && b.isValid());
-  ASSERT_EQ(a.width, b.width);
-  ASSERT_EQ(a.height, b.height);
-  int worst = 0;
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < a.rgba.size(); ++i) {
-    const int d = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
-    worst = std::max(worst, d);
-    differing += d > 0;
-  }
-  EXPECT_LE(worst, kPixelSteps);
-  std::printf("  %s: %zu channels differ, by at most %d\n", mine.filename().string().c_str(), differing, worst);
-}
-
-bool renderedThroughGl(const std::string& rel) {
-  // Category 4 (the pattern swatches) is drawn on the CPU and must match exactly.
-  return rel.rfind("3D/Menu/", 0) == 0 && rel.rfind("3D/Menu/4/", 0) != 0;
-}
-
 }  // namespace
 
 TEST(CrossBuiltContent, MatchesThisBuild) {
@@ -110,14 +82,14 @@ TEST(CrossBuiltContent, MatchesThisBuild) {
     if (bytesOf(entry.path()) == bytesOf(twin)) continue;
     if (rel.rfind("Music/", 0) == 0 && entry.path().extension() == ".ogg")
       expectSameMusic(entry.path(), twin);
-    else if (renderedThroughGl(rel) && entry.path().extension() == ".png")
-      expectSamePicture(entry.path(), twin);
     else
       ADD_FAILURE() << "differs, and nothing but our own code made it";
   }
-  for (const auto& entry : fs::recursive_directory_iterator(theirs))
-    if (entry.is_regular_file())
+  for (const auto& entry : fs::recursive_directory_iterator(theirs)) {
+    if (entry.is_regular_file()) {
       EXPECT_TRUE(seen.count(fs::relative(entry.path(), theirs).generic_string()))
           << entry.path() << " is not in this build";
+    }
+  }
   EXPECT_FALSE(seen.empty());
 }

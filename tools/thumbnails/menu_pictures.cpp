@@ -7,7 +7,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "common/draw_png.h"
-#include "platform/gfx/render_target.h"
 #include "platform/gfx/texture.h"
 #include "common/portable_math.h"
 
@@ -104,19 +103,19 @@ gfx::Image patternSwatch(const std::string& patternFile, int index, int size) {
   return shot;
 }
 
-int writeMenuPictures(Gpu& gpu, const std::string& res) {
-  gpu.renderer.lighting() = softLighting();
+int writeMenuPictures(const std::string& res) {
+  const gfx::Lighting lighting = softLighting();
   int written = 0;
   bool ok = true;
   for (int c : {0, 1, 2, 3, 5}) {
     for (int i = 0; fs::exists(modelFile(res, c, i)); ++i) {
-      Model m = loadModel(modelFile(res, c, i));
+      Model m = loadModelData(modelFile(res, c, i));
       if (m.empty()) {
         ok = false;
         continue;
       }
       for (Piece& p : m.pieces) p.material.color = c == 5 ? glm::vec4(0.66f, 0.74f, 0.90f, 1) : greyFor(p.top);
-      gfx::Image shot = shoot(gpu, m, viewFor(c), kMenuPictureSize, kMenuPictureSize);
+      gfx::Image shot = shootOnCpu(m, viewFor(c), kMenuPictureSize, kMenuPictureSize, lighting);
       addSoftShadow(shot, 3, 3, {0.30f, 0.22f, 0.38f}, 0.28f);
       ok = save(shot, res + "/3D/Menu/" + std::to_string(c) + "/" + std::to_string(i) + ".png") && ok;
       ++written;

@@ -9,9 +9,12 @@
 
 #include "platform/gfx/model.h"
 #include "platform/gfx/render_target.h"
+#include "common/mesh_raster.h"
 #include "common/portable_math.h"
 
 namespace vl::thumbs {
+
+namespace mesh = tools::mesh;
 
 bool Gpu::open() {
   gfx::ContextOptions options;
@@ -39,7 +42,7 @@ int Model::triangles() const {
   return t;
 }
 
-Model loadModel(const std::string& file, bool unhide) {
+Model loadModelData(const std::string& file, bool unhide) {
   Model out;
   gfx::ModelData data = gfx::loadModel(file);
   if (!data.isValid()) {
@@ -52,9 +55,10 @@ Model loadModel(const std::string& file, bool unhide) {
         glm::mat4 w = parent * glm::translate(glm::mat4(1), n.translation) * glm::mat4_cast(n.rotation) *
                       glm::scale(glm::mat4(1), scale);
         for (const gfx::Primitive& p : n.primitives) {
+          if (!p.mesh.isValid()) continue;
           Piece piece;
-          piece.mesh = gfx::Mesh::load(p.mesh);
-          if (!piece.mesh.isValid()) continue;
+          piece.data = p.mesh;
+          piece.bounds = gfx::computeBounds(p.mesh);
           piece.world = w;
           piece.material.color = p.material.baseColor;
           piece.material.doubleSided = p.material.doubleSided;
@@ -69,6 +73,15 @@ Model loadModel(const std::string& file, bool unhide) {
           walk(n.children[i], w, depth + 1, depth == 0 ? int(i) : top);
       };
   for (const gfx::ModelNode& root : data.roots) walk(root, glm::mat4(1), 0, -1);
+  return out;
+}
+
+Model loadModel(const std::string& file, bool unhide) {
+  Model out = loadModelData(file, unhide);
+  std::erase_if(out.pieces, [](Piece& p) {
+    p.mesh = gfx::Mesh::load(p.data);
+    return !p.mesh.isValid();
+  });
   return out;
 }
 
@@ -101,12 +114,17 @@ glm::mat4 cameraWorld(glm::vec3 eye, glm::vec3 forward) {
 
 }  // namespace
 
-gfx::Image shoot(Gpu& gpu, const Model& model, const View& view, int width, int height, int supersample,
-                 glm::vec4 clear) {
-  const int w = width * supersample, h = height * supersample;
-  gfx::RenderTarget target = gfx::RenderTarget::load(w, h);
-  if (!target.isValid() || model.empty()) return gfx::makeImage(width, height);
+namespace {
 
+// An orthographic camera that frames every piece from the view's direction.
+struct Framing {
+  glm::mat4 view{1};  // world to OpenGL's eye space
+  glm::vec3 eye{0};
+  float half = 1;     // half the picture's height, in world units
+  float nearClip = 0.01f, farClip = 1;
+};
+
+Framing frame(const Model& model, const View& view, float aspect) {
   // The loader turns the file's +Z front into the game's -Z, so yaw 0 looks
   // from -Z towards +Z.
   const float yaw = glm::radians(view.yaw), pitch = glm::radians(view.pitch);
@@ -117,7 +135,7 @@ gfx::Image shoot(Gpu& gpu, const Model& model, const View& view, int width, int 
   // Fit the corners of every piece's bounds, as the camera sees them.
   glm::vec3 lo(1e30f), hi(-1e30f);
   for (const Piece& p : model.pieces) {
-    const gfx::Bounds& b = p.mesh.bounds();
+    const gfx::Bounds& b = p.bounds;
     for (int c = 0; c < 8; ++c) {
       glm::vec3 corner((c & 1) ? b.max.x : b.min.x, (c & 2) ? b.max.y : b.min.y, (c & 4) ? b.max.z : b.min.z);
       glm::vec3 q = glm::vec3(toCamera * p.world * glm::vec4(corner, 1));
@@ -127,18 +145,58 @@ gfx::Image shoot(Gpu& gpu, const Model& model, const View& view, int width, int 
   }
   const glm::vec3 centreCam = (lo + hi) * 0.5f;
   const glm::vec3 extent = hi - lo;
-  const float aspect = float(w) / float(h);
-  const float half = std::max(extent.y * 0.5f, extent.x * 0.5f / aspect) / (1.0f - 2.0f * view.margin);
   const float depth = std::max(extent.z, 0.01f);
   const glm::vec3 centre = glm::vec3(orient * glm::vec4(centreCam, 1));
-  const glm::vec3 eye = centre + toEye * (depth * 2.0f + 1.0f);
+  Framing f;
+  f.half = std::max(extent.y * 0.5f, extent.x * 0.5f / aspect) / (1.0f - 2.0f * view.margin);
+  f.eye = centre + toEye * (depth * 2.0f + 1.0f);
+  // Our frame is left-handed (+Z forward); OpenGL's eye space looks down -Z.
+  f.view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(cameraWorld(f.eye, -toEye));
+  f.farClip = depth * 4.0f + 3.0f;
+  return f;
+}
+
+mesh::Lights lightsOf(const gfx::Lighting& l) {
+  mesh::Lights out;
+  out.keyDirection = l.keyDirection;
+  out.keyColor = l.keyColor;
+  out.skyAmbient = l.skyAmbient;
+  out.groundAmbient = l.groundAmbient;
+  out.rimColor = l.rimColor;
+  out.rimStrength = l.rimStrength;
+  out.rimPower = l.rimPower;
+  out.specular = l.specular;
+  out.shininess = l.shininess;
+  out.fillDirection = l.fillDirection;
+  out.fillColor = l.fillColor;
+  return out;
+}
+
+mesh::Mesh rasterMesh(const gfx::MeshData& data) {
+  mesh::Mesh m;
+  m.positions = data.positions;
+  m.normals = data.normals;
+  m.indices = data.indices;
+  if (m.indices.empty())
+    for (uint32_t i = 0; i < data.positions.size(); ++i) m.indices.push_back(i);
+  return m;
+}
+
+}  // namespace
+
+gfx::Image shoot(Gpu& gpu, const Model& model, const View& view, int width, int height, int supersample,
+                 glm::vec4 clear) {
+  const int w = width * supersample, h = height * supersample;
+  gfx::RenderTarget target = gfx::RenderTarget::load(w, h);
+  if (!target.isValid() || model.empty()) return gfx::makeImage(width, height);
+  const Framing f = frame(model, view, float(w) / float(h));
 
   gfx::Camera cam;
-  cam.view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(cameraWorld(eye, -toEye));
+  cam.view = f.view;
   cam.projection.orthographic = true;
-  cam.projection.orthoSize = half;
-  cam.projection.nearClip = 0.01f;
-  cam.projection.farClip = depth * 4.0f + 3.0f;
+  cam.projection.orthoSize = f.half;
+  cam.projection.nearClip = f.nearClip;
+  cam.projection.farClip = f.farClip;
   cam.clearColor = clear;
   cam.target = &target;
 
@@ -152,6 +210,34 @@ gfx::Image shoot(Gpu& gpu, const Model& model, const View& view, int width, int 
   r.endCamera();
   gfx::Image big = r.readPixels(target);
   r.endFrame();
+  return downsample(big, supersample);
+}
+
+gfx::Image shootOnCpu(const Model& model, const View& view, int width, int height, const gfx::Lighting& lighting,
+                      int supersample) {
+  const int w = width * supersample, h = height * supersample;
+  if (model.empty()) return gfx::makeImage(width, height);
+  const float aspect = float(w) / float(h);
+  const Framing f = frame(model, view, aspect);
+  mesh::Eye eye;
+  eye.viewProjection = glm::ortho(-f.half * aspect, f.half * aspect, -f.half, f.half, f.nearClip, f.farClip) * f.view;
+  eye.position = f.eye;
+  const mesh::Lights lights = lightsOf(lighting);
+
+  mesh::Canvas canvas(w, h, glm::vec4(0));
+  // Opaque pieces first, then the blended ones over them, as the renderer orders them.
+  for (bool blended : {false, true})
+    for (const Piece& p : model.pieces) {
+      if ((p.material.blend != gfx::BlendMode::opaque) != blended) continue;
+      mesh::Surface s;
+      s.color = p.material.color;
+      s.lit = p.material.lit;
+      s.doubleSided = p.material.doubleSided;
+      s.blend = blended;
+      canvas.drawLit(rasterMesh(p.data), p.world, s, eye, lights);
+    }
+  gfx::Image big = gfx::makeImage(w, h);
+  big.rgba = canvas.rgba8();
   return downsample(big, supersample);
 }
 
