@@ -1,6 +1,7 @@
-// The music writer's FLAC as a player decodes it: SDL_mixer (libFLAC here,
-// dr_flac on Android) must give back every sample exactly, and STREAMINFO's
-// length and MD5 must describe those samples.
+// The music writer's FLAC as players decode it: SDL_mixer (libFLAC here,
+// dr_flac on Android) and the game's own reader (platform/audio) must give
+// back every sample exactly, and STREAMINFO's length and MD5 must describe
+// those samples. The game's reader refuses damaged files.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "common/audio_flac.h"
+#include "platform/audio/audio_internal.h"
 #include "tools/flac_decoding.h"
 
 namespace {
@@ -76,7 +78,7 @@ std::vector<std::int16_t> makeSignal(Signal kind, std::size_t frames, int channe
   return x;
 }
 
-TEST(FlacWriter, SdlMixerDecodesEverySampleExactly) {
+TEST(FlacWriter, DecodersGiveBackEverySampleExactly) {
   struct Case {
     const char* what;
     Signal signal;
@@ -113,11 +115,43 @@ TEST(FlacWriter, SdlMixerDecodesEverySampleExactly) {
 
     const vl::test::Decoded d = vl::test::decodeWithMixer(flac, c.rate, c.channels);
     ASSERT_TRUE(d.ok) << d.error;
-    ASSERT_EQ(d.samples.size(), x.size()) << "the decoder returns the exact length";
-    std::size_t firstWrong = x.size();
-    for (std::size_t i = 0; i < x.size() && firstWrong == x.size(); ++i)
-      if (d.samples[i] != x[i]) firstWrong = i;
-    EXPECT_EQ(firstWrong, x.size()) << "sample " << firstWrong << " differs";
+    EXPECT_EQ(d.samples, x) << "SDL_mixer's decoding";
+    const std::optional<vl::audio::Pcm16> ours = vl::audio::decodeFlac(flac);
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(ours->rate, c.rate);
+    EXPECT_EQ(ours->channels, c.channels);
+    EXPECT_EQ(ours->samples, x) << "the game's decoding";
+    EXPECT_NEAR(vl::audio::flacDuration(flac).value_or(0), double(c.frames) / c.rate, 1e-9);
+  }
+}
+
+TEST(FlacReader, RefusesDamagedFiles) {
+  const std::vector<std::uint8_t> good =
+      encodeFlac(makeSignal(Signal::tone, 4096 * 2 + 500, 2, 3), 20000, 2);
+  ASSERT_TRUE(vl::audio::decodeFlac(good));
+  struct Case {
+    const char* what;
+    std::size_t at;  // a byte to flip (of the file's size: none), or the length to keep
+    bool cut;
+  };
+  const Case cases[] = {
+      {"the magic", 0, false},
+      {"a frame header (its CRC-8)", 42 + 3, false},
+      {"the first frame's samples (its CRC-16)", 42 + 200, false},
+      {"the last frame's samples", good.size() - 10, false},
+      {"cut inside STREAMINFO", 30, true},
+      {"cut after the metadata", 42, true},
+      {"cut inside the second frame", good.size() / 2 + 100, true},
+      {"cut before the last CRC", good.size() - 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> bad = good;
+    if (c.cut)
+      bad.resize(c.at);
+    else
+      bad[c.at] ^= 0x10;
+    EXPECT_FALSE(vl::audio::decodeFlac(bad));
   }
 }
 
