@@ -181,8 +181,9 @@ std::optional<Pcm16> decodeFlac(std::span<const std::uint8_t> b) {
     return std::nullopt;
   const auto channels = static_cast<std::size_t>(info->channels);
   Pcm16 pcm{static_cast<int>(info->rate), info->channels, {}};
+  // Grown frame by frame, not reserved: a damaged header costs only what
+  // its frames really hold.
   const std::size_t want = static_cast<std::size_t>(info->frames) * channels;
-  pcm.samples.reserve(want);
   std::vector<std::int32_t> channel;
   std::size_t at = info->audioStart;
   while (pcm.samples.size() < want) {
