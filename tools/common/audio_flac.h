@@ -10,8 +10,9 @@
 // Rice-coded residual split into partitions, or verbatim, whichever is
 // smallest. STREAMINFO carries the exact length and the MD5 of the samples,
 // so a decoder returns exactly `frames` samples per channel, checks them, and
-// a loop that fills its length repeats without a gap. SDL_mixer decodes the
-// file into a chunk (Mix_LoadWAV) or streams it (Mix_LoadMUS).
+// a loop that fills its length repeats without a gap. The game decodes the
+// file with its own reader (platform/audio/audio_flac.cpp, which takes just
+// what this writer writes); SDL_mixer, libFLAC and other players read it too.
 //
 // Rules of use: `rate` from 1 to 655350 Hz, 1 or 2 channels, samples
 // interleaved (asserted). No metadata beyond STREAMINFO; nothing depends on a
