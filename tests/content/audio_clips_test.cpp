@@ -1,12 +1,10 @@
 // The generated sounds as the game's mixer sees them: every clip loads
 // through SDL_mixer, stays short and unclipped, and both music loops are long
-// enough and join end to start without a jump. The same generator pass copies
+// enough, join end to start without a jump, and also stream as music. The same generator pass copies
 // the fonts, checked at the end.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>  // the decoder the platform library carries
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +12,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_internal.h"
+#include "platform/core/resources.h"
+#include "platform/support/scratch_folder.h"
+#include "tools/flac_decoding.h"
 
 namespace {
 
@@ -51,18 +56,17 @@ Decoded decode(const std::string& path) {
   return d;
 }
 
-// The music loops are Ogg Vorbis.
-Decoded decodeOgg(const std::string& path) {
+// The music loops are FLAC: their own samples, at their own rate, as
+// SDL_mixer decodes them for a device of that format.
+Decoded decodeFlac(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const vl::test::FlacInfo info = vl::test::readFlacInfo(bytes);
   Decoded d;
-  int channels = 0, rate = 0;
-  short* out = nullptr;
-  const int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &out);
-  if (frames > 0 && channels == 1) {
-    d.samples.resize(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i) d.samples[i] = out[i] / 32768.0f;
-    d.rate = rate;
-  }
-  std::free(out);
+  if (!info.valid || info.channels != 1) return d;
+  const vl::test::Decoded pcm = vl::test::decodeWithMixer(bytes, info.rate, 1);
+  for (std::int16_t v : pcm.samples) d.samples.push_back(v / 32768.0f);
+  d.rate = info.rate;
   return d;
 }
 
@@ -95,24 +99,42 @@ Seam seamOf(std::size_t n, Get sample) {
   return {std::fabs(sample(0) - sample(n - 1)), static_cast<float>(std::sqrt(s / static_cast<double>(n)))};
 }
 
-// The mixer as the game opens it, on the dummy driver: there is no sound
-// card on a test machine.
-class AudioContent : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    opened_ = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
-    ASSERT_TRUE(opened_) << Mix_GetError();
+// An environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    ::setenv(name, value.c_str(), 1);
   }
-  void TearDown() override {
-    if (opened_) Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  bool opened_ = false;
+  ~ScopedEnv() { had_ ? ::setenv(name_, old_.c_str(), 1) : ::unsetenv(name_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
 };
 
-TEST_F(AudioContent, EveryEffectLoadsAndIsShortCleanAndUnclipped) {
+// The mixer as the game opens it, on the dummy driver: there is no sound
+// card on a test machine.
+struct GameMixer {
+  GameMixer() {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+  }
+  ~GameMixer() {
+    if (opened) Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  GameMixer(const GameMixer&) = delete;
+  GameMixer& operator=(const GameMixer&) = delete;
+  bool opened = false;
+};
+
+TEST(AudioContent, EveryEffectLoadsAndIsShortCleanAndUnclipped) {
+  const GameMixer mixer;
+  ASSERT_TRUE(mixer.opened) << Mix_GetError();
   for (const char* name : kEffects) {
     SCOPED_TRACE(name);
     const std::string path = kResources + "/Sounds/" + name + ".wav";
@@ -135,14 +157,11 @@ TEST_F(AudioContent, EveryEffectLoadsAndIsShortCleanAndUnclipped) {
   }
 }
 
-TEST_F(AudioContent, MusicLoopsAreLongUnclippedAndSeamless) {
+TEST(AudioContent, MusicLoopsAreLongUnclippedAndSeamless) {
   for (const char* name : kMusic) {
     SCOPED_TRACE(name);
-    const std::string path = kResources + "/Music/" + name + ".ogg";
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    ASSERT_NE(chunk, nullptr) << Mix_GetError();
-
-    const Decoded d = decodeOgg(path);
+    const std::string path = kResources + "/Music/" + name + ".flac";
+    const Decoded d = decodeFlac(path);
     ASSERT_FALSE(d.samples.empty());
     EXPECT_GE(d.seconds(), 60.0);
     EXPECT_LT(peakOf(d.samples), 0.95f);
@@ -158,13 +177,50 @@ TEST_F(AudioContent, MusicLoopsAreLongUnclippedAndSeamless) {
     EXPECT_GT(start, 0.01f);
     EXPECT_LT(std::fabs(20.0f * std::log10(end / start)), 6.0f);
 
-    // The same seam after the mixer converted the loop to its own format,
-    // which is what plays when the chunk repeats.
-    const auto* s = reinterpret_cast<const std::int16_t*>(chunk->abuf);
-    const std::size_t frames = chunk->alen / 4;
-    const Seam mixed = seamOf(frames, [&](std::size_t i) { return s[2 * i] / 32768.0f; });
-    EXPECT_LT(mixed.jump, 4.0f * mixed.typicalStep + 0.002f) << "the mixer's copy jumps at its seam";
-    Mix_FreeChunk(chunk);
+    // The same seam after the game loaded the loop on a device (SDL's disk
+    // driver, which mixes into a file), converted to the mixer's format:
+    // what plays when the chunk repeats.
+    {
+      const vl::test::ScratchFolder dir;
+      const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+      const ScopedEnv file("SDL_DISKAUDIOFILE", (dir / "mix.raw").string());
+      const auto oldRoot = vl::Resources::root();
+      vl::Resources::setRoot(kResources);
+      vl::initAudio(false);
+      vl::AudioClipPtr clip = vl::audio::clip(std::string("Music/") + name);
+      const bool onDevice = !vl::audio::headless();
+      vl::Resources::setRoot(oldRoot);
+      if (!onDevice) {
+        clip.reset();
+        vl::shutdownAudio();
+        GTEST_SKIP() << "SDL has no disk audio driver here";
+      }
+      ASSERT_TRUE(clip->isValid());
+      EXPECT_NEAR(clip->duration(), d.seconds(), 1e-6);
+      const Mix_Chunk* chunk = clip->samples()->chunk;
+      ASSERT_NE(chunk, nullptr);
+      const std::size_t frames = chunk->alen / 4;
+      EXPECT_NEAR(double(frames), d.seconds() * 44100, 1.0) << "the chunk is the whole loop";
+      const auto* s = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+      const Seam mixed = seamOf(frames, [&](std::size_t i) { return s[2 * i] / 32768.0f; });
+      EXPECT_LT(mixed.jump, 4.0f * mixed.typicalStep + 0.002f) << "the mixer's copy jumps at its seam";
+      clip.reset();
+      vl::shutdownAudio();
+    }
+
+    // Streamed by SDL_mixer's own FLAC decoder, as a port that plays music
+    // as music would: it opens, knows its length and plays on in a loop.
+    const GameMixer mixer;
+    ASSERT_TRUE(mixer.opened) << Mix_GetError();
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    ASSERT_NE(music, nullptr) << Mix_GetError();
+    EXPECT_EQ(Mix_GetMusicType(music), MUS_FLAC);
+    EXPECT_NEAR(Mix_MusicDuration(music), d.seconds(), 1e-3);
+    ASSERT_EQ(Mix_PlayMusic(music, -1), 0) << Mix_GetError();
+    SDL_Delay(50);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
   }
 }
 

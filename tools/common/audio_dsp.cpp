@@ -284,6 +284,11 @@ Buffer limit(std::span<const float> in, float ceilingDb, double release, double 
                 x.begin() + static_cast<std::ptrdiff_t>(from + n));
 }
 
+void keepHeadroom(Buffer& x, float ceilingDb) {
+  const float p = peak(x);
+  if (p > dbToGain(ceilingDb)) scale(x, dbToGain(ceilingDb) / p);
+}
+
 Buffer decimate2(std::span<const float> in, bool looped) {
   assert((!looped || in.size() % 2 == 0) && "a loop halves only from an even length");
   // Blackman-windowed sinc cutting at 0.227 of the input rate (10 kHz at

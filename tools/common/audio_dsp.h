@@ -128,6 +128,10 @@ float rms(std::span<const float> x);
 void scale(Buffer& x, float gain);
 // Scales so the largest sample sits at `peakDb` dBFS (silence stays silent).
 void normalizePeak(Buffer& x, float peakDb);
+// Scales down, only when needed, so the peak sits at most at `ceilingDb`
+// dBFS: the 2:1 decimation can lift a peak a hair, and a file's rounding (or
+// ADPCM's own error) needs a little room on top.
+void keepHeadroom(Buffer& x, float ceilingDb);
 // Short raised-cosine fades so a clip never starts or stops with a step.
 void fadeEdges(Buffer& x, double fadeIn, double fadeOut, double rate);
 // Drops the silent end (below `floorDb` under the peak) and fades the rest out.

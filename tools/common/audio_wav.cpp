@@ -159,7 +159,14 @@ std::vector<std::uint8_t> encodePcm16(std::span<const float> samples, int rate) 
   put16(out, 16);
   putTag(out, "data");
   put32(out, dataBytes);
-  for (float v : samples) put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(toInt16(v))));
+  for (std::int16_t v : toPcm16(samples)) put16(out, static_cast<std::uint16_t>(v));
+  return out;
+}
+
+std::vector<std::int16_t> toPcm16(std::span<const float> samples) {
+  std::vector<std::int16_t> out;
+  out.reserve(samples.size());
+  for (float v : samples) out.push_back(static_cast<std::int16_t>(toInt16(v)));
   return out;
 }
 

@@ -32,6 +32,9 @@ enum class AdpcmPadding { exact, silence };
 
 std::vector<std::uint8_t> encodePcm16(std::span<const float> samples, int rate);
 
+// The 16-bit samples encodePcm16 stores: rounded, and clamped to the range.
+std::vector<std::int16_t> toPcm16(std::span<const float> samples);
+
 // `blockBytes` 0 picks a block: `adpcmBlockFor` when padding is exact, else 512.
 // With exact padding the length must be a whole number of blocks (asserted).
 std::vector<std::uint8_t> encodeImaAdpcm(std::span<const float> samples, int rate,

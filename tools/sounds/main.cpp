@@ -1,7 +1,7 @@
 // gen_sounds <resources-dir>: writes every sound effect to Sounds/ and the two
 // music loops to Music/, all synthesised here (see README.md for the list).
 // Files are mono: effects at 22050 Hz as 16-bit PCM or IMA ADPCM WAVs, music
-// at 20000 Hz as Ogg Vorbis of the loop's exact length. Add --verbose for a
+// at 20000 Hz as FLAC of the loop's exact length. Add --verbose for a
 // line per file.
 #include <chrono>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/audio_vorbis.h"
+#include "common/audio_flac.h"
 #include "common/audio_wav.h"
 #include "sounds/effects.h"
 #include "sounds/music.h"
@@ -27,13 +27,6 @@ struct Written {
   std::size_t bytes = 0;
   bool ok = true;
 };
-
-// The 2:1 decimation can lift a peak a hair; keep every file clear of full
-// scale (ADPCM's own error needs a little room on top).
-void keepHeadroom(Buffer& x, float ceilingDb) {
-  const float p = peak(x);
-  if (p > dbToGain(ceilingDb)) scale(x, dbToGain(ceilingDb) / p);
-}
 
 void write(const std::string& path, const std::vector<std::uint8_t>& bytes, double seconds,
            bool verbose, Written& w) {
@@ -65,10 +58,9 @@ int main(int argc, char** argv) {
   std::vector<std::thread> workers;
   for (Loop& loop : loops) {
     workers.emplace_back([&loop] {
-      Buffer x = decimate2(loop.compose(), true);
-      keepHeadroom(x, -1.0f);
+      const std::vector<std::int16_t> x = vl::sounds::musicFileSamples(loop.compose());
       loop.seconds = static_cast<double>(x.size()) / vl::sounds::kMusicFileRate;
-      loop.bytes = encodeVorbis(x, vl::sounds::kMusicFileRate, vl::sounds::kMusicQuality);
+      loop.bytes = encodeFlac(x, vl::sounds::kMusicFileRate, 1);
     });
   }
 
@@ -83,11 +75,14 @@ int main(int argc, char** argv) {
   }
   for (std::thread& t : workers) t.join();
   for (const Loop& loop : loops) {
-    // An older build wrote the loops as WAV; the loader would still find that.
-    std::error_code ec;
-    std::filesystem::remove(root + "/Music/" + loop.name + ".wav", ec);
+    // Older builds wrote the loops as WAV, then Ogg; the loader would still
+    // find those, and the content checks would count them.
+    for (const char* old : {".wav", ".ogg"}) {
+      std::error_code ec;
+      std::filesystem::remove(root + "/Music/" + loop.name + old, ec);
+    }
     w.ok = !loop.bytes.empty() && w.ok;
-    write(root + "/Music/" + loop.name + ".ogg", loop.bytes, loop.seconds, verbose, w);
+    write(root + "/Music/" + loop.name + ".flac", loop.bytes, loop.seconds, verbose, w);
   }
 
   const double seconds =

@@ -4,7 +4,7 @@
 //
 // Clips
 //   An `AudioClip` is a sound resource ("Sounds/Click" is the file
-//   "Sounds/Click.wav" or ".ogg" in the resources folder, platform/
+//   "Sounds/Click.wav" or ".flac" in the resources folder, platform/
 //   resources.h). `audio::clip(path)` loads it once and shares it; a missing
 //   or broken file gives an empty clip and one tagged log line, and playing
 //   an empty clip does nothing. A clip's name is its resource path.
@@ -55,7 +55,7 @@ struct ClipSamples;  // backend data of a loaded clip (audio_internal.h)
 class AudioClip {
  public:
   AudioClip() = default;
-  // Reads a ".wav" or ".ogg" file; an empty clip (and a "[Audio] ..." line)
+  // Reads a ".wav" or ".flac" file; an empty clip (and a "[Audio] ..." line)
   // when it cannot be read.
   static AudioClip load(const std::string& file, std::string name);
   void unload();

@@ -75,7 +75,7 @@ AudioClip AudioClip::load(const std::string& file, std::string name) {
     log::warn("Audio", "cannot read " + file);
     return clip;
   }
-  const bool ogg = endsWith(file, ".ogg");
+  const bool flac = endsWith(file, ".flac");
   auto samples = std::make_shared<audio::ClipSamples>();
   samples->file = file;
   std::optional<double> seconds;
@@ -86,7 +86,7 @@ AudioClip AudioClip::load(const std::string& file, std::string name) {
       seconds = audio::chunkSeconds(samples->chunk);
     }
   } else {
-    seconds = ogg ? audio::oggDuration(bytes) : audio::wavDuration(bytes);
+    seconds = flac ? audio::flacDuration(bytes) : audio::wavDuration(bytes);
   }
   if (!seconds) {
     log::warn("Audio", "not a sound this game plays: " + file);

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/audio.h"
 
@@ -75,7 +76,21 @@ double gameTime();
 // Length of a sound file from its header, without decoding it; nothing when
 // the bytes are not a sound file this game reads.
 std::optional<double> wavDuration(std::span<const std::uint8_t> bytes);
-std::optional<double> oggDuration(std::span<const std::uint8_t> bytes);
+std::optional<double> flacDuration(std::span<const std::uint8_t> bytes);
+
+// Interleaved 16-bit samples.
+struct Pcm16 {
+  int rate = 0;
+  int channels = 0;
+  std::vector<std::int16_t> samples;
+};
+// The samples of a FLAC file of the kind the music writer makes: 16 bits,
+// one or two channels stored independently, constant, verbatim or fixed
+// predictor subframes with Rice residuals. Nothing when the file is another
+// kind of FLAC, is damaged (a header or frame check fails) or ends early.
+std::optional<Pcm16> decodeFlac(std::span<const std::uint8_t> bytes);
+// The same samples as a 16-bit PCM WAV file, for SDL's WAV reader.
+std::vector<std::uint8_t> pcmWavFile(const Pcm16& pcm);
 
 // Device copies of a clip's samples (the mixer backend; null when no device
 // is open or the bytes do not decode).

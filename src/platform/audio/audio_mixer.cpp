@@ -1,7 +1,7 @@
 // The device backend on SDL_mixer: 16 channels for sources and channel 0,
-// reserved, for the music stream. Every clip plays as a decoded chunk (the
-// game's loops are IMA ADPCM WAVs, which the mixer's streaming reader does
-// not take).
+// reserved, for the music stream. Every clip plays as a decoded chunk, the
+// FLAC music loops too: a looping chunk repeats without a gap, and the
+// mixer's streaming reader would not take the effects' IMA ADPCM WAVs.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
@@ -104,6 +104,18 @@ int deviceGeneration() { return gGeneration; }
 
 Mix_Chunk* decodeChunk(std::span<const std::uint8_t> bytes) {
   if (gGeneration < 0) return nullptr;
+  // FLAC goes through our own reader (audio_flac.cpp says why), then as PCM
+  // through SDL's WAV reader like every effect.
+  std::vector<std::uint8_t> wav;
+  if (bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "fLaC")) {
+    const std::optional<Pcm16> pcm = decodeFlac(bytes);
+    if (!pcm) {
+      SDL_SetError("not a FLAC file this game reads");
+      return nullptr;
+    }
+    wav = pcmWavFile(*pcm);
+    bytes = wav;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
 }
@@ -140,8 +152,6 @@ std::unique_ptr<Backend> makeMixerBackend() {
     log::warn("Audio", "no sound device (" + failure + "); the game plays silently");
     return nullptr;
   }
-  // Ogg support is optional: the game's own sounds are WAVs.
-  Mix_Init(MIX_INIT_OGG);
   Mix_AllocateChannels(kSourceChannels + 1);
   Mix_ReserveChannels(1);
   gGeneration = ++gOpenings;

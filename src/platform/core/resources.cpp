@@ -40,7 +40,7 @@ std::filesystem::path& rootSlot() {
 
 constexpr std::array<std::string_view, 1> kPicture{".png"};
 constexpr std::array<std::string_view, 2> kModel{".glb", ".gltf"};
-constexpr std::array<std::string_view, 2> kSound{".wav", ".ogg"};
+constexpr std::array<std::string_view, 2> kSound{".wav", ".flac"};
 constexpr std::array<std::string_view, 1> kFont{".ttf"};
 
 bool safeRelative(std::string_view path) {

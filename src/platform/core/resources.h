@@ -4,7 +4,7 @@
 // A resource path has no extension and uses '/' ("3D/Meshes/0/2",
 // "items0/03", "Promos/7Ad"). On disk it is the path plus the extension of its
 // kind inside the resources folder: pictures ".png", models ".glb", sounds
-// ".wav" (or ".ogg"), fonts ".ttf". The folder is, in order: the one
+// ".wav" (or ".flac"), fonts ".ttf". The folder is, in order: the one
 // VORLANTO_RESOURCES names; "../share/vorlanto" beside the executable (an
 // installed game); the build tree's "resources" for programs built there.
 //

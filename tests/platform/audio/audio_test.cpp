@@ -19,9 +19,10 @@ using namespace vl;
 
 namespace {
 
-// A resources folder with a short click, a half-second loop and two files
-// that are not sounds, and an engine at 60 frames a second. Audio starts in
-// the headless backend, as every unit test does, with no SDL audio at all.
+// A resources folder with a short click, a half-second loop, the opening of a
+// FLAC loop, and files that are not sounds (or not whole), and an engine at 60
+// frames a second. Audio starts in the headless backend, as every unit test
+// does, with no SDL audio at all.
 class AudioTest : public ::testing::Test {
  protected:
   AudioTest() : oldRoot(Resources::root()), engine(FrameClock::fixed(1.0 / 60)) {
@@ -30,6 +31,9 @@ class AudioTest : public ::testing::Test {
     test::writeBytes(dir / "Sounds/Loop.wav", test::pcmWav(0.5));
     test::writeBytes(dir / "Sounds/Long.wav", test::adpcmWav(44100, 22050));
     std::ofstream(dir / "Sounds/Broken.wav") << "not a sound";
+    test::writeBytes(dir / "Music/Loop.flac", test::flacStreamInfo(30000, 20000));
+    test::writeBytes(dir / "Music/Unsized.flac", test::flacStreamInfo(0, 20000));
+    test::writeBytes(dir / "Music/Cut.flac", test::flacStreamInfo(30000, 20000, 30));
     Resources::setRoot(dir.path());
     click = audio::clip("Sounds/Click");
     loop = audio::clip("Sounds/Loop");
@@ -61,6 +65,9 @@ TEST_F(AudioTest, ClipsLoadOnceByResourcePathAndBadFilesGiveEmptyClips) {
   const Case cases[] = {
       {"Sounds/Click", true, 0.1f, nullptr},
       {"Sounds/Long", true, 2.0f, nullptr},  // ADPCM: the length comes from the header
+      {"Music/Loop", true, 1.5f, nullptr},   // FLAC: from STREAMINFO
+      {"Music/Unsized", false, 0, "[Audio] not a sound"},
+      {"Music/Cut", false, 0, "[Audio] not a sound"},
       {"Sounds/Missing", false, 0, "[Resources] missing Sounds/Missing"},
       {"Sounds/Broken", false, 0, "[Audio] not a sound"},
   };

@@ -1,6 +1,7 @@
 #pragma once
-// Small sound files written by the tests themselves: a quiet 16-bit PCM tone
-// or the header of an IMA ADPCM file, mono.
+// Small sound files written by the tests themselves: a quiet 16-bit PCM tone,
+// the header of an IMA ADPCM file, or the opening of a FLAC file up to its
+// STREAMINFO (what the headless backend reads of it), mono.
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -66,6 +67,21 @@ inline std::vector<std::uint8_t> adpcmWav(std::uint32_t frames, int rate = 22050
   putTag(b, "data");
   put32(b, blocks * block);
   b.resize(b.size() + blocks * block, 0);
+  return b;
+}
+
+// "fLaC" and STREAMINFO of a 16-bit mono stream of `frames` samples; no audio
+// frames follow. `keep` cuts the bytes short.
+inline std::vector<std::uint8_t> flacStreamInfo(std::uint64_t frames, std::uint32_t rate,
+                                                std::size_t keep = 42) {
+  std::vector<std::uint8_t> b = {'f', 'L', 'a', 'C', 0x80, 0, 0, 34, 0x10, 0, 0x10, 0, 0, 0, 0, 0, 0, 0};
+  b.push_back(static_cast<std::uint8_t>(rate >> 12));
+  b.push_back(static_cast<std::uint8_t>(rate >> 4));
+  b.push_back(static_cast<std::uint8_t>((rate & 15) << 4 | 0 << 1 | 0));  // one channel
+  b.push_back(static_cast<std::uint8_t>(15 << 4 | (frames >> 32 & 15)));  // 16 bits a sample
+  for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(frames >> shift));
+  b.resize(42, 0);  // the MD5, not checked here
+  b.resize(keep);
   return b;
 }
 
