@@ -30,10 +30,10 @@ struct Source {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-Source screenSource() {
+Source screenSource(bool wholeScreen) {
   Source s{0, 0, 0, screen().width, screen().height};
   // A shared picture shows the game, not the bars of a letterboxed window.
-  if (screen().letterboxed()) {
+  if (!wholeScreen && screen().letterboxed()) {
     const Vec4 a = screen().gameArea();
     s = {0, int(a.x), int(a.y), int(a.z), int(a.w)};
   }
@@ -279,7 +279,7 @@ double issueReadbacks(SceneRenderer& owner) {
       }
       continue;
     }
-    const Source src = screenSource();
+    const Source src = screenSource(request.wholeScreen);
     if (src.width <= 0 || src.height <= 0) {
       log::warn(kTag, "the screen has no size");
       answerEmpty(std::move(request.done));
@@ -303,23 +303,31 @@ void releaseReadbacks(Readbacks& rb) {
 
 namespace {
 
-ReadbackId request(bool fromCamera, Camera* camera, std::function<void(gfx::Image)> done) {
+ReadbackId request(bool fromCamera, bool wholeScreen, Camera* camera, std::function<void(gfx::Image)> done) {
   render::SceneRenderer& s = render::sceneRenderer();
   if (!s.renderer) return {};
   render::Readbacks& rb = s.readbacks;
   const ReadbackId id{++rb.lastId};
-  rb.waiting.push_back({id, fromCamera, Ref<Camera>(camera), std::move(done)});
+  rb.waiting.push_back({id, fromCamera, wholeScreen, Ref<Camera>(camera), std::move(done)});
   return id;
 }
 
 }  // namespace
 
+namespace render {
+
+ReadbackId requestWholeScreenReadback(std::function<void(gfx::Image)> done) {
+  return request(false, true, nullptr, std::move(done));
+}
+
+}  // namespace render
+
 ReadbackId requestScreenReadback(std::function<void(gfx::Image)> done) {
-  return request(false, nullptr, std::move(done));
+  return request(false, false, nullptr, std::move(done));
 }
 
 ReadbackId requestCameraReadback(Camera& camera, std::function<void(gfx::Image)> done) {
-  return request(true, &camera, std::move(done));
+  return request(true, false, &camera, std::move(done));
 }
 
 void cancelReadback(ReadbackId id) {

@@ -62,6 +62,7 @@ struct Readbacks {
   struct Request {
     ReadbackId id;
     bool fromCamera = false;
+    bool wholeScreen = false;  // the bars of a letterboxed window too
     Ref<Camera> camera;
     std::function<void(gfx::Image)> done;
   };
@@ -85,6 +86,11 @@ struct Readbacks {
   std::vector<std::unique_ptr<Slot>> slots;
   std::uint64_t lastId = 0;
 };
+
+// The whole surface as this frame is drawn, the bars of a letterboxed window
+// included: what a script's screenshot records. Otherwise as
+// requestScreenReadback.
+ReadbackId requestWholeScreenReadback(std::function<void(gfx::Image)> done);
 
 // Render step, before the cameras: moves every slot whose fence has passed
 // one stage on (drawn cameras into pixel buffers, packed buffers mapped and
