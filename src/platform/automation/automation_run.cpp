@@ -367,6 +367,11 @@ class Runner {
           expect(c, sameNumberOrText(c.words[1], *got), what, *got);
         return false;
       }
+      case ScriptKind::expectFile:
+      case ScriptKind::expectSamePicture:
+      case ScriptKind::expectDifferentPicture:
+      case ScriptKind::expectSavedPicture:
+        return false;  // checked above, once no screenshot they read is being written
       case ScriptKind::expectPlayed:
         expectPlayed(c);
         return false;
