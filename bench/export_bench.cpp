@@ -11,10 +11,11 @@
 // same median and maximum over 40 frames before it without an export, the
 // frames and real time the export took, and the largest whole frame.
 // Target: the median of own within 0.2 ms of the frames without an export.
-// What an export adds to a frame is copying one 512 x 512 tile (1 MiB) out
-// of its read-back buffer and, every fourth tile, starting a worker; on a
-// crowded machine that start can cost the frame thread a few milliseconds
-// (the woken worker takes its core), which the maximum shows.
+// What an export adds to a frame is recording one tile's draw, issuing its
+// read-back and mapping the one before, and starting the worker that
+// averages a mapped tile in place; on a crowded machine that start can cost
+// the frame thread a few milliseconds (the woken worker takes its core),
+// which the maximum shows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -336,8 +336,14 @@ void GalleryManager::followExport() {
 
 void GalleryManager::Export(const std::string& item) {
   click();
-  // One export at a time, in the whole game: a tap meanwhile changes nothing.
-  if (exportStatus().running()) return;
+  // One export at a time, in the whole game: a tap meanwhile starts nothing.
+  // While ours runs the line counts it; one started elsewhere (a studio's,
+  // or this view's from an earlier visit, which go on after their scene)
+  // gets a line of its own, so the tap does not look lost.
+  if (exportStatus().running()) {
+    if (exportingItem_.empty()) setStatus(kExportBusyLine);
+    return;
+  }
   Ref<GameObject> tile;
   if (DesignTile* t = findDesign(item)) {
     auto* viewer = t->camera ? t->camera->getComponent<Camera>() : nullptr;

@@ -25,7 +25,10 @@
 // thumbnail sees it, turned as the player left it, a saved picture scaled
 // up, each 2048 x 2048 on a clear background in the player's Pictures
 // folder; `Status` counts the progress and then, for a few seconds, says how
-// it went. Share goes through the scene's AppShare (media/app_share.h): a
+// it went. One export runs at a time in the whole game: a tap on Export
+// while one started elsewhere is still running (a studio's, or one from an
+// earlier visit here) starts nothing, and `Status` says kExportBusyLine
+// (media/export_button.h) for a few seconds. Share goes through the scene's AppShare (media/app_share.h): a
 // saved picture is shared as its own file with the image text, a 3D design
 // as a picture of the shoe in "screenshot.png" with the quote and the store
 // link, drawn as a picture shot (platform/gfx/picture_shot.h) in the frames

@@ -29,7 +29,13 @@ std::string exportOutcome(const ExportStatus& status) {
 ExportButton::ExportButton() { bind("Export", [this] { Export(); }); }
 
 void ExportButton::Export() {
-  if (exportStatus().running() || !start) return;
+  if (!start) return;
+  if (exportStatus().running()) {
+    // One export at a time in the whole game. Ours keeps counting on the
+    // pill; another one's tap must not look like a dead button.
+    if (!mine_) showStatus(kExportBusyLine);
+    return;
+  }
   // Nothing else runs, so a false start failed at once: that is reported too.
   start();
   mine_ = true;
@@ -53,8 +59,13 @@ void ExportButton::update() {
   if (!mine_ || reported_ || running) return;
   if (st.stage != ExportStage::saved && st.stage != ExportStage::failed) return;
   reported_ = true;
-  if (statusText) statusText->text = exportOutcome(st);
+  showStatus(exportOutcome(st));
+}
+
+void ExportButton::showStatus(const std::string& line) {
+  if (statusText) statusText->text = line;
   if (statusLine) statusLine->setActive(true);
+  cancelInvoke("HideExportStatus");
   invoke("HideExportStatus", kExportStatusSeconds, [this] {
     if (statusLine) statusLine->setActive(false);
   });

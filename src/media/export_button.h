@@ -3,8 +3,11 @@
 // operation `Export`, which starts the scene's export (media/design_export.h).
 // While the export runs the pill fills from the left and its label counts
 // the percentage; then the line under it says "Saved to Pictures" or what
-// went wrong, for a few seconds. A press while any export runs is refused
-// (nothing restarts) and the pill keeps counting.
+// went wrong, for a few seconds. A press while its own export runs is
+// refused (nothing restarts) and the pill keeps counting; a press while an
+// export started elsewhere is still running (one from My Designs that goes
+// on after its scene) starts nothing either, and the line says
+// kExportBusyLine for a few seconds.
 //
 // Built by addExportButton as one holder (kept active, carrying the
 // component) with two children:
@@ -48,9 +51,12 @@ class ExportButton : public Component {
  private:
   bool mine_ = false;  // the running or last export was started here
   bool reported_ = false;
+  void showStatus(const std::string& line);
 };
 
 inline constexpr float kExportStatusSeconds = 4;
+// What a view of an export says when a tap finds another one still running.
+inline constexpr const char* kExportBusyLine = "A picture is still being saved";
 
 // The words the button and any other view of an export show: "42%" while
 // it runs, then "Saved to Pictures" or what went wrong (empty before).

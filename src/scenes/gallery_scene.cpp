@@ -29,7 +29,10 @@ const Color kPlum{0.50f, 0.22f, 0.62f, 1};
 constexpr Vec2 kHeadingPos{0, 292};
 constexpr Vec2 kScrollPos{0, -48};
 constexpr Vec2 kScrollSize{1180, 600};
-constexpr Vec2 kStatusPos{0, -318};
+constexpr Vec2 kStatusPos{0, -302};
+// The pill keeps its picture's shape: this tall, it is wide enough for the
+// longest line it says ("The picture could not be saved").
+constexpr Vec2 kStatusSize{560, 108};
 
 }  // namespace
 
@@ -70,9 +73,9 @@ void buildGalleryScene(Scene& scene) {
   home_ui::heading(canvas, "Heading", kHeadingPos, {700, 90}, "My Designs", 60, kPlum, Color::white());
   home_ui::button(canvas, "BtnBack", cfg::kBackButtonPos, cfg::kRoundButtonSize, "UI/Buttons/Back",
                   gallery.action("Back"));
-  GameObject& status = home_ui::picture(canvas, "Status", kStatusPos, {560, 76}, "UI/Panels/Toast");
+  GameObject& status = home_ui::picture(canvas, "Status", kStatusPos, kStatusSize, "UI/Panels/Toast");
   status.getComponent<ui::Image>()->raycastTarget = false;  // a note, never in the way of a tile's buttons
-  home_ui::text(status, "Line", {0, 0}, {520, 60}, "", 30, Color::white(), "fonts/Quicksand-Bold");
+  home_ui::text(status, "Line", {0, 0}, {470, 60}, "", 30, Color::white(), "fonts/Quicksand-Bold");
   status.setActive(false);
 
   GameObject& sharer = ui::createElement(canvas, "AppShare", {0, 0}, {0, 0});

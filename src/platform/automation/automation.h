@@ -105,7 +105,15 @@
 //                                         channel of some pixel differs by more
 //                                         than TOLERANCE (something moved)
 //   Output
-//     screenshot FILE        the next frame as a PNG (takes that frame)
+//     screenshot FILE        the next frame as a PNG (takes that frame). The
+//                            frame only starts the screen's read-back; a
+//                            worker encodes and writes the file. A command
+//                            that reads a file a screenshot is still writing
+//                            (expect-same-picture, expect-different-picture,
+//                            expect-saved-picture, expect-file) runs frames
+//                            until it is written, and the script ends only
+//                            once every screenshot is; one that cannot be
+//                            written is a failure of its line
 //     dump                   one JSON object on stdout: scene, time, the
 //                            object trees of the running and the persistent
 //                            scene (names, active flags, world positions,
@@ -155,6 +163,7 @@
 // and the data folder (services.h), and screenshots. Frame thread only.
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -207,7 +216,15 @@ struct ScriptRun {
   bool atEnd = false;     // a drag's last move has been issued
   bool released = false;  // a drag's or hold's release has been issued
   int gestureFingers = 1;
-  std::shared_ptr<int> screenshotStatus;  // 0 pending, 1 written, 2 failed
+  // Screenshots a worker is still writing, in the order taken.
+  struct ScreenshotWrite {
+    int line = 0;
+    std::string file;             // as the script wrote it
+    std::filesystem::path where;  // absolute, to compare with what a command reads
+    std::shared_ptr<int> status;  // 0 being written, 1 written, 2 failed
+  };
+  std::vector<ScreenshotWrite> screenshotWrites;
+  bool ending = false;  // every command done; waiting for screenshot writes
 
   int fingers = 1;  // for the next gesture
   std::size_t playedMark = 0;  // play records already looked at by expect-played

@@ -35,9 +35,6 @@ CrossSceneAccess& accessSlot() {
 // Times compare with a little room so sums of frame steps land on the mark.
 constexpr double kTimeSlack = 1e-6;
 constexpr float kFingerSpacing = 40.0f;
-// A screenshot is written in the frame it was asked for; this many frames
-// without an answer means it never will be.
-constexpr int kScreenshotFrames = 30;
 // Background work of a script's steps takes well under a second; this much
 // real time means a task never finishes.
 constexpr double kTaskSeconds = 30;
@@ -91,6 +88,19 @@ bool clipMatches(std::string_view recorded, std::string_view wanted) {
          recorded[recorded.size() - wanted.size() - 1] == '/';
 }
 
+// A path as the file system finds it, to tell whether two names are one file.
+std::filesystem::path sameFileKey(const std::filesystem::path& p) {
+  std::error_code ec;
+  std::filesystem::path key = std::filesystem::weakly_canonical(p, ec);
+  if (ec) key = std::filesystem::absolute(p, ec).lexically_normal();
+  return key;
+}
+
+bool readsFiles(ScriptKind kind) {
+  return kind == ScriptKind::expectSamePicture || kind == ScriptKind::expectDifferentPicture ||
+         kind == ScriptKind::expectSavedPicture || kind == ScriptKind::expectFile;
+}
+
 std::vector<FingerPoint> fingerPoints(Vec2 at, int count) {
   std::vector<FingerPoint> out;
   for (int i = 0; i < count; ++i) out.push_back({i + 1, at + Vec2(kFingerSpacing * i, 0)});
@@ -121,9 +131,17 @@ class Runner {
   explicit Runner(ScriptRun& run) : run_(run) {}
 
   void frame() {
+    collectScreenshots();
     while (!run_.finished) {
       if (!run_.busy) {
         if (run_.next >= run_.commands.size()) {
+          // The script ends once its screenshots are on disk: whoever runs
+          // it reads them next.
+          if (!run_.ending) {
+            run_.ending = true;
+            run_.realStart = std::chrono::steady_clock::now();
+          }
+          if (waitForScreenshots(nullptr)) return;
           finish();
           return;
         }
@@ -144,8 +162,9 @@ class Runner {
   }
 
  private:
-  void fail(const ScriptCommand& c, const std::string& text) {
-    std::string line = "line " + std::to_string(c.line) + ": " + text;
+  void fail(const ScriptCommand& c, const std::string& text) { failLine(c.line, text); }
+  void failLine(int lineNumber, const std::string& text) {
+    std::string line = "line " + std::to_string(lineNumber) + ": " + text;
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     run_.failures.push_back(std::move(line));
@@ -153,6 +172,50 @@ class Runner {
   void expect(const ScriptCommand& c, bool held, const std::string& expected, const std::string& got) {
     ++run_.expectations;
     if (!held) fail(c, "expected " + expected + ", got " + got);
+  }
+
+  // Screenshots whose writer has answered: a failure is its line's.
+  void collectScreenshots() {
+    std::erase_if(run_.screenshotWrites, [this](const ScriptRun::ScreenshotWrite& w) {
+      if (*w.status == 2) failLine(w.line, "expected screenshot " + quote(w.file) + " written, got an error");
+      return *w.status != 0;
+    });
+  }
+
+  // Whether `c` reads the file a screenshot is writing; with no command,
+  // any screenshot at all.
+  bool readsScreenshot(const ScriptCommand* c, const ScriptRun::ScreenshotWrite& w) {
+    if (!c) return true;
+    switch (c->kind) {
+      case ScriptKind::expectSamePicture:
+      case ScriptKind::expectDifferentPicture:
+        return w.where == sameFileKey(c->words[0]) || w.where == sameFileKey(c->words[1]);
+      case ScriptKind::expectSavedPicture:
+        return w.where.parent_path() == sameFileKey(picturesFolder()) &&
+               matchesPattern(w.where.filename().string(), c->words[0]);
+      case ScriptKind::expectFile:
+        return dataFolder().isValid() && w.where == sameFileKey(dataFolder().root() + "/" + c->words[0]);
+      default:
+        return false;
+    }
+  }
+
+  // True while a screenshot that `c` reads (see readsScreenshot) is being
+  // written and the writer still has time (from run_.realStart); past that
+  // each one left is a failure of its line and is no longer waited for.
+  bool waitForScreenshots(const ScriptCommand* c) {
+    collectScreenshots();
+    bool writing = false;
+    for (const ScriptRun::ScreenshotWrite& w : run_.screenshotWrites) writing = writing || readsScreenshot(c, w);
+    if (!writing) return false;
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - run_.realStart;
+    if (spent.count() < kTaskSeconds) return true;
+    std::erase_if(run_.screenshotWrites, [&](const ScriptRun::ScreenshotWrite& w) {
+      if (!readsScreenshot(c, w)) return false;
+      failLine(w.line, "expected screenshot " + quote(w.file) + " written, got no answer from its writer");
+      return true;
+    });
+    return false;
   }
 
   void finish() {
@@ -192,6 +255,12 @@ class Runner {
   // become tasks a frame later).
   // Runs an instant command, or prepares one that takes frames (true).
   bool begin(const ScriptCommand& c) {
+    if (readsFiles(c.kind)) {
+      run_.realStart = std::chrono::steady_clock::now();
+      if (waitForScreenshots(&c)) return true;
+      checkFiles(c);
+      return false;
+    }
     switch (c.kind) {
       case ScriptKind::wait:
       case ScriptKind::frames:
@@ -298,45 +367,17 @@ class Runner {
           expect(c, sameNumberOrText(c.words[1], *got), what, *got);
         return false;
       }
-      case ScriptKind::expectFile: {
-        const bool want = c.words[1] == "exists";
-        const bool there = dataFolder().isValid() && dataFolder().exists(c.words[0]);
-        expect(c, there == want, "file " + quote(c.words[0]) + " " + c.words[1], there ? "exists" : "absent");
-        return false;
-      }
+      case ScriptKind::expectFile:
+      case ScriptKind::expectSamePicture:
+      case ScriptKind::expectDifferentPicture:
+      case ScriptKind::expectSavedPicture:
+        return false;  // checked above, once no screenshot they read is being written
       case ScriptKind::expectPlayed:
         expectPlayed(c);
         return false;
       case ScriptKind::expectShared:
         expectShared(c);
         return false;
-      case ScriptKind::expectSamePicture: {
-        const int tolerance = c.numbers.empty() ? 0 : static_cast<int>(c.numbers[0]);
-        const std::string diff = automation::pictureDifference(c.words[0], c.words[1], tolerance);
-        expect(c, diff.empty(), "the same picture in " + quote(c.words[0]) + " and " + quote(c.words[1]), diff);
-        return false;
-      }
-      case ScriptKind::expectDifferentPicture: {
-        const int tolerance = c.numbers.empty() ? 0 : static_cast<int>(c.numbers[0]);
-        const std::string diff = automation::pictureDifference(c.words[0], c.words[1], tolerance);
-        const bool readable = automation::picturesReadable(c.words[0], c.words[1]);
-        expect(c, readable && !diff.empty(), "different pictures in " + quote(c.words[0]) + " and " + quote(c.words[1]),
-               diff.empty() ? "the same picture" : diff);
-        return false;
-      }
-      case ScriptKind::expectSavedPicture: {
-        const bool framed = c.words.size() > 1;
-        const int w = int(c.numbers[0]), h = int(c.numbers[1]);
-        std::optional<std::pair<int, int>> opaqueAt;
-        if (framed)
-          opaqueAt = c.numbers.size() == 4 ? std::pair{int(c.numbers[2]), int(c.numbers[3])} : std::pair{w / 2, h / 2};
-        const std::string problem = automation::savedPictureProblem(c.words[0], w, h, opaqueAt);
-        expect(c, problem.empty(),
-               "a saved " + std::to_string(w) + "x" + std::to_string(h) + " picture " +
-                   quote(c.words[0]) + (framed ? " on a clear background" : ""),
-               problem);
-        return false;
-      }
       case ScriptKind::expectOpened:
         expectOpened(c);
         return false;
@@ -344,7 +385,6 @@ class Runner {
         expectTappable(c);
         return false;
       case ScriptKind::screenshot:
-        run_.screenshotStatus = std::make_shared<int>(0);
         return true;
       case ScriptKind::dump: {
         const std::string json = automationDump(run_.namedKeys);
@@ -421,22 +461,68 @@ class Runner {
         }
         return true;
       case ScriptKind::screenshot: {
-        if (run_.step == 0) {
-          auto status = run_.screenshotStatus;
-          requestScreenshot(c.words[0], [status](bool ok) { *status = ok ? 1 : 2; });
-          return true;
-        }
-        const int status = *run_.screenshotStatus;
-        if (status == 2) fail(c, "expected screenshot " + quote(c.words[0]) + " written, got an error");
-        if (status == 0 && run_.step >= kScreenshotFrames) {
-          fail(c, "expected screenshot " + quote(c.words[0]) + " written, got no answer from the renderer");
+        // This frame's render starts the read-back; the command ends with
+        // the frame, and a worker writes the file while the script goes on.
+        if (run_.step > 0) return false;
+        auto status = std::make_shared<int>(0);
+        if (!requestScreenshotLater(c.words[0], [status](bool ok) { *status = ok ? 1 : 2; })) {
+          fail(c, "expected screenshot " + quote(c.words[0]) + " written, got no renderer to draw it");
           return false;
         }
-        return status == 0;
+        run_.screenshotWrites.push_back({c.line, c.words[0], sameFileKey(c.words[0]), std::move(status)});
+        return true;
       }
+      case ScriptKind::expectSamePicture:
+      case ScriptKind::expectDifferentPicture:
+      case ScriptKind::expectSavedPicture:
+      case ScriptKind::expectFile:
+        if (waitForScreenshots(&c)) return true;
+        checkFiles(c);
+        return false;
       default:
         return false;
     }
+  }
+
+  // The commands that read files, once no screenshot they read is being written.
+  void checkFiles(const ScriptCommand& c) {
+    switch (c.kind) {
+      case ScriptKind::expectFile: {
+        const bool want = c.words[1] == "exists";
+        const bool there = dataFolder().isValid() && dataFolder().exists(c.words[0]);
+        expect(c, there == want, "file " + quote(c.words[0]) + " " + c.words[1], there ? "exists" : "absent");
+        return;
+      }
+      case ScriptKind::expectSamePicture: {
+        const int tolerance = c.numbers.empty() ? 0 : static_cast<int>(c.numbers[0]);
+        const std::string diff = automation::pictureDifference(c.words[0], c.words[1], tolerance);
+        expect(c, diff.empty(), "the same picture in " + quote(c.words[0]) + " and " + quote(c.words[1]), diff);
+        return;
+      }
+      case ScriptKind::expectDifferentPicture: {
+        const int tolerance = c.numbers.empty() ? 0 : static_cast<int>(c.numbers[0]);
+        const std::string diff = automation::pictureDifference(c.words[0], c.words[1], tolerance);
+        const bool readable = automation::picturesReadable(c.words[0], c.words[1]);
+        expect(c, readable && !diff.empty(), "different pictures in " + quote(c.words[0]) + " and " + quote(c.words[1]),
+               diff.empty() ? "the same picture" : diff);
+        return;
+      }
+      case ScriptKind::expectSavedPicture: {
+        const bool framed = c.words.size() > 1;
+        const int w = int(c.numbers[0]), h = int(c.numbers[1]);
+        std::optional<std::pair<int, int>> opaqueAt;
+        if (framed)
+          opaqueAt = c.numbers.size() == 4 ? std::pair{int(c.numbers[2]), int(c.numbers[3])} : std::pair{w / 2, h / 2};
+        const std::string problem = automation::savedPictureProblem(c.words[0], w, h, opaqueAt);
+        expect(c, problem.empty(),
+               "a saved " + std::to_string(w) + "x" + std::to_string(h) + " picture " +
+                   quote(c.words[0]) + (framed ? " on a clear background" : ""),
+               problem);
+        return;
+      }
+      default:
+        return;
+      }
   }
 
   void expectPlayed(const ScriptCommand& c) {

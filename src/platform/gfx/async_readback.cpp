@@ -30,10 +30,10 @@ struct Source {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-Source screenSource() {
+Source screenSource(bool wholeScreen) {
   Source s{0, 0, 0, screen().width, screen().height};
   // A shared picture shows the game, not the bars of a letterboxed window.
-  if (screen().letterboxed()) {
+  if (!wholeScreen && screen().letterboxed()) {
     const Vec4 a = screen().gameArea();
     s = {0, int(a.x), int(a.y), int(a.z), int(a.w)};
   }
@@ -42,6 +42,7 @@ Source screenSource() {
 
 gfx::Image rowsOf(const std::uint8_t* rows, int width, int height);
 void finishSlot(ReadbackId id, gfx::Image image);
+void finishRows(ReadbackId id, bool ran);
 
 Readbacks::Slot& freeSlot(Readbacks& rb, std::size_t bytes) {
   // The smallest free buffer that holds the picture, else a free one to grow.
@@ -72,13 +73,18 @@ void freeUp(Readbacks::Slot& slot) {
   slot.framebuffer = 0;
   slot.id = {};
   slot.rowsTaken = {};
+  slot.callerSource = false;
+  slot.rows = nullptr;
+  slot.rowsDone = nullptr;
 }
 
 void fail(Readbacks::Slot& slot, const std::string& why) {
   log::warn(kTag, why);
   std::function<void(gfx::Image)> done = std::exchange(slot.done, nullptr);
+  std::function<void(bool)> rowsDone = std::exchange(slot.rowsDone, nullptr);
   freeUp(slot);
   answerEmpty(std::move(done));
+  if (rowsDone) runAppTask([] { return false; }, std::move(rowsDone));
 }
 
 // Takes a slot for the picture of `width` x `height` and hands it the request.
@@ -132,6 +138,24 @@ void startRows(Readbacks::Slot& slot) {
   slot.stage = Readbacks::Stage::mapped;
   auto taken = std::make_shared<std::promise<void>>();
   slot.rowsTaken = taken->get_future().share();
+  if (slot.rows) {
+    // The caller's job reads the mapped rows in place.
+    const std::size_t bytes = std::size_t(slot.width) * std::size_t(slot.height) * 4;
+    runAppTask(
+        [rows = std::span(static_cast<const std::uint8_t*>(rows), bytes), w = slot.width, h = slot.height,
+         job = slot.rows, taken] {
+          bool ran = true;
+          try {
+            job(rows, w, h);
+          } catch (...) {
+            ran = false;
+          }
+          taken->set_value();
+          return ran;
+        },
+        [id = slot.id](bool ran) { finishRows(id, ran); });
+    return;
+  }
   runAppTask(
       [rows = static_cast<const std::uint8_t*>(rows), w = slot.width, h = slot.height, taken] {
         gfx::Image image = rowsOf(rows, w, h);
@@ -193,15 +217,39 @@ gfx::Image rowsOf(const std::uint8_t* rows, int width, int height) {
   return image;
 }
 
-// The completion: the buffer goes back, then `done` sees the picture.
-void finishSlot(ReadbackId id, gfx::Image image) {
+// The slot of a request, null once released.
+Readbacks::Slot* slotOf(ReadbackId id) {
   Readbacks& rb = sceneRenderer().readbacks;
   auto it = std::find_if(rb.slots.begin(), rb.slots.end(), [id](const auto& s) { return s->id == id; });
-  if (it == rb.slots.end()) return;  // released meanwhile
-  Readbacks::Slot& slot = **it;
+  return it == rb.slots.end() ? nullptr : it->get();
+}
+
+// The buffer a worker has read goes back; false when the driver lost its
+// contents while it was mapped.
+bool unmap(Readbacks::Slot& slot) {
   glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer.id());
   const bool intact = glUnmapBuffer(GL_PIXEL_PACK_BUFFER) == GL_TRUE;
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  return intact;
+}
+
+void finishRows(ReadbackId id, bool ran) {
+  Readbacks::Slot* slot = slotOf(id);
+  if (!slot) return;
+  const bool intact = unmap(*slot);
+  std::function<void(bool)> done = std::exchange(slot->rowsDone, nullptr);
+  freeUp(*slot);
+  if (!intact) log::warn(kTag, "a picture's pixels were lost on the way back");
+  if (!ran) log::warn(kTag, "a picture's rows could not be used");
+  if (done) done(intact && ran);
+}
+
+// The completion: the buffer goes back, then `done` sees the picture.
+void finishSlot(ReadbackId id, gfx::Image image) {
+  Readbacks::Slot* found = slotOf(id);
+  if (!found) return;  // released meanwhile
+  Readbacks::Slot& slot = *found;
+  const bool intact = unmap(slot);
   std::function<void(gfx::Image)> done = std::exchange(slot.done, nullptr);
   freeUp(slot);
   if (!intact) {
@@ -252,6 +300,8 @@ double pollReadbacks(SceneRenderer& owner) {
     if (s->fence.passed()) {
       if (s->stage == Readbacks::Stage::packing) {
         startRows(*s);
+      } else if (s->callerSource) {
+        pack(*s, {s->framebuffer, 0, 0, s->width, s->height});
       } else if (const gfx::RenderTarget* target = drawnTarget(owner, *s)) {
         pack(*s, {target->framebuffer(), 0, 0, target->width(), target->height()});
       } else {
@@ -279,7 +329,7 @@ double issueReadbacks(SceneRenderer& owner) {
       }
       continue;
     }
-    const Source src = screenSource();
+    const Source src = screenSource(request.wholeScreen);
     if (src.width <= 0 || src.height <= 0) {
       log::warn(kTag, "the screen has no size");
       answerEmpty(std::move(request.done));
@@ -303,23 +353,56 @@ void releaseReadbacks(Readbacks& rb) {
 
 namespace {
 
-ReadbackId request(bool fromCamera, Camera* camera, std::function<void(gfx::Image)> done) {
+ReadbackId request(bool fromCamera, bool wholeScreen, Camera* camera, std::function<void(gfx::Image)> done) {
   render::SceneRenderer& s = render::sceneRenderer();
   if (!s.renderer) return {};
   render::Readbacks& rb = s.readbacks;
   const ReadbackId id{++rb.lastId};
-  rb.waiting.push_back({id, fromCamera, Ref<Camera>(camera), std::move(done)});
+  rb.waiting.push_back({id, fromCamera, wholeScreen, Ref<Camera>(camera), std::move(done)});
   return id;
 }
 
 }  // namespace
 
+namespace render {
+
+ReadbackId requestWholeScreenReadback(std::function<void(gfx::Image)> done) {
+  return request(false, true, nullptr, std::move(done));
+}
+
+ReadbackId requestDrawnReadback(std::uint32_t framebuffer, int width, int height, RowsJob rows,
+                                std::function<void(bool ok)> done) {
+  SceneRenderer& s = sceneRenderer();
+  if (!s.renderer) return {};
+  Readbacks& rb = s.readbacks;
+  const ReadbackId id{++rb.lastId};
+  Readbacks::Slot& slot = freeSlot(rb, std::size_t(width) * std::size_t(height) * 4);
+  slot.width = width;
+  slot.height = height;
+  slot.id = id;
+  slot.callerSource = true;
+  slot.framebuffer = framebuffer;
+  slot.rows = std::move(rows);
+  slot.rowsDone = std::move(done);
+  slot.stage = Readbacks::Stage::drawn;
+  slot.fence = GlFence::insert();
+  return id;
+}
+
+bool readbackNeedsSource(ReadbackId id) {
+  for (const auto& s : sceneRenderer().readbacks.slots)
+    if (s->id == id) return s->stage == Readbacks::Stage::drawn;
+  return false;
+}
+
+}  // namespace render
+
 ReadbackId requestScreenReadback(std::function<void(gfx::Image)> done) {
-  return request(false, nullptr, std::move(done));
+  return request(false, false, nullptr, std::move(done));
 }
 
 ReadbackId requestCameraReadback(Camera& camera, std::function<void(gfx::Image)> done) {
-  return request(true, &camera, std::move(done));
+  return request(true, false, &camera, std::move(done));
 }
 
 void cancelReadback(ReadbackId id) {
@@ -327,15 +410,24 @@ void cancelReadback(ReadbackId id) {
   render::Readbacks& rb = render::sceneRenderer().readbacks;
   for (auto& r : rb.waiting)
     if (r.id == id) r.done = nullptr;
-  for (auto& s : rb.slots)
-    if (s->id == id) s->done = nullptr;
+  for (auto& s : rb.slots) {
+    if (s->id != id) continue;
+    // A caller's framebuffer may go once this returns: nothing reads it.
+    if (s->callerSource && s->stage == render::Readbacks::Stage::drawn) {
+      render::freeUp(*s);
+      continue;
+    }
+    s->done = nullptr;
+    s->rowsDone = nullptr;
+  }
 }
 
 std::size_t pendingReadbackCount() {
   const render::Readbacks& rb = render::sceneRenderer().readbacks;
   std::size_t n = 0;
   for (const auto& r : rb.waiting) n += r.done ? 1 : 0;
-  for (const auto& s : rb.slots) n += (s->stage != render::Readbacks::Stage::free && s->done) ? 1 : 0;
+  for (const auto& s : rb.slots)
+    n += (s->stage != render::Readbacks::Stage::free && (s->done || s->rowsDone)) ? 1 : 0;
   return n;
 }
 

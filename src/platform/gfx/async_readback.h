@@ -1,7 +1,9 @@
 #pragma once
 // Pictures read back from the GPU without a frame waiting for them: the share
 // button's picture of the screen, the designer's photograph of the shoe, any
-// off-screen render a caller wants as pixels.
+// off-screen render a caller wants as pixels. A script's screenshots
+// (screenshot.h) and the tiles of picture shots (picture_shot.h) come back
+// through the same pixel buffers and fences (async_readback_internal.h).
 //
 // A request names what to read:
 //   requestScreenReadback   the game's picture as this frame is drawn (in a

@@ -12,6 +12,9 @@
 //        -> mapped    once that fence has passed: a worker turns the mapped
 //                     rows into an Image
 //        -> free      the task's completion unmapped the buffer.
+// A caller's own framebuffer (requestDrawnReadback) goes the same road as a
+// drawn camera, from `drawn`; its worker runs the caller's job on the mapped
+// rows instead of making an Image.
 // Nothing polls a fence by waiting; one that has not passed is asked again the
 // next frame. On a phone's GPU the packing is a transfer the GPU makes in
 // its own time. The software rasterizer copies at once instead, after
@@ -24,6 +27,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -58,10 +62,15 @@ class GlFence {
   void* sync_ = nullptr;  // a GLsync
 };
 
+// Runs on a worker with the mapped rows of a drawn framebuffer, bottom row
+// first, as GL reads them.
+using RowsJob = std::function<void(std::span<const std::uint8_t> rows, int width, int height)>;
+
 struct Readbacks {
   struct Request {
     ReadbackId id;
     bool fromCamera = false;
+    bool wholeScreen = false;  // the bars of a letterboxed window too
     Ref<Camera> camera;
     std::function<void(gfx::Image)> done;
   };
@@ -78,6 +87,10 @@ struct Readbacks {
     std::uint32_t framebuffer = 0;
     ReadbackId id;
     std::function<void(gfx::Image)> done;  // empty once cancelled
+    // A caller's framebuffer (requestDrawnReadback): its job and answer.
+    bool callerSource = false;
+    RowsJob rows;
+    std::function<void(bool)> rowsDone;  // empty once cancelled
     // Ready once the worker no longer reads the mapped rows (or never will).
     std::shared_future<void> rowsTaken;
   };
@@ -85,6 +98,27 @@ struct Readbacks {
   std::vector<std::unique_ptr<Slot>> slots;
   std::uint64_t lastId = 0;
 };
+
+// The whole surface as this frame is drawn, the bars of a letterboxed window
+// included: what a script's screenshot records. Otherwise as
+// requestScreenReadback.
+ReadbackId requestWholeScreenReadback(std::function<void(gfx::Image)> done);
+
+// A picture the caller has just drawn into `framebuffer` (of `width` x
+// `height`, read whole), read back as a camera's is: behind a fence placed
+// now, packed once it has passed, mapped once the packing has. A worker then
+// runs `rows` on the mapped buffer itself, so no thread copies the pixels,
+// and `done(ok)` follows on the frame thread in the task completions phase:
+// false when the buffer could not be mapped or lost its pixels, or `rows`
+// threw. The framebuffer must keep the picture until readbackNeedsSource
+// turns false (a caller that draws again into it waits for that), and a
+// caller that deletes it first cancels the request (cancelReadback), which
+// then reads nothing. Render step only (the caller draws there); no id
+// without a scene renderer.
+ReadbackId requestDrawnReadback(std::uint32_t framebuffer, int width, int height, RowsJob rows,
+                                std::function<void(bool ok)> done);
+// True while a request still has to read its source.
+bool readbackNeedsSource(ReadbackId id);
 
 // Render step, before the cameras: moves every slot whose fence has passed
 // one stage on (drawn cameras into pixel buffers, packed buffers mapped and

@@ -1,4 +1,9 @@
 #include "platform/gfx/screenshot.h"
+
+#include <memory>
+
+#include "platform/core/tasks.h"
+#include "platform/gfx/async_readback_internal.h"
 #include "platform/gfx/scene_renderer_internal.h"
 #include "platform/os/log.h"
 #include "platform/ui/screen.h"
@@ -37,6 +42,23 @@ void FrameCaptures::serve(gfx::Renderer& r) {
 
 void requestScreenshot(std::string file, std::function<void(bool)> done) {
   render::sceneRenderer().captures.shots.push_back({std::move(file), std::move(done)});
+}
+
+bool requestScreenshotLater(std::string file, std::function<void(bool)> done) {
+  auto answer = [file, done = std::move(done)](gfx::Image shot) mutable {
+    if (!shot.isValid()) {  // the read-back said why
+      if (done) done(false);
+      return;
+    }
+    // Encoding a full screen takes tens of milliseconds: a worker does it.
+    auto picture = std::make_shared<const gfx::Image>(std::move(shot));
+    runAppTask([picture, file] { return gfx::savePng(*picture, file); },
+               [file, done = std::move(done)](bool ok) {
+                 if (ok) log::info("Screenshot", file);
+                 if (done) done(ok);
+               });
+  };
+  return bool(render::requestWholeScreenReadback(std::move(answer)));
 }
 
 bool screenshotPending() { return !render::sceneRenderer().captures.shots.empty(); }

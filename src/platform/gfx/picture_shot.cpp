@@ -7,12 +7,13 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/gfx/async_readback_internal.h"
 #include "platform/core/tasks.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/gl_handles.h"
@@ -25,61 +26,18 @@ namespace vl {
 namespace {
 
 constexpr const char* kTag = "PictureShot";
-// Tile reads in flight at once: one being copied while the next is drawn.
-constexpr std::size_t kReadsInFlight = 2;
-// Copied tiles handed to a worker at once.
-constexpr int kTilesPerBatch = 4;
+// Tiles on their way back at once: one drawn, one being packed, one being
+// averaged, so each frame draws one while the others move on.
+constexpr std::size_t kTilesInFlight = 3;
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-// A fence GL signals once everything before it is done; deleted with its owner.
-struct Fence {
-  GLsync sync = nullptr;
-  Fence() = default;
-  static Fence now() {
-    Fence f;
-    f.sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    glFlush();  // so the fence reaches GL and will be signalled without our waiting on it
-    return f;
-  }
-  Fence(Fence&& o) noexcept : sync(std::exchange(o.sync, nullptr)) {}
-  Fence& operator=(Fence&& o) noexcept {
-    if (this != &o) {
-      reset();
-      sync = std::exchange(o.sync, nullptr);
-    }
-    return *this;
-  }
-  ~Fence() { reset(); }
-  void reset() {
-    if (sync) glDeleteSync(sync);
-    sync = nullptr;
-  }
-  // Asks without waiting.
-  bool passed() const {
-    if (!sync) return true;
-    const GLenum r = glClientWaitSync(sync, 0, 0);
-    return r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED;
-  }
-};
 
 struct StillMesh {
   MeshRef mesh;
   Mat4 model{1};
   std::vector<Material> materials;  // copied: pictures stay alive with the shot
   bool blended = false;
-};
-
-struct CopiedTile {
-  std::vector<std::uint8_t> pixels;  // as read: bottom row first, premultiplied
-  int outX = 0, outYUp = 0;          // where its blocks land in the picture
-};
-
-struct TileRead {
-  int tile = 0;
-  gfx::GlBuffer buffer;
-  Fence fence;
 };
 
 // The picture the tile tasks write, disjoint blocks each; made by the first
@@ -96,6 +54,14 @@ struct Canvas {
 };
 
 struct Shot {
+  Shot() = default;
+  Shot(const Shot&) = delete;
+  Shot& operator=(const Shot&) = delete;
+  // Its target goes with it: reads still waiting to pack it read nothing.
+  ~Shot() {
+    for (ReadbackId read : reads) cancelReadback(read);
+  }
+
   std::uint64_t id = 0;
   ShotSize size;
   ShotDone done;
@@ -107,17 +73,12 @@ struct Shot {
 
   int tilesX = 0, tilesY = 0;
   int nextTile = 0;
-  int copied = 0;    // tiles out of their buffers
   int resolved = 0;  // tiles averaged into the picture
-  std::vector<CopiedTile> batch;
   gfx::RenderTarget target;
-  std::optional<TileRead> drawn;  // drawn, to be read once its fence passes
-  std::deque<TileRead> reading;   // read into a buffer, to be mapped once its fence passes
-  std::vector<gfx::GlBuffer> spareBuffers;
+  std::vector<ReadbackId> reads;  // tiles drawn and on their way back, oldest first
   std::shared_ptr<Canvas> picture;
 
   int tileCount() const { return tilesX * tilesY; }
-  std::size_t tileBytes() const { return std::size_t(size.tileSide) * std::size_t(size.tileSide) * 4; }
 };
 
 struct Shots {
@@ -218,74 +179,36 @@ bool drawTile(Shot& s, gfx::Renderer& r, int tile) {
   return true;
 }
 
-void startRead(Shot& s, TileRead& read) {
-  if (s.spareBuffers.empty()) {
-    gfx::GlBuffer b = gfx::GlBuffer::make();
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, b.id());
-    glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(s.tileBytes()), nullptr, GL_STREAM_READ);
-    s.spareBuffers.push_back(std::move(b));
-  }
-  read.buffer = std::move(s.spareBuffers.back());
-  s.spareBuffers.pop_back();
-  glBindFramebuffer(GL_FRAMEBUFFER, s.target.framebuffer());
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer.id());
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, s.size.tileSide, s.size.tileSide, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  read.fence = Fence::now();
-}
+void failShot(Shot& s);
 
-void tilesResolved(std::uint64_t id, int count) {
+// One tile's read came back: averaged into the picture on its worker, or lost.
+void tileRead(std::uint64_t id, ReadbackId read, bool ok) {
   Shot* s = findShot(id);
   if (!s) return;  // cancelled meanwhile
-  if ((s->resolved += count) < s->tileCount()) return;
+  std::erase(s->reads, read);
+  if (!ok) return failShot(*s);
+  if (++s->resolved < s->tileCount()) return;
   ShotDone done = std::move(s->done);
   gfx::Image picture = std::move(s->picture->get());
   removeShot(id);
   if (done) done(std::move(picture));
 }
 
-// Hands the tiles copied so far to a worker that averages them into the
-// picture. Tiles go a few at a time: each start wakes a worker, and on a
-// busy phone or machine a wake-up can cost the frame thread its slice.
-void resolveBatch(Shot& s) {
-  if (s.batch.empty()) return;
-  const int t = s.size.tileSide, f = s.size.samples, count = int(s.batch.size());
-  runAppTask(
-      [picture = s.picture, batch = std::move(s.batch), t, f]() mutable {
-        for (CopiedTile& tile : batch) {
-          gfx::resolveTile(tile.pixels, t, t, f, picture->get(), tile.outX, tile.outYUp);
-          // Plain bytes: freed here rather than by the frame thread.
-          std::vector<std::uint8_t>().swap(tile.pixels);
-        }
-      },
-      [id = s.id, count] { tilesResolved(id, count); });
-  s.batch.clear();
-}
-
-// Copies a read tile out of its buffer (GL has finished with it: mapping
-// does not wait) for averaging on a worker. The map and unmap are GL's time
-// (added to `glMs`); the copy is ours.
-bool finishRead(Shot& s, TileRead& read, double& glMs) {
-  auto began = Clock::now();
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer.id());
-  const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(s.tileBytes()), GL_MAP_READ_BIT);
-  glMs += msSince(began);
-  std::vector<std::uint8_t> pixels;
-  if (mapped) {
-    pixels.assign(static_cast<const std::uint8_t*>(mapped), static_cast<const std::uint8_t*>(mapped) + s.tileBytes());
-    began = Clock::now();
-    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-    glMs += msSince(began);
-  }
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-  s.spareBuffers.push_back(std::move(read.buffer));
-  if (!mapped) return false;
+// The drawn tile goes back through the read-backs (async_readback_internal.h):
+// packed once GL has drawn it, mapped once GL has copied it, and averaged on
+// a worker straight from the mapped buffer into its blocks of the picture.
+bool readTile(Shot& s, int tile) {
   const int t = s.size.tileSide, f = s.size.samples;
-  s.batch.push_back({std::move(pixels), (read.tile % s.tilesX) * t / f, (read.tile / s.tilesX) * t / f});
-  ++s.copied;
-  if (int(s.batch.size()) >= kTilesPerBatch || s.copied == s.tileCount()) resolveBatch(s);
+  const int outX = (tile % s.tilesX) * t / f, outYUp = (tile / s.tilesX) * t / f;
+  auto read = std::make_shared<ReadbackId>();
+  *read = render::requestDrawnReadback(
+      s.target.framebuffer(), t, t,
+      [picture = s.picture, t, f, outX, outYUp](std::span<const std::uint8_t> rows, int, int) {
+        gfx::resolveTile(rows, t, t, f, picture->get(), outX, outYUp);
+      },
+      [id = s.id, read](bool ok) { tileRead(id, *read, ok); });
+  if (!*read) return false;
+  s.reads.push_back(*read);
   return true;
 }
 
@@ -304,41 +227,21 @@ double advancePictureShots(gfx::Renderer& r) {
   Shots& all = shots();
   if (all.queue.empty()) return 0;
   Shot& s = *all.queue.front();
+  // The next tile, one a frame, into the one target: once the last tile's
+  // pixels are out of it (the read-backs, polled before the cameras, packed
+  // them this frame or earlier) and few enough tiles are on their way back.
+  // Drawing is booked as GL's by the renderer itself; the read-backs book
+  // their copies and maps as GL's too.
+  if (s.nextTile >= s.tileCount() || s.reads.size() >= kTilesInFlight) return 0;
+  if (!s.reads.empty() && render::readbackNeedsSource(s.reads.back())) return 0;
   double glMs = 0;
-  // 1. Tiles GL has copied into their buffers go to a worker.
-  while (!s.reading.empty() && s.reading.front().fence.passed()) {
-    TileRead read = std::move(s.reading.front());
-    s.reading.pop_front();
-    if (!finishRead(s, read, glMs)) {
-      failShot(s);
-      return glMs;
-    }
-  }
-  // 2. A tile GL has drawn is copied into a buffer, without waiting for it.
-  if (s.drawn && s.drawn->fence.passed() && s.reading.size() < kReadsInFlight) {
+  if (!s.target.isValid()) {
     const auto t = Clock::now();
-    startRead(s, *s.drawn);
-    glMs += msSince(t);
-    s.reading.push_back(std::move(*s.drawn));
-    s.drawn.reset();
-  }
-  // 3. The next tile, one a frame. (Drawing is booked as GL's by the
-  // renderer itself; the fence's flush is GL's too.)
-  if (!s.drawn && s.nextTile < s.tileCount() && s.reading.size() < kReadsInFlight) {
-    if (!s.target.isValid()) {
-      const auto t = Clock::now();
-      s.target = gfx::RenderTarget::load(s.size.tileSide, s.size.tileSide);
-      glMs += msSince(t);
-    }
-    const int tile = s.nextTile++;
-    if (!drawTile(s, r, tile)) {
-      failShot(s);
-      return glMs;
-    }
-    const auto t = Clock::now();
-    s.drawn = TileRead{tile, {}, Fence::now()};
+    s.target = gfx::RenderTarget::load(s.size.tileSide, s.size.tileSide);
     glMs += msSince(t);
   }
+  const int tile = s.nextTile++;
+  if (!drawTile(s, r, tile) || !readTile(s, tile)) failShot(s);
   return glMs;
 }
 

@@ -6,14 +6,17 @@
 // A shot covers its picture, times `samples` on each side, with square tiles
 // of `tileSide` pixels and draws one tile a frame, in the render step after
 // the cameras (so its GL work is booked as GL's, as the cameras' is). A tile
-// is read back through a pixel buffer a frame later, once a fence says GL has
-// drawn it, and mapped once another fence says the copy is done: nothing
-// waits for the GPU. The frame thread copies the tile out of its buffer
-// (1 MiB at 512 pixels a side); workers (platform/core/tasks.h), given four
-// tiles at a time, average them `samples` x `samples` (the samples are
+// goes back through the read-backs that bring the screen's and the cameras'
+// pictures back (async_readback.h, the same pixel buffers and fences): packed
+// into a pixel buffer a frame later, once a fence says GL has drawn it, and
+// mapped once another fence says the copy is done: nothing waits for the
+// GPU. The next tile is drawn into the same target once the last one's
+// pixels are out of it. A worker (platform/core/tasks.h) averages the mapped
+// tile `samples` x `samples` straight from the buffer (the samples are
 // premultiplied by alpha, as blending into a clear target leaves them, so
-// edges average right, supersample.h) and turn them into straight alpha, in
-// a picture they also make and free. When the last tile is in,
+// edges average right, supersample.h) and turns it into straight alpha, in
+// a picture the workers also make and free; no thread copies a tile out of
+// its buffer. When the last tile is in,
 // `done` gets the picture, rows top-down, on the frame thread in the "task
 // completions" phase; an empty picture when the shot failed (its camera
 // went, a target could not be made).

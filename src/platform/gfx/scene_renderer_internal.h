@@ -12,7 +12,8 @@
 //   scene_text_cache.cpp  fonts by resource path and laid-out texts
 //   frame_capture.cpp     screenshots and captures after the frame is drawn
 //   async_readback.cpp    pictures copied back through pixel buffers, handed
-//                         over in a later frame
+//                         over in a later frame: the share's and the script
+//                         screenshots' screen, cameras, picture shots' tiles
 //
 // A component is drawn by the function its exact type registered in the
 // world's or the UI's table (registerWorldGraphics, registerUiGraphics), so
@@ -264,8 +265,9 @@ struct SceneRenderer {
 // The one scene renderer of the run.
 SceneRenderer& sceneRenderer();
 
-// Picture shots (picture_shot.h): the next step of the running one, after the
-// frame's cameras; returns the milliseconds spent in GL's read-back calls.
+// Picture shots (picture_shot.h): the next tile of the running one, after the
+// frame's cameras, read back through the read-backs (async_readback_internal.h);
+// returns the milliseconds spent making its target.
 double advancePictureShots(gfx::Renderer& renderer);
 void releasePictureShots();
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/core/tasks.h"
+#include "platform/gfx/async_readback.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/mesh_shapes.h"
 #include "platform/gfx/picture_shot.h"
@@ -98,6 +100,29 @@ TEST_F(PictureShotTest, TilesOverFramesMakeThePictureDrawnWhole) {
       if (tiled->pixel(x, y).a > 0) left = std::min(left, x), right = std::max(right, x);
   EXPECT_LE(left, 10);
   EXPECT_GE(right, 53);
+}
+
+// Tiles go back through the read-backs, some still reading the shot's
+// target when it is cancelled: the cancelled shot never answers, nothing is
+// left on its way back, and the next shot's picture is its own.
+TEST_F(PictureShotTest, ACancelledShotLeavesNoReadsBehindAndTheNextIsWhole) {
+  Camera& cam = viewer();
+  GameObject& root = design();
+  const ShotView view = squareView(cam, meshBoundsBelow(root));
+  bool answered = false;
+  const ShotId cancelled = startMeshShot(root, view, {64, 64, 2, 32}, [&](gfx::Image) { answered = true; });
+  frames(3);
+  EXPECT_GT(pendingReadbackCount(), 0u);
+  cancelShot(cancelled);
+  EXPECT_EQ(runningShotCount(), 0u);
+  EXPECT_EQ(pendingReadbackCount(), 0u) << "its reads are dropped with it";
+  std::optional<gfx::Image> whole, next;
+  take(startMeshShot(root, view, {64, 64, 2, 128}, [&](gfx::Image p) { whole = std::move(p); }), whole);
+  take(startMeshShot(root, view, {64, 64, 2, 32}, [&](gfx::Image p) { next = std::move(p); }), next);
+  EXPECT_TRUE(framesUntil([] { return pendingReadbackCount() == 0 && pendingTaskCount() == 0; }));
+  EXPECT_FALSE(answered);
+  ASSERT_TRUE(whole && whole->isValid() && next && next->isValid());
+  EXPECT_LE(largestDifference(*whole, *next), 2);
 }
 
 TEST_F(PictureShotTest, FittedToItsVerticesATurnedBarFillsTheSquareCentred) {
