@@ -153,7 +153,9 @@ TEST_F(AsyncReadbackTest, ACameraIsPhotographedPerRequestAndEachRequestGetsItsOw
   ASSERT_TRUE(requestCameraReadback(camera, into(second)));
   ASSERT_TRUE(stepUntil(second));
   ASSERT_TRUE(first.picture);
-  EXPECT_LT(first.frame, second.frame);
+  // Never after the second; on a busy machine the workers can hand both over
+  // in one frame. The grounds below tell the two pictures apart.
+  EXPECT_LE(first.frame, second.frame);
   for (const auto& [answer, ground] : {std::pair{&first, kRed}, std::pair{&second, kGreen}}) {
     const gfx::Image& img = *answer->picture;
     ASSERT_EQ(img.width, 64);
