@@ -1,6 +1,7 @@
 #include "platform/core/frame_stats.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -71,6 +72,23 @@ std::size_t peakResidentBytes() {
   return static_cast<std::size_t>(u.ru_maxrss) * 1024;  // Linux reports KiB
 }
 
+std::size_t residentBytes() {
+  // statm's second field: resident pages.
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+void FrameStats::recordResident(std::string_view scene, std::size_t bytes) {
+  for (auto& [name, peak] : sceneResident_)
+    if (name == scene) {
+      peak = std::max(peak, bytes);
+      return;
+    }
+  sceneResident_.emplace_back(scene, bytes);
+}
+
 std::string FrameStats::json() const {
   std::string out = "{\n  \"frames\": " + std::to_string(frames()) + ",\n";
   char buf[256];
@@ -118,6 +136,12 @@ std::string FrameStats::json() const {
   out += "],\n";
   std::snprintf(buf, sizeof buf, "  \"first_frame_end_unix_s\": %.6f,\n", firstFrameEndUnixSeconds_);
   out += buf;
+  out += "  \"peak_resident_by_scene\": {";
+  for (std::size_t i = 0; i < sceneResident_.size(); ++i) {
+    const auto& [name, peak] = sceneResident_[i];
+    out += (i ? ", \"" : "\"") + name + "\": " + std::to_string(peak);
+  }
+  out += "},\n";
   out += "  \"peak_resident_bytes\": " + std::to_string(peakResidentBytes()) + "\n}\n";
   return out;
 }

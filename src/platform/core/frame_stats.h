@@ -8,8 +8,10 @@
 // frames themselves ("worst_frames", heaviest first); the own share of every
 // frame in order ("own_share_by_frame"); the wall-clock time the
 // first frame was finished ("first_frame_end_unix_s", so a launcher can tell
-// how long the first picture took from its start); and the peak resident
-// memory.
+// how long the first picture took from its start); the peak resident
+// memory, of the whole run ("peak_resident_bytes") and of each scene that ran
+// ("peak_resident_by_scene": the most resident after any frame that ended in
+// it, so a load's frame counts for the scene it built, old pictures and all).
 //
 // Input is the app's event pump and the automation driver's step plus the
 // engine's input hooks: all of it is work the frame thread does for input.
@@ -20,6 +22,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -42,6 +45,9 @@ class FrameStats {
   // engine's frame (event pump, automation step), booked as input.
   void record(const FrameTimings& engineTimings, const RenderTimings& render, double wholeFrameMs,
               double beforeFrameMs = 0);
+  // Resident memory after a frame that ended in `scene` (outside the frame's
+  // timings: reading it costs a file read).
+  void recordResident(std::string_view scene, std::size_t bytes);
   std::size_t frames() const { return whole_.size(); }
   static PhaseSummary summary(const std::vector<double>& samples);
   std::string json() const;
@@ -66,9 +72,12 @@ class FrameStats {
   std::vector<Sample> samples_;
   std::vector<double> whole_;
   double firstFrameEndUnixSeconds_ = 0;
+  std::vector<std::pair<std::string, std::size_t>> sceneResident_;  // in the order scenes first ran
 };
 
 // Peak resident memory of this process, in bytes (0 when unknown).
 std::size_t peakResidentBytes();
+// Resident memory of this process now, in bytes (0 when unknown).
+std::size_t residentBytes();
 
 }  // namespace vl
