@@ -87,10 +87,10 @@ void Engine::performLoad(const SceneEntry& entry) {
   // No completion of the old scene runs from here on.
   tasks_.cancelScene(*active_);
   active_->end();
+  runLoadHooks(Phase::sceneEnded);
   active_.reset();
   // Routines, delayed calls and tweens of the old scene's objects end now.
   routines_.sweep();
-  runLoadHooks(Phase::sceneEnded);
   active_ = std::make_unique<Scene>(entry.name, entry.buildIndex);
   entry.build(*active_);
   active_->begin();

@@ -58,9 +58,10 @@
 namespace vl {
 
 // Frame steps that run hooks, plus two around every scene load: `sceneEnded`
-// once the old scene has ended (its objects are gone), before the new one is
-// built; `sceneBuilt` once it is built and has begun. The first scene has them
-// too.
+// once the old scene has ended (its objects are destroyed; it is still the
+// active scene, and goes right after), before the new one is built;
+// `sceneBuilt` once the new one is built and has begun. The first scene has
+// them too (the scene before it is the engine's empty one).
 enum class Phase { input, physics, animation, render, commit, sceneEnded, sceneBuilt };
 
 // The steps of one frame as --stats times them, in the order above; the render

@@ -87,11 +87,12 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
     engine.addHook(Phase::input, [&context] {
       if (input().keyPressed("f11")) context.setFullscreen(!context.fullscreen());
     });
+    FrameStats stats;
+    engine.addHook(Phase::sceneEnded, [&stats, &engine] { stats.sceneEnded(engine.activeScene().name()); });
     registerScenes(engine);
     if (!app::loadStartScene(engine, opt.scene)) exitCode = 2;
 
     const int frameLimit = opt.frames ? *opt.frames : (opt.headless && opt.script.empty() ? kDefaultHeadlessFrames : -1);
-    FrameStats stats;
     app::Pause pause(services.store);
     if (exitCode == 0) runFrames(engine, context, pause, script, frameLimit, stats);
     if (!opt.screenshot.empty() && exitCode == 0 && !app::writeLastFrame(engine, opt.screenshot)) exitCode = 1;

@@ -228,6 +228,11 @@ TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {
   EXPECT_GT(double(stats["frame"]["max_ms"]), 0) << "frames take time";
   EXPECT_LE(double(stats["gl_wait"]["median_ms"]), double(stats["frame"]["max_ms"]));
   EXPECT_GT(double(stats["peak_resident_bytes"]), 1e6);
+  // The run's only scene has its own figure, within the run's peak.
+  const auto& byScene = stats["peak_resident_by_scene"];
+  ASSERT_EQ(byScene.size(), 1u) << byScene.dump();
+  EXPECT_GT(double(byScene["home"]), 1e6);
+  EXPECT_LE(double(byScene["home"]), double(stats["peak_resident_bytes"]));
 
   // Our share is every step but GL's wait: never less than its heaviest step,
   // never more than the whole frame.
