@@ -256,12 +256,14 @@ TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {
 }
 
 // Every headless frame is finished before the next begins, so a long run of
-// the studio holds steady instead of queueing a megabyte or more a frame.
+// the studio holds steady instead of queueing a megabyte or more a frame; and
+// its pictures keep no CPU copy once uploaded. About 120 MiB here; the limit
+// leaves room for an emulator's run (some 25 MiB more).
 TEST_F(AppRun, LongHeadlessStudioRunStaysSmall) {
   const auto stats = statsOf("--scene studio --frames 1000");
   ASSERT_FALSE(stats.is_discarded());
   ASSERT_EQ(stats["frames"], 1000);
-  EXPECT_LT(double(stats["peak_resident_bytes"]), 200.0 * 1024 * 1024);
+  EXPECT_LT(double(stats["peak_resident_bytes"]), 160.0 * 1024 * 1024);
 }
 
 }  // namespace
