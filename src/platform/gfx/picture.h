@@ -81,6 +81,8 @@ class Picture {
   // The GPU copy, uploaded when missing or out of date. Needs a current GL
   // context; nullptr for an empty picture.
   const gfx::Texture* texture() const;
+  // For editable pictures (releasePictures): a shared one whose pixels went
+  // with its upload would be left empty.
   void unloadTexture() const { texture_.unload(); }
 
  private:
