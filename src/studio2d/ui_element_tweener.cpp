@@ -115,7 +115,7 @@ void tilePattern(std::span<const gfx::Rgba8> source, int ws, int hs, std::span<g
 }
 
 void CreatePatern::start() {
-  patternSprite = loadPicture("Pattern");
+  patternSprite = loadPicture("Pattern", PixelUse::read);
   startRoutine(CreateTexture());
 }
 
@@ -124,7 +124,8 @@ Routine CreatePatern::CreateTexture() {
   if (!target || !patternSprite || !patternSprite->isValid() || !target->sprite || !target->sprite->isValid()) co_return;
   const PixelRows source = pixelRowsBottomUp(patternSprite->image);
   const int wd = target->sprite->width(), hd = target->sprite->height();
-  PixelRows d = pixelRowsBottomUp(target->sprite->image);
+  // Every pixel of the target is written, so only its size is read.
+  PixelRows d(size_t(wd) * size_t(hd));
   tilePattern(source, patternSprite->width(), patternSprite->height(), d, wd, hd);
   co_await nextFrame();
   if (SpriteRenderer* still = finalPattern.get()) {

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <chrono>
+#include <utility>
 
 #include "platform/os/log.h"
 
@@ -86,12 +87,21 @@ void Engine::performLoad(const SceneEntry& entry) {
   // No completion of the old scene runs from here on.
   tasks_.cancelScene(*active_);
   active_->end();
+  runLoadHooks(Phase::sceneEnded);
   active_.reset();
   // Routines, delayed calls and tweens of the old scene's objects end now.
   routines_.sweep();
   active_ = std::make_unique<Scene>(entry.name, entry.buildIndex);
   entry.build(*active_);
   active_->begin();
+  runLoadHooks(Phase::sceneBuilt);
+}
+
+void Engine::runLoadHooks(Phase phase) {
+  // A load may run from inside a frame's hooks (a test loading from input).
+  const bool wasRunning = std::exchange(runningHooks_, true);
+  for (auto& h : hooks_[static_cast<std::size_t>(phase)]) h.run();
+  runningHooks_ = wasRunning;
 }
 
 void Engine::keepAcrossLoads(GameObject& root) {

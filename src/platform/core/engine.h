@@ -57,7 +57,12 @@
 
 namespace vl {
 
-enum class Phase { input, physics, animation, render, commit };
+// Frame steps that run hooks, plus two around every scene load: `sceneEnded`
+// once the old scene has ended (its objects are destroyed; it is still the
+// active scene, and goes right after), before the new one is built;
+// `sceneBuilt` once the new one is built and has begun. The first scene has
+// them too (the scene before it is the engine's empty one).
+enum class Phase { input, physics, animation, render, commit, sceneEnded, sceneBuilt };
 
 // The steps of one frame as --stats times them, in the order above; the render
 // step's GL wait is booked apart by the renderer (frame_stats.h).
@@ -140,6 +145,7 @@ class Engine {
 
  private:
   void performLoad(const SceneEntry& entry);
+  void runLoadHooks(Phase phase);
   void forEachActive(const std::function<void(Component&)>& fn);
   const SceneEntry* lookup(const std::variant<int, std::string>& key) const;
 
@@ -155,7 +161,7 @@ class Engine {
     HookId id;
     std::function<void()> run;
   };
-  std::array<std::vector<InstalledHook>, 5> hooks_;
+  std::array<std::vector<InstalledHook>, 7> hooks_;
   bool runningHooks_ = false;
   RoutineRunner routines_;
   DelayedCalls delayedCalls_;

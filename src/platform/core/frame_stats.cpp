@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/os/log.h"
@@ -71,6 +72,42 @@ std::size_t peakResidentBytes() {
   return static_cast<std::size_t>(u.ru_maxrss) * 1024;  // Linux reports KiB
 }
 
+std::size_t residentPeakBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;  // in kB
+  return peakResidentBytes();
+}
+
+bool resetResidentPeak() {
+  // Linux: "5" sets the mark back to the resident size.
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return bool(clear);
+}
+
+void FrameStats::recordScene(std::string_view scene) {
+  if (currentScene_ != scene) currentScene_.assign(scene);
+}
+
+void FrameStats::sceneEnded(std::string_view scene) {
+  if (frames() == 0) return;
+  const std::size_t peak = residentPeakBytes();
+  creditPeak(sceneResident_, scene, peak);
+  earlierPeak_ = std::max(earlierPeak_, peak);
+  resetResidentPeak();
+}
+
+void FrameStats::creditPeak(ScenePeaks& peaks, std::string_view scene, std::size_t bytes) {
+  for (auto& [name, peak] : peaks)
+    if (name == scene) {
+      peak = std::max(peak, bytes);
+      return;
+    }
+  peaks.emplace_back(scene, bytes);
+}
+
 std::string FrameStats::json() const {
   std::string out = "{\n  \"frames\": " + std::to_string(frames()) + ",\n";
   char buf[256];
@@ -118,7 +155,19 @@ std::string FrameStats::json() const {
   out += "],\n";
   std::snprintf(buf, sizeof buf, "  \"first_frame_end_unix_s\": %.6f,\n", firstFrameEndUnixSeconds_);
   out += buf;
-  out += "  \"peak_resident_bytes\": " + std::to_string(peakResidentBytes()) + "\n}\n";
+  // The scene still running has its peak so far.
+  ScenePeaks peaks = sceneResident_;
+  const std::size_t now = residentPeakBytes();
+  if (!currentScene_.empty()) creditPeak(peaks, currentScene_, now);
+  out += "  \"peak_resident_by_scene\": {";
+  for (std::size_t i = 0; i < peaks.size(); ++i) {
+    const auto& [name, peak] = peaks[i];
+    out += (i ? ", \"" : "\"") + name + "\": " + std::to_string(peak);
+  }
+  out += "},\n";
+  // The system's own figure forgets what came before a reset.
+  const std::size_t peak = std::max({peakResidentBytes(), earlierPeak_, now});
+  out += "  \"peak_resident_bytes\": " + std::to_string(peak) + "\n}\n";
   return out;
 }
 

@@ -8,8 +8,11 @@
 // frames themselves ("worst_frames", heaviest first); the own share of every
 // frame in order ("own_share_by_frame"); the wall-clock time the
 // first frame was finished ("first_frame_end_unix_s", so a launcher can tell
-// how long the first picture took from its start); and the peak resident
-// memory.
+// how long the first picture took from its start); the peak resident
+// memory, of the whole run ("peak_resident_bytes") and of each scene that ran
+// ("peak_resident_by_scene": the most resident from the end of the scene
+// before it to its own end, so a scene's build counts for it, with what the
+// scene before it left behind; a scene visited again keeps its highest).
 //
 // Input is the app's event pump and the automation driver's step plus the
 // engine's input hooks: all of it is work the frame thread does for input.
@@ -20,6 +23,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -42,6 +46,12 @@ class FrameStats {
   // engine's frame (event pump, automation step), booked as input.
   void record(const FrameTimings& engineTimings, const RenderTimings& render, double wholeFrameMs,
               double beforeFrameMs = 0);
+  // The scene the frame just recorded ended in; and the scene ending now, in
+  // the engine's sceneEnded hook: its peak is taken and the system's
+  // high-water mark set back to what is resident now, for the next scene.
+  // Nothing is taken before the first frame (the engine's empty scene).
+  void recordScene(std::string_view scene);
+  void sceneEnded(std::string_view scene);
   std::size_t frames() const { return whole_.size(); }
   static PhaseSummary summary(const std::vector<double>& samples);
   std::string json() const;
@@ -66,9 +76,19 @@ class FrameStats {
   std::vector<Sample> samples_;
   std::vector<double> whole_;
   double firstFrameEndUnixSeconds_ = 0;
+  using ScenePeaks = std::vector<std::pair<std::string, std::size_t>>;  // in the order scenes first ran
+  static void creditPeak(ScenePeaks& peaks, std::string_view scene, std::size_t bytes);
+  ScenePeaks sceneResident_;
+  std::string currentScene_;
+  std::size_t earlierPeak_ = 0;  // the highest mark before the last reset
 };
 
 // Peak resident memory of this process, in bytes (0 when unknown).
 std::size_t peakResidentBytes();
+// The high-water mark of resident memory since the start or the last
+// resetResidentPeak(), in bytes (0 when unknown); the reset sets it to what
+// is resident now, and is false where the system offers none.
+std::size_t residentPeakBytes();
+bool resetResidentPeak();
 
 }  // namespace vl

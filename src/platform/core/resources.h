@@ -81,6 +81,11 @@ class ResourceCache {
     cache_.emplace(std::string(path), std::move(value));
   }
   void clear() { cache_.clear(); }
+  // Drops every value that `drop(path, value)` picks; returns how many went.
+  template <class Drop>
+  std::size_t eraseIf(Drop drop) {
+    return std::erase_if(cache_, [&](const auto& entry) { return drop(entry.first, entry.second); });
+  }
   std::size_t size() const { return cache_.size(); }
 
  private:

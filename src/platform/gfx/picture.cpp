@@ -1,8 +1,10 @@
 #include "platform/gfx/picture.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "platform/core/tasks.h"
 
@@ -12,19 +14,46 @@ namespace {
 // Pattern textures tile over a whole part.
 bool tiles(const std::filesystem::path& file) { return file.string().find("3D/Meshes/4/") != std::string::npos; }
 
-// Reads and decodes, nothing else: safe on any thread.
-Picture pictureFromFile(const std::filesystem::path& file) {
-  gfx::Image img = gfx::loadImage(file.string());
-  const bool repeat = tiles(file);
-  Picture picture(std::move(img), file.stem().string(), repeat);
-  if (repeat) picture.mipLevels = gfx::mipLevelsBelow(picture.image);
-  return picture;
-}
+}  // namespace
 
-ResourceCache<Picture>& cache() {
-  static ResourceCache<Picture> c(ResourceKind::picture, pictureFromFile);
-  return c;
-}
+// The shared pictures by path, and which of them the current scene asked for.
+struct PictureCache {
+  // Reads and decodes, nothing else: safe on any thread.
+  static Picture fromFile(const std::filesystem::path& file) {
+    gfx::Image img = gfx::loadImage(file.string());
+    const bool repeat = tiles(file);
+    Picture picture(std::move(img), file.stem().string(), repeat);
+    if (repeat) picture.mipLevels = gfx::mipLevelsBelow(picture.image);
+    picture.freesPixels_ = true;
+    return picture;
+  }
+  static ResourceCache<Picture>& get() {
+    static ResourceCache<Picture> c(ResourceKind::picture, fromFile);
+    return c;
+  }
+  static std::unordered_set<std::string>& askedThisScene() {
+    static std::unordered_set<std::string> paths;
+    return paths;
+  }
+  static void asked(std::string_view path) { askedThisScene().emplace(path); }
+  // A reader wants the pixels for good: they stay from now on, and come back
+  // from the file when the upload has freed them already.
+  static void keepPixels(const Picture& picture, std::string_view path) {
+    Picture& p = const_cast<Picture&>(picture);  // made non-const: see makeShared
+    p.freesPixels_ = false;
+    if (!p.pixelsFreed_) return;
+    if (auto file = Resources::locate(path, ResourceKind::picture)) p.image = gfx::loadImage(file->string());
+    p.pixelsFreed_ = false;
+  }
+  // Shared pictures are handed out const, but are made as plain objects: only
+  // the frame thread's upload and keepPixels change them, through this file.
+  static std::shared_ptr<Picture> makeShared(Picture picture) { return std::make_shared<Picture>(std::move(picture)); }
+};
+
+namespace {
+
+ResourceCache<Picture>& cache() { return PictureCache::get(); }
+Picture pictureFromFile(const std::filesystem::path& file) { return PictureCache::fromFile(file); }
 
 // Editable copies made this run, so their textures can go with the context.
 std::vector<std::weak_ptr<Picture>>& copies() {
@@ -73,6 +102,7 @@ struct PictureArrivals {
                                         std::function<Picture()> make) {
     auto picture = std::make_shared<Picture>(gfx::Image{}, std::move(name), repeat);
     picture->arriving_ = true;
+    picture->freesPixels_ = !path.empty();  // a drawn picture has no file to come back from
     const TaskId task = runAppTask(std::move(make), [picture](Picture made) {
       if (take(picture.get())) land(*picture, std::move(made.image), std::move(made.mipLevels));
     });
@@ -100,11 +130,17 @@ const gfx::Texture* Picture::texture() const {
     mipLevels.clear();
     mipLevels.shrink_to_fit();
     uploaded_ = version_;
+    if (freesPixels_ && texture_.isValid()) {
+      image = gfx::Image{};
+      pixelsFreed_ = true;
+    }
   }
   return texture_.isValid() ? &texture_ : nullptr;
 }
 
-PictureRef loadPicture(std::string_view path) {
+namespace {
+
+PictureRef loadNow(std::string_view path) {
   if (PictureArrivals::Entry* e = PictureArrivals::byPath(path)) {
     // Wanted now: decode it here; the job's own result is dropped when it lands.
     const std::shared_ptr<Picture> picture = e->picture;
@@ -115,12 +151,29 @@ PictureRef loadPicture(std::string_view path) {
     PictureArrivals::land(*picture, std::move(decoded.image), std::move(decoded.mipLevels));
     return picture;
   }
+  if (!cache().contains(path)) {
+    // Made here rather than by the cache's loader, so the picture is not a
+    // const object (PictureCache::makeShared).
+    if (auto file = Resources::locate(path, ResourceKind::picture)) {
+      cache().insert(path, PictureCache::makeShared(pictureFromFile(*file)));
+    }
+  }
   return cache().get(path);
 }
 
+}  // namespace
+
+PictureRef loadPicture(std::string_view path, PixelUse use) {
+  PictureCache::asked(path);
+  PictureRef picture = loadNow(path);
+  if (use == PixelUse::read && picture->isValid()) PictureCache::keepPixels(*picture, path);
+  return picture;
+}
+
 PictureRef requestPicture(std::string_view path) {
+  PictureCache::asked(path);
   if (PictureArrivals::Entry* e = PictureArrivals::byPath(path)) return e->picture;
-  if (cache().contains(path) || taskWorkerCount() == 0) return cache().get(path);
+  if (cache().contains(path) || taskWorkerCount() == 0) return loadNow(path);
   auto file = Resources::locate(path, ResourceKind::picture);
   if (!file) return cache().get(path);  // reports the missing file
   auto picture = PictureArrivals::start(file->stem().string(), tiles(*file), std::string(path), *file,
@@ -150,6 +203,7 @@ void preloadPictures(std::span<const std::string_view> paths) {
   };
   std::vector<Job> jobs;
   for (std::string_view p : paths) {
+    PictureCache::asked(p);
     if (cache().contains(p) ||
         std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.path == p; }))
       continue;
@@ -158,7 +212,7 @@ void preloadPictures(std::span<const std::string_view> paths) {
   if (jobs.empty()) return;
   // The engine's workers and this thread decode side by side (tasks.h).
   parallelFor(jobs.size(), [&](std::size_t i) { jobs[i].picture = pictureFromFile(jobs[i].file); });
-  for (Job& j : jobs) cache().insert(j.path, std::make_shared<const Picture>(std::move(j.picture)));
+  for (Job& j : jobs) cache().insert(j.path, PictureCache::makeShared(std::move(j.picture)));
 }
 
 EditablePicture copyPicture(const PictureRef& source) {
@@ -175,9 +229,31 @@ EditablePicture makeEditablePicture(gfx::Image image, std::string name, bool rep
 void releasePictures() {
   PictureArrivals::forgetPaths();
   cache().clear();
+  PictureCache::askedThisScene().clear();
   for (auto& w : copies())
     if (auto p = w.lock()) p->unloadTexture();
   copies().clear();
 }
+
+}  // namespace vl
+
+namespace vl {
+
+void beginPictureScene() { PictureCache::askedThisScene().clear(); }
+
+std::size_t sweepPictures() {
+  const auto& asked = PictureCache::askedThisScene();
+  // Held by the cache alone (an arriving picture is held by its arrival too).
+  return cache().eraseIf([&](const std::string& path, const PictureRef& picture) {
+    return picture.use_count() == 1 && !asked.contains(path);
+  });
+}
+
+std::array<HookId, 2> installPictureSweep(Engine& engine) {
+  return {engine.addHook(Phase::sceneEnded, beginPictureScene),
+          engine.addHook(Phase::sceneBuilt, [] { sweepPictures(); })};
+}
+
+std::size_t cachedPictureCount() { return cache().size(); }
 
 }  // namespace vl

@@ -21,6 +21,20 @@
 // and then, so what loadPicture gives is always finished.
 // releasePictures() does not stop them: a picture handed out still lands for
 // whoever holds it.
+//
+// Pixels on the CPU: a shared picture keeps its decoded pixels only until
+// its texture is up, then frees them (on a phone the GPU copy counts against
+// the same memory); its size stays known. Code that reads a shared picture's
+// pixels asks for them with `loadPicture(path, PixelUse::read)`, which keeps
+// them for good (decoding them again if they went). Editable pictures keep
+// theirs: they are the game's to change.
+//
+// Scenes: the pictures a scene asked for stay cached after it while anything
+// still holds them. `installPictureSweep(engine)` drops, after every scene
+// load, the cached pictures that nobody holds and that the new scene did not
+// ask for during its build, so a scene's pictures and textures go with it
+// and those the next scene shares are neither decoded nor uploaded again.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,10 +43,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/hook_id.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/texture.h"
 
 namespace vl {
+
+class Engine;
+
+// What a loader of a shared picture does with its pixels (see above).
+enum class PixelUse { draw, read };
 
 class Picture {
  public:
@@ -40,28 +60,39 @@ class Picture {
   Picture(gfx::Image image, std::string name, bool repeat = false)
       : image(std::move(image)), name(std::move(name)), repeat(repeat) {}
 
-  gfx::Image image;
+  // Rows top-down. Empty once a shared picture is uploaded, unless loaded
+  // with PixelUse::read; mutable because the upload frees them.
+  mutable gfx::Image image;
   std::string name;
   bool repeat = false;  // tiles (pattern textures) instead of clamping
   // Levels below `image` for a tiling picture, made with its decode off the
   // frame thread; the first upload takes them and frees them.
   mutable std::vector<gfx::Image> mipLevels;
 
-  bool isValid() const { return image.width > 0 && image.height > 0; }
+  bool isValid() const { return width() > 0 && height() > 0; }
   // Empty for now, its pixels being made on a worker (see above).
   bool arriving() const { return arriving_; }
-  int width() const { return image.width; }
-  int height() const { return image.height; }
+  int width() const { return pixelsFreed_ ? texture_.width() : image.width; }
+  int height() const { return pixelsFreed_ ? texture_.height() : image.height; }
+  // False once the upload has freed them (shared pictures only).
+  bool hasPixels() const { return !pixelsFreed_ && image.isValid(); }
   void touch() { ++version_; }
 
   // The GPU copy, uploaded when missing or out of date. Needs a current GL
   // context; nullptr for an empty picture.
   const gfx::Texture* texture() const;
+  // For editable pictures (releasePictures): a shared one whose pixels went
+  // with its upload would be left empty.
   void unloadTexture() const { texture_.unload(); }
 
  private:
   friend struct PictureArrivals;
+  friend struct PictureCache;
   bool arriving_ = false;
+  // Set on shared pictures: the upload may free the pixels...
+  bool freesPixels_ = false;
+  // ...and did; the texture holds the size.
+  mutable bool pixelsFreed_ = false;
   std::uint64_t version_ = 0;
   mutable std::uint64_t uploaded_ = ~std::uint64_t{0};
   mutable gfx::Texture texture_;
@@ -70,7 +101,7 @@ class Picture {
 using PictureRef = std::shared_ptr<const Picture>;
 using EditablePicture = std::shared_ptr<Picture>;
 
-PictureRef loadPicture(std::string_view path);
+PictureRef loadPicture(std::string_view path, PixelUse use = PixelUse::draw);
 // Loads the pictures of `paths` that are not loaded yet, decoding them on
 // the engine's workers and the caller (platform/core/tasks.h), for a scene
 // about to show many pictures at once: later loadPicture calls find them
@@ -88,11 +119,23 @@ void prefetchPictures(std::span<const std::string_view> paths);
 // one; without an engine it is drawn in the call. `draw` must only read what
 // it captures. Its texture goes in releasePictures(), like a copy's.
 PictureRef drawPictureLater(std::string name, std::function<gfx::Image()> draw);
-// A private, editable copy (empty when the source is).
+// A private, editable copy (empty when the source is, or when its pixels
+// went with its upload: load the source with PixelUse::read).
 EditablePicture copyPicture(const PictureRef& source);
 // An editable picture that takes `image` over without copying it, for
 // pictures drawn in code; like a copy, its texture goes in releasePictures().
 EditablePicture makeEditablePicture(gfx::Image image, std::string name, bool repeat = false);
 void releasePictures();
+// Drops the cached pictures nobody holds that were not asked for since the
+// last call began a scene (see "Scenes" above); returns how many went.
+std::size_t sweepPictures();
+// Marks the start of a scene's build: what is asked for from here on is the
+// new scene's.
+void beginPictureScene();
+// Runs beginPictureScene before and sweepPictures after every scene load of
+// `engine` (its sceneEnded and sceneBuilt hooks).
+std::array<HookId, 2> installPictureSweep(Engine& engine);
+// Pictures the cache holds now (arriving ones included).
+std::size_t cachedPictureCount();
 
 }  // namespace vl

@@ -4,6 +4,10 @@
 #include <chrono>
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/os/app_internal.h"
@@ -13,6 +17,18 @@ namespace vl {
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 180;
+
+// Decoded pictures, their GPU copies (the software rasterizer keeps them in
+// our memory) and scene builds are large blocks freed at scene changes. glibc
+// raises its mmap threshold to the largest block freed, after which such
+// blocks come from heaps that rarely shrink, so memory a scene gave back
+// stays resident. A fixed threshold hands every block of 128 KiB and more
+// back to the system when it is freed.
+void keepLargeBlocksReturnable() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 // Frames until the window closes, the script ends or the frame limit is
 // reached; a paused frame does not count.
@@ -49,6 +65,7 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
   AppOptions opt;
   std::optional<AutomationDriver> script;
   if (const std::optional<int> done = app::readOptions(argc, argv, opt, script)) return *done;
+  keepLargeBlocksReturnable();
   gfx::Context context = app::openWindow(opt);
   if (!context.isValid()) return 1;
   app::Services services = app::openServices(opt);
@@ -70,11 +87,12 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes) {
     engine.addHook(Phase::input, [&context] {
       if (input().keyPressed("f11")) context.setFullscreen(!context.fullscreen());
     });
+    FrameStats stats;
+    engine.addHook(Phase::sceneEnded, [&stats, &engine] { stats.sceneEnded(engine.activeScene().name()); });
     registerScenes(engine);
     if (!app::loadStartScene(engine, opt.scene)) exitCode = 2;
 
     const int frameLimit = opt.frames ? *opt.frames : (opt.headless && opt.script.empty() ? kDefaultHeadlessFrames : -1);
-    FrameStats stats;
     app::Pause pause(services.store);
     if (exitCode == 0) runFrames(engine, context, pause, script, frameLimit, stats);
     if (!opt.screenshot.empty() && exitCode == 0 && !app::writeLastFrame(engine, opt.screenshot)) exitCode = 1;

@@ -13,6 +13,7 @@ void runMeasuredFrame(Engine& engine, FrameStats& stats, double beforeFrameMs) {
   stats.record(engine.lastTimings(), renderTimings(),
                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
                beforeFrameMs);
+  stats.recordScene(engine.activeScene().name());
 }
 
 bool writeStats(const FrameStats& stats, const std::string& file) {

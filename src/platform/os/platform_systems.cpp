@@ -4,6 +4,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "platform/gfx/picture.h"
 #include "platform/gfx/scene_renderer.h"
 #include "platform/input/physics.h"
 #include "platform/os/services.h"
@@ -36,6 +37,7 @@ PlatformSystems::PlatformSystems(Engine& engine, PlatformOptions options) {
   if (options.renderer) {
     hooked(installSceneRenderer(engine, *options.renderer, options.present));
     undo_.push_back(releaseSceneRenderer);
+    for (HookId id : installPictureSweep(engine)) hooked(id);
   }
   if (PreferenceStore* store = options.preferences)
     hooked(engine.addHook(Phase::commit, [store] { store->commitFrame(); }));

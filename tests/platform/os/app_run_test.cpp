@@ -228,6 +228,11 @@ TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {
   EXPECT_GT(double(stats["frame"]["max_ms"]), 0) << "frames take time";
   EXPECT_LE(double(stats["gl_wait"]["median_ms"]), double(stats["frame"]["max_ms"]));
   EXPECT_GT(double(stats["peak_resident_bytes"]), 1e6);
+  // The run's only scene has its own figure, within the run's peak.
+  const auto& byScene = stats["peak_resident_by_scene"];
+  ASSERT_EQ(byScene.size(), 1u) << byScene.dump();
+  EXPECT_GT(double(byScene["home"]), 1e6);
+  EXPECT_LE(double(byScene["home"]), double(stats["peak_resident_bytes"]));
 
   // Our share is every step but GL's wait: never less than its heaviest step,
   // never more than the whole frame.
@@ -251,12 +256,14 @@ TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {
 }
 
 // Every headless frame is finished before the next begins, so a long run of
-// the studio holds steady instead of queueing a megabyte or more a frame.
+// the studio holds steady instead of queueing a megabyte or more a frame; and
+// its pictures keep no CPU copy once uploaded. About 120 MiB here; the limit
+// leaves room for an emulator's run (some 25 MiB more).
 TEST_F(AppRun, LongHeadlessStudioRunStaysSmall) {
   const auto stats = statsOf("--scene studio --frames 1000");
   ASSERT_FALSE(stats.is_discarded());
   ASSERT_EQ(stats["frames"], 1000);
-  EXPECT_LT(double(stats["peak_resident_bytes"]), 200.0 * 1024 * 1024);
+  EXPECT_LT(double(stats["peak_resident_bytes"]), 160.0 * 1024 * 1024);
 }
 
 }  // namespace
