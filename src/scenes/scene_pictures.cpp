@@ -70,6 +70,11 @@ std::vector<std::string> designer() {
 std::vector<std::string> designerLater() {
   std::vector<std::string> out;
   for (int c = 1; c <= 5; ++c) appendFolder(out, "items" + std::to_string(c));
+  return out;
+}
+
+std::vector<std::string> designerMasks() {
+  std::vector<std::string> out;
   appendFolder(out, "mask");
   appendFolder(out, "maskfoot");
   return out;

@@ -21,9 +21,11 @@ std::vector<std::string> studioLater();
 // The designer's panels and buttons, the category icons and the first
 // category's items.
 std::vector<std::string> designer();
-// The designer's other categories and the layers' masks, wanted from the
-// first category change on.
+// The designer's other categories, a list of them shown at each category
+// change.
 std::vector<std::string> designerLater();
+// The layers' masks, one wanted at each change of upper or foot.
+std::vector<std::string> designerMasks();
 // The store, its shoe boxes and its people's animation frames included.
 std::vector<std::string> store();
 

@@ -331,6 +331,7 @@ void buildQuickSell(Scene& scene, GameObject& canvas, Manager& m) {
 }  // namespace
 
 void buildStore2DScene(Scene& scene) {
+  dropUploadsAhead();  // the designer's pictures the hub queued are not wanted here
   preloadPictures(scene_pictures::store());
   GameObject& camObject = createMainCamera(scene);
   // One world unit a canvas unit: the camera's rays through the canvas meet

@@ -25,6 +25,7 @@ TEST(ScenePictures, EveryListedPictureExists) {
       {"studio later", scene_pictures::studioLater, 10},
       {"designer", scene_pictures::designer, 40},
       {"designer later", scene_pictures::designerLater, 30},
+      {"designer masks", scene_pictures::designerMasks, 10},
       {"store", scene_pictures::store, 50},
   };
   for (const auto& l : lists) {

@@ -236,6 +236,8 @@ int uploadQueuedTextures(double budgetMs) {
 
 std::size_t texturesQueued() { return uploadQueue().size(); }
 
+void dropUploadsAhead() { uploadQueue().clear(); }
+
 void releasePictures() {
   uploadQueue().clear();
   PictureArrivals::forgetPaths();

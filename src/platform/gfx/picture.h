@@ -98,6 +98,9 @@ void uploadAhead(std::span<const std::string> paths);
 // one when any has landed); returns how many it uploaded.
 int uploadQueuedTextures(double budgetMs);
 std::size_t texturesQueued();
+// Forgets the textures still queued, for a scene entered instead of the one
+// they were queued for: nothing it will not show takes GPU memory.
+void dropUploadsAhead();
 // A picture drawn in code by `draw` on a worker, arriving like a requested
 // one; without an engine it is drawn in the call. `draw` must only read what
 // it captures. Its texture goes in releasePictures(), like a copy's.

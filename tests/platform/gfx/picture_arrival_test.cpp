@@ -139,6 +139,9 @@ TEST_F(PictureArrivalTest, TexturesQueuedAheadAreUploadedOnceLandedWithinTheBudg
   EXPECT_EQ(uploadQueuedTextures(0), 1) << "a spent budget still uploads one a call";
   EXPECT_EQ(uploadQueuedTextures(100), 1);
   EXPECT_EQ(texturesQueued(), 0u);
+  uploadAhead(paths);
+  dropUploadsAhead();
+  EXPECT_EQ(uploadQueuedTextures(100), 0) << "a dropped queue uploads nothing";
   releasePictures();
 }
 
