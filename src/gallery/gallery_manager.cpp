@@ -8,6 +8,7 @@
 #include "media/app_share.h"
 #include "media/design_export.h"
 #include "media/export_button.h"
+#include "platform/anim/model_instance.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -107,6 +108,10 @@ void GalleryManager::onDestroy() { cancelShot(shareShot_); }
 
 void GalleryManager::start() {
   for (StoredDesign& d : designsNewestFirst(loadStoredDesigns(preferences()))) {
+    // Its models and pattern are read on the workers; the shoe is built once
+    // they are in (lateUpdate).
+    prefetchModels(modelFiles(d));
+    requestPicture(patternFile(d));
     DesignTile t;
     t.design = std::move(d);
     designs_.push_back(std::move(t));
@@ -217,6 +222,19 @@ GameObject& GalleryManager::addTile(const std::string& name, float x, float top)
 
 // --- Thumbnails ---------------------------------------------------------------------
 
+std::vector<std::string> GalleryManager::modelFiles(const StoredDesign& d) {
+  std::vector<std::string> files;
+  for (int k = 0; k < kPartCount; ++k) files.push_back(shoeMeshPath(k, d.parts[k]));
+  if (d.diamond) files.push_back(shoeMeshPath(kDiamondCategory, d.diamond->index));
+  return files;
+}
+
+std::string GalleryManager::patternFile(const StoredDesign& d) { return shoeMeshPath(kPatternCategory, d.patternNum); }
+
+bool GalleryManager::filesArrived(const StoredDesign& d) {
+  return modelsArrived(modelFiles(d)) && !requestPicture(patternFile(d))->arriving();
+}
+
 void GalleryManager::buildShoe(DesignTile& t, int slot) {
   t.built = true;
   if (!ShoeStage) return;
@@ -273,8 +291,9 @@ void GalleryManager::lateUpdate() {
       if (auto* cam = t.camera ? t.camera->getComponent<Camera>() : nullptr) cam->setEnabled(false);
       t.drawing = false;
     }
-  // One new shoe a frame, so a full gallery never builds and draws six at once.
-  if (nextToBuild_ < designs_.size()) {
+  // One new shoe a frame, so a full gallery never builds and draws six at
+  // once, and only once its files are read: no file is read on this thread.
+  if (nextToBuild_ < designs_.size() && filesArrived(designs_[nextToBuild_].design)) {
     buildShoe(designs_[nextToBuild_], static_cast<int>(nextToBuild_));
     ++nextToBuild_;
   }

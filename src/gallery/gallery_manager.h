@@ -109,6 +109,9 @@ class GalleryManager : public Component {
   };
 
   void layOut();
+  static std::vector<std::string> modelFiles(const StoredDesign& d);
+  static std::string patternFile(const StoredDesign& d);
+  static bool filesArrived(const StoredDesign& d);
   void decodeNextPicture();
   GameObject& addTile(const std::string& name, float x, float top);
   void buildShoe(DesignTile& t, int slot);

@@ -35,6 +35,7 @@
 #include "media/export_button.h"
 #include "scenes/builders.h"
 #include "scenes/empty_room.h"
+#include "scenes/scene_pictures.h"
 #include "shell/fade_in_out.h"
 #include "shell/global_values.h"
 #include "shell/home_ui.h"
@@ -432,6 +433,12 @@ void buildPanels(GameObject& canvas, Manager& m) {
 }  // namespace
 
 void buildDesigner2DScene(Scene& scene) {
+  // What the hub queued for either room is done or drawn in this scene's
+  // first frame; what the store would have shown is not wanted here.
+  dropUploadsAhead();
+  preloadPictures(scene_pictures::designer());
+  uploadAhead(scene_pictures::designerLater());
+  prefetchPictures(scene_pictures::designerMasks());
   GameObject& camObject = createMainCamera(scene);
   camObject.transform().setPosition({0, 0, -10});
   auto& cam = camObject.addComponent<Camera>();

@@ -21,6 +21,7 @@
 #include "platform/os/services.h"
 #include "platform/ui/ui.h"
 #include "scenes/builders.h"
+#include "scenes/scene_pictures.h"
 #include "scenes/empty_room.h"
 #include "scenes/shell_panels.h"
 #include "shell/fade_in_out.h"
@@ -169,6 +170,10 @@ constexpr std::string_view kHomePictures[] = {
 
 void buildHomeScene(Scene& scene) {
   preloadPictures(kHomePictures);
+  // The shop and the 2D hub open from the mode choice: their pictures are
+  // decoded while the player looks at the title.
+  prefetchPictures(scene_pictures::shop());
+  prefetchPictures(scene_pictures::hub());
   buildCamera(scene);
   GameObject& music = buildMusicPlayer(scene);
   GameObject& controllerObject = scene.createObject("HomeScene");

@@ -3,11 +3,13 @@
 // page buttons work as on the home screen, and the back button returns home.
 #include "platform/audio/audio.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/picture.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 #include "scenes/builders.h"
 #include "scenes/empty_room.h"
+#include "scenes/scene_pictures.h"
 #include "shell/fade_in_out.h"
 #include "shell/home_manager.h"
 #include "shell/home_ui.h"
@@ -19,6 +21,12 @@ namespace vl {
 namespace cfg = shell_settings;
 
 void buildHub2DScene(Scene& scene) {
+  // Both rooms open from here: their first pictures are decoded and
+  // uploaded while the player chooses, so the chosen room's build and first
+  // frame find them ready.
+  preloadPictures(scene_pictures::hub());
+  uploadAhead(scene_pictures::designer());
+  uploadAhead(scene_pictures::store());
   GameObject& camObject = createMainCamera(scene);
   camObject.addComponent<Camera>().clearColor = {0.93f, 0.84f, 0.97f, 1};
   camObject.addComponent<FadeInOut>();

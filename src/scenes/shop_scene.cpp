@@ -23,7 +23,9 @@
 #include "platform/core/scene.h"
 #include "platform/os/services.h"
 #include "platform/ui/ui.h"
+#include "platform/gfx/picture.h"
 #include "scenes/builders.h"
+#include "scenes/scene_pictures.h"
 #include "scenes/empty_room.h"
 #include "scenes/shell_panels.h"
 #include "shell/fade_in_out.h"
@@ -185,6 +187,10 @@ GameObject& bubble(GameObject& canvas, std::string name, Vec2 pos, std::string_v
 
 void buildShopScene(Scene& scene) {
   preloadModels(kShopModels);
+  preloadPictures(scene_pictures::shop());
+  // The studio opens from here: its pictures are decoded while the player
+  // is in the shop.
+  prefetchPictures(scene_pictures::studio());
   const ShopSet set = buildSet(scene);
 
   GameObject& customer = figure(scene, "3D/Characters/Customer", "Customer", kCustomerSpot, 180);

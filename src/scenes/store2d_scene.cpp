@@ -17,9 +17,11 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/picture.h"
 #include "platform/ui/ui.h"
 #include "scenes/builders.h"
 #include "scenes/empty_room.h"
+#include "scenes/scene_pictures.h"
 #include "shell/fade_in_out.h"
 #include "shell/home_ui.h"
 #include "shell/rate_panel.h"
@@ -329,6 +331,8 @@ void buildQuickSell(Scene& scene, GameObject& canvas, Manager& m) {
 }  // namespace
 
 void buildStore2DScene(Scene& scene) {
+  dropUploadsAhead();  // the designer's pictures the hub queued are not wanted here
+  preloadPictures(scene_pictures::store());
   GameObject& camObject = createMainCamera(scene);
   // One world unit a canvas unit: the camera's rays through the canvas meet
   // the till's shape where the till is drawn.

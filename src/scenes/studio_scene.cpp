@@ -20,6 +20,7 @@
 #include "platform/os/services.h"
 #include "platform/ui/ui.h"
 #include "scenes/builders.h"
+#include "scenes/scene_pictures.h"
 #include "scenes/shell_panels.h"
 #include "scenes/empty_room.h"
 #include "shell/fade_in_out.h"
@@ -47,18 +48,6 @@ constexpr float kShoeYaw = 120;  // toe to the right and a little towards the pl
 constexpr Vec2 kExportPos{480, -250};
 constexpr Vec2 kExportSize{168, 64};
 constexpr int kPartMenuItems = 8;  // the part with the most models has eight
-
-// The pictures the studio lays out, decoded together on several threads before
-// the builders below ask for them one by one. One left out of this list still
-// shows; it is only decoded on its own, on the frame thread.
-constexpr std::string_view kStudioPictures[] = {
-    "UI/Designer/ColorPanel", "UI/Designer/ItemSlot", "UI/Designer/CategoryPanel", "3D/UI_new/Main1_24",
-    "3D/UI_new/Main1_23",
-    "UI/Buttons/Done", "UI/Buttons/Save", "UI/Buttons/Exit", "UI/Buttons/Edit", "UI/Buttons/Store",
-    "UI/Buttons/Design", "UI/Buttons/Palette", "UI/Buttons/Like", "UI/Buttons/Close", "UI/Buttons/Share",
-    "UI/Panels/Panel", "UI/Studio/Part1", "UI/Studio/Part2", "UI/Studio/Part3", "UI/Panels/SaveDesign",
-    "UI/Buttons/LabelYes", "UI/Buttons/LabelNo", "UI/Panels/Proceed", "UI/Buttons/LabelProceed",
-    "UI/Buttons/LabelCancel", "UI/Panels/Toast", "UI/Buttons/Undo", "UI/Buttons/Redo"};
 
 constexpr Color kPanelInk{0.45f, 0.25f, 0.55f, 1};  // body lines of the save and proceed panels
 
@@ -340,25 +329,13 @@ void buildSound(Scene& scene, GameManager& gm) {
                    audio::clip("Sounds/PaletteOpen")};
 }
 
-// The menus' thumbnails, "3D/Menu/<category>/<item>": the category icons are
-// in the first frame; the rest are decoded in the background while the
-// player looks at the shoe, so opening a menu finds them ready.
-std::vector<std::string> menuPictures() {
-  std::vector<std::string> paths;
-  for (int c = 0; c < GameManager::kCategoryCount; ++c)
-    for (int i = 0, n = studioItemCount(c); i < n; ++i) paths.push_back("3D/Menu/" + std::to_string(c) + "/" + std::to_string(i));
-  return paths;
-}
-
 }  // namespace
 
 void buildStudioScene(Scene& scene) {
-  preloadPictures(kStudioPictures);
-  const std::vector<std::string> thumbnails = menuPictures();
-  std::vector<std::string_view> icons, later;
-  for (const std::string& p : thumbnails) (p.ends_with("/0") ? icons : later).push_back(p);
-  preloadPictures(icons);
-  prefetchPictures(later);
+  preloadPictures(scene_pictures::studio());
+  // The menus' other thumbnails are decoded in the background while the
+  // player looks at the shoe, so opening a menu finds them ready.
+  prefetchPictures(scene_pictures::studioLater());
   GameObject& camera = createMainCamera(scene);
   auto& cam = camera.addComponent<Camera>();
   cam.fieldOfView = 34;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/anim/blend_shapes.h"
@@ -180,6 +181,44 @@ void preloadModels(std::span<const std::string_view> paths) {
   // Reading and parsing touch nothing shared; the meshes are made after.
   parallelFor(jobs.size(), [&](std::size_t i) { jobs[i].data = gfx::loadModel(jobs[i].file.string()); });
   for (Job& j : jobs) cache().insert(j.path, std::make_shared<const ModelAsset>(assetFrom(std::move(j.data), j.file)));
+}
+
+namespace {
+
+// Models being read by prefetchModels, by path. Frame thread only.
+std::unordered_map<std::string, TaskId>& modelsOnTheirWay() {
+  static std::unordered_map<std::string, TaskId> tasks;
+  return tasks;
+}
+
+}  // namespace
+
+void prefetchModels(std::span<const std::string> paths) {
+  if (taskWorkerCount() == 0) return;  // instantiateModel reads them when placed
+  auto& onTheirWay = modelsOnTheirWay();
+  for (const std::string& p : paths) {
+    if (cache().contains(p) || onTheirWay.contains(p)) continue;
+    auto file = Resources::locate(p, ResourceKind::model);
+    if (!file) continue;  // left to instantiateModel, which reports it
+    onTheirWay[p] = runAppTask([file = *file] { return gfx::loadModel(file.string()); },
+                               [p, file = *file](gfx::ModelData data) {
+                                 modelsOnTheirWay().erase(p);
+                                 if (!cache().contains(p))
+                                   cache().insert(p, std::make_shared<const ModelAsset>(assetFrom(std::move(data), file)));
+                               });
+  }
+}
+
+bool modelsArrived(std::span<const std::string> paths) {
+  auto& onTheirWay = modelsOnTheirWay();
+  return std::none_of(paths.begin(), paths.end(), [&](const std::string& p) {
+    const auto it = onTheirWay.find(p);
+    if (it == onTheirWay.end()) return false;
+    // A task dropped without its completion (a job that threw) never lands.
+    if (taskPending(it->second)) return true;
+    onTheirWay.erase(it);
+    return false;
+  });
 }
 
 void releaseModels() { cache().clear(); }

@@ -13,6 +13,7 @@
 // faces +Z as it was authored. Geometry is loaded once per path and shared by
 // every copy; a missing or broken file gives an empty object and a log line.
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace vl {
@@ -30,6 +31,14 @@ GameObject& instantiateModel(std::string_view path, Scene& scene);
 // many at once: later instantiateModel calls find them ready. A missing one
 // is left to instantiateModel, which reports it. Frame thread only.
 void preloadModels(std::span<const std::string_view> paths);
+
+// Starts reading the models of `paths` not loaded yet on the engine's
+// workers, for models a scene places a little later (a gallery's shoes): each
+// joins the cache in the task completions phase of a later frame.
+// instantiateModel of one still on its way reads it there and then.
+void prefetchModels(std::span<const std::string> paths);
+// True when no model of `paths` is still on its way.
+bool modelsArrived(std::span<const std::string> paths);
 
 // Drops the loaded model files (not copies already placed).
 void releaseModels();

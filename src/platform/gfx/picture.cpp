@@ -1,6 +1,7 @@
 #include "platform/gfx/picture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_set>
 #include <vector>
 
@@ -200,19 +201,42 @@ void preloadPictures(std::span<const std::string_view> paths) {
     std::string_view path;
     std::filesystem::path file;
     Picture picture;
+    std::shared_ptr<Picture> arriving;  // handed out already: lands in place
   };
   std::vector<Job> jobs;
   for (std::string_view p : paths) {
     PictureCache::asked(p);
-    if (cache().contains(p) ||
-        std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.path == p; }))
+    if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.path == p; })) continue;
+    // A picture requested earlier and still on its way joins this batch
+    // rather than being decoded alone when it is asked for.
+    if (PictureArrivals::Entry* e = PictureArrivals::byPath(p)) {
+      Job job{p, e->file, {}, e->picture};
+      cancelTask(e->task);
+      PictureArrivals::take(job.arriving.get());
+      jobs.push_back(std::move(job));
       continue;
-    if (auto file = Resources::locate(p, ResourceKind::picture)) jobs.push_back({p, std::move(*file), {}});
+    }
+    if (cache().contains(p)) continue;
+    if (auto file = Resources::locate(p, ResourceKind::picture)) jobs.push_back({p, std::move(*file), {}, nullptr});
   }
   if (jobs.empty()) return;
   // The engine's workers and this thread decode side by side (tasks.h).
   parallelFor(jobs.size(), [&](std::size_t i) { jobs[i].picture = pictureFromFile(jobs[i].file); });
-  for (Job& j : jobs) cache().insert(j.path, PictureCache::makeShared(std::move(j.picture)));
+  for (Job& j : jobs) {
+    if (j.arriving)
+      PictureArrivals::land(*j.arriving, std::move(j.picture.image), std::move(j.picture.mipLevels));
+    else
+      cache().insert(j.path, PictureCache::makeShared(std::move(j.picture)));
+  }
+}
+
+void preloadPictures(std::span<const std::string> paths) {
+  std::vector<std::string_view> views(paths.begin(), paths.end());
+  preloadPictures(std::span<const std::string_view>(views));
+}
+
+void prefetchPictures(std::span<const std::string> paths) {
+  for (const std::string& p : paths) requestPicture(p);
 }
 
 EditablePicture copyPicture(const PictureRef& source) {
@@ -226,7 +250,50 @@ EditablePicture makeEditablePicture(gfx::Image image, std::string name, bool rep
   return picture;
 }
 
+namespace {
+
+// Pictures waiting for their textures, oldest first.
+std::vector<PictureRef>& uploadQueue() {
+  static std::vector<PictureRef> queue;
+  return queue;
+}
+
+}  // namespace
+
+void uploadAhead(std::span<const std::string> paths) {
+  auto& queue = uploadQueue();
+  for (const std::string& p : paths) {
+    PictureRef picture = requestPicture(p);
+    if (std::find(queue.begin(), queue.end(), picture) == queue.end()) queue.push_back(std::move(picture));
+  }
+}
+
+int uploadQueuedTextures(double budgetMs) {
+  using clock = std::chrono::steady_clock;
+  const auto started = clock::now();
+  auto& queue = uploadQueue();
+  int uploaded = 0;
+  for (auto it = queue.begin(); it != queue.end();) {
+    if ((*it)->arriving()) {
+      ++it;  // uploaded once it lands
+      continue;
+    }
+    const PictureRef picture = std::move(*it);
+    it = queue.erase(it);
+    if (!picture->isValid()) continue;
+    picture->texture();
+    ++uploaded;
+    if (std::chrono::duration<double, std::milli>(clock::now() - started).count() >= budgetMs) break;
+  }
+  return uploaded;
+}
+
+std::size_t texturesQueued() { return uploadQueue().size(); }
+
+void dropUploadsAhead() { uploadQueue().clear(); }
+
 void releasePictures() {
+  uploadQueue().clear();
   PictureArrivals::forgetPaths();
   cache().clear();
   PictureCache::askedThisScene().clear();

@@ -105,9 +105,11 @@ PictureRef loadPicture(std::string_view path, PixelUse use = PixelUse::draw);
 // Loads the pictures of `paths` that are not loaded yet, decoding them on
 // the engine's workers and the caller (platform/core/tasks.h), for a scene
 // about to show many pictures at once: later loadPicture calls find them
-// ready. A missing one is left to loadPicture,
-// which reports it. Frame thread only, like loadPicture.
+// ready. A picture requested earlier and still arriving is decoded in the
+// same batch and lands now. A missing one is left to loadPicture, which
+// reports it. Frame thread only, like loadPicture.
 void preloadPictures(std::span<const std::string_view> paths);
+void preloadPictures(std::span<const std::string> paths);
 // The shared picture of `path` without waiting for it: as loadPicture when
 // it is loaded already, when the file is missing, or without an engine;
 // otherwise empty and arriving until its decode lands (see above).
@@ -115,6 +117,21 @@ PictureRef requestPicture(std::string_view path);
 // Starts requestPicture's decode for each path, for pictures a scene will
 // want a little later (a menu's thumbnails, the patterns it offers).
 void prefetchPictures(std::span<const std::string_view> paths);
+void prefetchPictures(std::span<const std::string> paths);
+// Asks for the pictures of `paths` (as requestPicture) and queues their
+// textures: the renderer uploads a few a frame once they have landed, so a
+// scene about to show them (the room a player is choosing, the menus a scene
+// opens later) finds them on the GPU instead of uploading a screenful in one
+// frame. A texture uploaded ahead stays until releasePictures().
+void uploadAhead(std::span<const std::string> paths);
+// The renderer's side, at the start of its pass with the context current:
+// uploads queued textures in queue order until `budgetMs` is spent (at least
+// one when any has landed); returns how many it uploaded.
+int uploadQueuedTextures(double budgetMs);
+std::size_t texturesQueued();
+// Forgets the textures still queued, for a scene entered instead of the one
+// they were queued for: nothing it will not show takes GPU memory.
+void dropUploadsAhead();
 // A picture drawn in code by `draw` on a worker, arriving like a requested
 // one; without an engine it is drawn in the call. `draw` must only read what
 // it captures. Its texture goes in releasePictures(), like a copy's.

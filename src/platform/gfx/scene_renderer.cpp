@@ -85,6 +85,8 @@ const gfx::RenderTarget* CameraTargets::of(const Camera& cam) {
 
 namespace {
 
+constexpr double kUploadAheadMs = 2.5;
+
 void renderFrame() {
   SceneRenderer& s = sceneRenderer();
   gfx::Renderer* r = s.renderer;
@@ -93,6 +95,9 @@ void renderFrame() {
   // Copies issued in earlier frames whose fences have passed go to workers.
   double readbackGl = pollReadbacks(s);
   r->beginFrame({screen().width, screen().height});
+  // Textures a coming scene will show, a few a frame (platform/gfx/picture.h):
+  // well under the frame's budget, and never a screenful at once.
+  uploadQueuedTextures(kUploadAheadMs);
   std::vector<Camera*> cams;
   for (Scene* sc : {&engine().persistentScene(), &engine().activeScene()})
     for (const auto& root : sc->roots())

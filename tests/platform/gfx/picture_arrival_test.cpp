@@ -1,7 +1,8 @@
 // Pictures handed over at once and decoded or drawn on the workers: empty and
 // arriving until they land, then with their own pixels for every holder; a
 // load that cannot wait finishes one on the spot; what holders were handed
-// still lands after the cache is dropped.
+// still lands after the cache is dropped; a preload takes in pictures still
+// arriving; textures queued ahead are uploaded once landed, a budget a call.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include "platform/gfx/picture.h"
 #include "platform/os/log.h"
 #include "platform/support/engine_fixture.h"
+#include "platform/support/gfx_gpu.h"
 #include "platform/support/scratch_folder.h"
 
 namespace vl {
@@ -101,6 +103,46 @@ TEST_F(PictureArrivalTest, DrawnPicturesArriveAndHoldersKeepThemWhenTheCacheIsDr
   const PictureRef fresh = loadPicture("UI/C");
   EXPECT_NE(fresh, requested) << "the dropped cache loads afresh";
   EXPECT_TRUE(fresh->isValid());
+}
+
+TEST_F(PictureArrivalTest, APreloadFinishesPicturesStillArrivingInItsBatch) {
+  write("UI/D", 4, 4, {7, 8, 9, 255});
+  write("UI/E", 2, 3, {4, 5, 6, 255});
+  write("UI/F", 5, 1, {1, 1, 2, 255});
+  const PictureRef d = requestPicture("UI/D");
+  const PictureRef e = requestPicture("UI/E");
+  ASSERT_TRUE(d->arriving());
+  const std::string_view batch[] = {"UI/D", "UI/E", "UI/F", "UI/D"};
+  preloadPictures(batch);
+  for (const PictureRef& p : {d, e}) {
+    EXPECT_FALSE(p->arriving()) << p->name << " landed in the call, for whoever holds it";
+    EXPECT_TRUE(p->isValid()) << p->name;
+  }
+  EXPECT_EQ(loadPicture("UI/D"), d) << "the cache still hands out the picture requested first";
+  EXPECT_EQ(e->image.pixel(1, 2), (gfx::Rgba8{4, 5, 6, 255}));
+  EXPECT_EQ(loadPicture("UI/F")->width(), 5);
+  frames(30);
+  EXPECT_EQ(d->image.pixel(3, 3), (gfx::Rgba8{7, 8, 9, 255})) << "the cancelled jobs change nothing later";
+}
+
+TEST_F(PictureArrivalTest, TexturesQueuedAheadAreUploadedOnceLandedWithinTheBudget) {
+  gfxtest::gpu();  // a current context for the uploads
+  write("UI/G", 8, 8, {10, 10, 10, 255});
+  write("UI/H", 8, 8, {20, 20, 20, 255});
+  const std::vector<std::string> paths = {"UI/G", "UI/H", "UI/G", "UI/Gone"};
+  uploadAhead(paths);
+  EXPECT_EQ(texturesQueued(), 3u) << "each picture once";
+  EXPECT_EQ(uploadQueuedTextures(100), 0) << "nothing has landed yet, so nothing uploads";
+  EXPECT_EQ(texturesQueued(), 2u) << "a missing picture leaves the queue";
+  const PictureRef g = requestPicture("UI/G"), h = requestPicture("UI/H");
+  ASSERT_TRUE(framesUntil([&] { return !g->arriving() && !h->arriving(); }));
+  EXPECT_EQ(uploadQueuedTextures(0), 1) << "a spent budget still uploads one a call";
+  EXPECT_EQ(uploadQueuedTextures(100), 1);
+  EXPECT_EQ(texturesQueued(), 0u);
+  uploadAhead(paths);
+  dropUploadsAhead();
+  EXPECT_EQ(uploadQueuedTextures(100), 0) << "a dropped queue uploads nothing";
+  releasePictures();
 }
 
 }  // namespace

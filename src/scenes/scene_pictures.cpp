@@ -1,0 +1,98 @@
+#include "scenes/scene_pictures.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/core/resources.h"
+#include "studio3d/game_manager.h"
+
+namespace vl::scene_pictures {
+namespace {
+
+std::vector<std::string> listOf(std::initializer_list<std::string_view> paths) {
+  return {paths.begin(), paths.end()};
+}
+
+void appendFolder(std::vector<std::string>& out, const std::string& folder) {
+  for (std::string& p : Resources::list(folder, ResourceKind::picture)) out.push_back(std::move(p));
+}
+
+// "3D/Menu/<category>/<item>", the first item of each category or the rest.
+std::vector<std::string> studioMenu(bool firsts) {
+  std::vector<std::string> out;
+  for (int c = 0; c < GameManager::kCategoryCount; ++c)
+    for (int i = firsts ? 0 : 1, n = firsts ? 1 : studioItemCount(c); i < n; ++i)
+      out.push_back("3D/Menu/" + std::to_string(c) + "/" + std::to_string(i));
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> hub() {
+  return listOf({"UI/Hub/Background", "UI/Hub/DesignButton", "UI/Hub/StoreButton", "UI/Panels/Toast"});
+}
+
+std::vector<std::string> shop() {
+  return listOf({"UI/Bubbles/Right", "UI/Bubbles/Left", "UI/Panels/Choice", "UI/Panels/Sold",
+                 "UI/Buttons/LabelShowcase", "UI/Buttons/LabelNewDesign", "UI/Buttons/LabelStart", "UI/Buttons/Home",
+                 "UI/Buttons/LabelCounter", "UI/Buttons/LabelNextCustomer", "UI/Buttons/LabelHome"});
+}
+
+std::vector<std::string> studio() {
+  std::vector<std::string> out = listOf(
+      {"UI/Designer/ColorPanel", "UI/Designer/ItemSlot", "UI/Designer/CategoryPanel", "3D/UI_new/Main1_24",
+       "3D/UI_new/Main1_23", "UI/Buttons/Done", "UI/Buttons/Save", "UI/Buttons/Exit", "UI/Buttons/Edit",
+       "UI/Buttons/Store", "UI/Buttons/Design", "UI/Buttons/Palette", "UI/Buttons/Like", "UI/Buttons/Close",
+       "UI/Buttons/Share", "UI/Panels/Panel", "UI/Studio/Part1", "UI/Studio/Part2", "UI/Studio/Part3",
+       "UI/Panels/SaveDesign", "UI/Buttons/LabelYes", "UI/Buttons/LabelNo", "UI/Panels/Proceed",
+       "UI/Buttons/LabelProceed", "UI/Buttons/LabelCancel", "UI/Panels/Toast", "UI/Buttons/Undo",
+       "UI/Buttons/Redo"});
+  for (std::string& p : studioMenu(true)) out.push_back(std::move(p));
+  return out;
+}
+
+std::vector<std::string> studioLater() { return studioMenu(false); }
+
+std::vector<std::string> designer() {
+  std::vector<std::string> out = listOf(
+      {"UI/Designer/Background", "Shoe2D/Sole", "Shoe2D/Foot", "UI/Designer/Trash", "UI/Designer/CategoryPanel",
+       "UI/Designer/ItemPanel", "UI/Designer/ColorPanel", "UI/Designer/ItemSlot", "UI/Designer/ItemSelected",
+       "UI/Designer/GemHint", "UI/Designer/Saved", "UI/Hint/Hand", "UI/Buttons/Palette", "UI/Buttons/FootShow",
+       "UI/Buttons/FootHide", "UI/Buttons/Done", "UI/Buttons/Save", "UI/Buttons/Undo", "UI/Buttons/StepBack",
+       "UI/Buttons/StepForward", "UI/Panels/WhatNext", "UI/Buttons/LabelStore", "UI/Buttons/LabelNewDesign",
+       "UI/Buttons/LabelHome", "UI/Panels/SaveDesign", "UI/Buttons/LabelYes", "UI/Buttons/LabelNo", "mask/03",
+       "items1/01"});
+  appendFolder(out, "catagory");
+  appendFolder(out, "items0");
+  return out;
+}
+
+std::vector<std::string> designerLater() {
+  std::vector<std::string> out;
+  for (int c = 1; c <= 5; ++c) appendFolder(out, "items" + std::to_string(c));
+  return out;
+}
+
+std::vector<std::string> designerMasks() {
+  std::vector<std::string> out;
+  appendFolder(out, "mask");
+  appendFolder(out, "maskfoot");
+  return out;
+}
+
+std::vector<std::string> store() {
+  std::vector<std::string> out = listOf(
+      {"UI/Store/Background", "UI/Store/Shelf", "UI/Store/Empty", "UI/Store/SalesGirl/Idle",
+       "UI/Store/Customer/Walk0", "UI/Store/Counter", "UI/Store/Machine", "UI/Store/MachineOk", "UI/Store/Card",
+       "UI/Store/PriceTag", "UI/Buttons/Prev", "UI/Buttons/Next", "UI/Buttons/LabelBuy", "UI/Store/BoxChoice1",
+       "UI/Store/BoxChoice2", "UI/Store/BoxChoice3", "UI/Store/BoxChoice4", "UI/Store/BoxChoice5",
+       "UI/Buttons/LabelNextCustomer", "UI/Buttons/LabelDesign", "UI/Store/Sold", "UI/Buttons/Exit",
+       "UI/Buttons/Store", "UI/Store/Till", "UI/Store/CarouselCard", "UI/Store/CarouselCardLifted"});
+  appendFolder(out, "Box");
+  // The people's animation frames, wanted from their first steps.
+  appendFolder(out, "UI/Store/Customer");
+  appendFolder(out, "UI/Store/SalesGirl");
+  return out;
+}
+
+}  // namespace vl::scene_pictures

@@ -1,0 +1,32 @@
+#pragma once
+// The pictures each scene lays out in its first frame, so a scene can be
+// prepared before it is entered. A scene's builder preloads its own list (a
+// parallel decode of what has not landed yet); the scenes that lead to it
+// start those decodes on the workers, and for the 2D rooms their uploads,
+// while the player is still choosing (platform/gfx/picture.h). A picture
+// left out of a list still shows; it is only decoded on its own, on the frame
+// thread, when it is first asked for.
+#include <string>
+#include <vector>
+
+namespace vl::scene_pictures {
+
+std::vector<std::string> hub();
+// The shop's panels and bubbles (its models are its own list).
+std::vector<std::string> shop();
+// The studio's panels and buttons, and the first item of each menu.
+std::vector<std::string> studio();
+// The studio menus' other thumbnails, wanted once a menu opens.
+std::vector<std::string> studioLater();
+// The designer's panels and buttons, the category icons and the first
+// category's items.
+std::vector<std::string> designer();
+// The designer's other categories, a list of them shown at each category
+// change.
+std::vector<std::string> designerLater();
+// The layers' masks, one wanted at each change of upper or foot.
+std::vector<std::string> designerMasks();
+// The store, its shoe boxes and its people's animation frames included.
+std::vector<std::string> store();
+
+}  // namespace vl::scene_pictures

@@ -1,0 +1,40 @@
+// The pictures each scene prepares ahead name pictures the build made: a
+// renamed or removed picture would otherwise drop out of the preloads
+// silently and be decoded on the frame thread again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/resources.h"
+#include "scenes/scene_pictures.h"
+
+namespace vl {
+namespace {
+
+TEST(ScenePictures, EveryListedPictureExists) {
+  const struct {
+    const char* scene;
+    std::function<std::vector<std::string>()> list;
+    std::size_t atLeast;  // the folders a list takes in are not empty
+  } lists[] = {
+      {"hub", scene_pictures::hub, 3},
+      {"shop", scene_pictures::shop, 10},
+      {"studio", scene_pictures::studio, 30},
+      {"studio later", scene_pictures::studioLater, 10},
+      {"designer", scene_pictures::designer, 40},
+      {"designer later", scene_pictures::designerLater, 30},
+      {"designer masks", scene_pictures::designerMasks, 10},
+      {"store", scene_pictures::store, 50},
+  };
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.scene);
+    const std::vector<std::string> paths = l.list();
+    EXPECT_GE(paths.size(), l.atLeast);
+    for (const std::string& p : paths) EXPECT_TRUE(Resources::locate(p, ResourceKind::picture)) << p;
+  }
+}
+
+}  // namespace
+}  // namespace vl
