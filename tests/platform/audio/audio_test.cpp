@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/os/log.h"
 #include "platform/core/resources.h"
+#include "platform/support/resource_folder.h"
 #include "platform/support/scratch_folder.h"
 #include "platform/support/tiny_wav.h"
 
@@ -30,7 +31,7 @@ class AudioTest : public ::testing::Test {
     test::writeBytes(dir / "Sounds/Loop.wav", test::pcmWav(0.5));
     test::writeBytes(dir / "Sounds/Long.wav", test::adpcmWav(44100, 22050));
     std::ofstream(dir / "Sounds/Broken.wav") << "not a sound";
-    Resources::setRoot(dir.path());
+    test::useResourceFolder(dir.path());
     click = audio::clip("Sounds/Click");
     loop = audio::clip("Sounds/Loop");
   }
@@ -290,7 +291,7 @@ TEST(AudioDevice, MixerBackendPlaysOnADevice) {
   const auto oldRoot = Resources::root();
   test::writeBytes(dir / "Sounds/Click.wav", test::pcmWav(0.1));
   test::writeBytes(dir / "Sounds/Loop.wav", test::pcmWav(0.5));
-  Resources::setRoot(dir.path());
+  test::useResourceFolder(dir.path());
   initAudio(false);
   if (audio::headless()) {
     Resources::setRoot(oldRoot);
