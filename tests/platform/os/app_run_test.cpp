@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -252,11 +254,26 @@ TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {
 
 // Every headless frame is finished before the next begins, so a long run of
 // the studio holds steady instead of queueing a megabyte or more a frame.
+// What the run adds is measured against a floor taken the same way: the same
+// scene, from a fresh data folder, after its first frame (it loads whole in
+// it). Under the emulator of a cross build the process also holds the
+// emulator, over 100 MiB of it; the floor holds it too, so the growth is the
+// game's alone there, and the whole figure is checked natively only.
 TEST_F(AppRun, LongHeadlessStudioRunStaysSmall) {
-  const auto stats = statsOf("--scene studio --frames 1000");
-  ASSERT_FALSE(stats.is_discarded());
-  ASSERT_EQ(stats["frames"], 1000);
-  EXPECT_LT(double(stats["peak_resident_bytes"]), 200.0 * 1024 * 1024);
+  constexpr double kMiB = 1024.0 * 1024.0;
+  const auto peakOf = [&](int frames) {
+    std::filesystem::remove_all(folder / "data");
+    const auto stats = statsOf("--scene studio --frames " + std::to_string(frames));
+    EXPECT_FALSE(stats.is_discarded());
+    if (stats.is_discarded()) return 0.0;
+    EXPECT_EQ(stats["frames"], frames);
+    return double(stats["peak_resident_bytes"]);
+  };
+  const double floor = peakOf(1), peak = peakOf(1000);
+  ASSERT_GT(floor, 0);
+  EXPECT_LT(peak - floor, 16 * kMiB) << "floor " << floor / kMiB << " MiB, after 1000 frames " << peak / kMiB
+                                     << " MiB";
+  if (std::string_view(VORLANTO_RUN_PREFIX).empty()) EXPECT_LT(peak, 200 * kMiB);
 }
 
 }  // namespace
