@@ -90,6 +90,11 @@ struct ResourceIndex {
 
 ResourceIndex readIndex(const std::filesystem::path& root) {
   ResourceIndex index;
+#ifndef __ANDROID__
+  // Only a phone's assets are an empty root; here it means none was found,
+  // and the working folder's files are not the game's.
+  if (root.empty()) return index;
+#endif
   const std::string file = (root / std::string(Resources::kIndexFile)).string();
   // An empty index (an empty folder) reads as no bytes; it still exists.
   if (!resourceFileExists(file)) return index;
@@ -113,9 +118,9 @@ ResourceIndex readIndex(const std::filesystem::path& root) {
   return index;
 }
 
-// The index of the folder in use, read at its first lookup. Lookups come
-// from background decodes too, hence the lock; the value itself is shared
-// and never changes.
+// The index of the folder in use, read at its first lookup. A lookup may
+// come from any thread, hence the lock; the value itself is shared and never
+// changes.
 struct IndexSlot {
   std::mutex mutex;
   std::shared_ptr<const ResourceIndex> index;

@@ -71,6 +71,13 @@ TEST(Resources, LookupAndListingAnswerFromTheIndexOnly) {
   EXPECT_TRUE(Resources::found());
   EXPECT_EQ(Resources::list("UI", ResourceKind::picture), std::vector<std::string>{});
 
+  // With no folder found, an index in the working folder is not the game's.
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  Resources::setRoot({});
+  EXPECT_FALSE(Resources::found());
+  std::filesystem::current_path(cwd);
+
   Resources::setRoot(old);
 }
 

@@ -258,9 +258,14 @@ TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {
 // scene, from a fresh data folder, after its first frame (it loads whole in
 // it). Under the emulator of a cross build the process also holds the
 // emulator, over 100 MiB of it; the floor holds it too, so the growth is the
-// game's alone there, and the whole figure is checked natively only.
+// game's alone there, and the whole figure is checked natively only. The
+// emulator draws 30 to 100 times slower, so its run is a quarter as long:
+// that still shows a leak of 64 KiB a frame (natively 16 KiB) in the time a
+// test may take on a busy machine.
 TEST_F(AppRun, LongHeadlessStudioRunStaysSmall) {
   constexpr double kMiB = 1024.0 * 1024.0;
+  const bool emulated = !std::string_view(VORLANTO_RUN_PREFIX).empty();
+  const int frames = emulated ? 250 : 1000;
   const auto peakOf = [&](int frames) {
     std::filesystem::remove_all(folder / "data");
     const auto stats = statsOf("--scene studio --frames " + std::to_string(frames));
@@ -269,11 +274,11 @@ TEST_F(AppRun, LongHeadlessStudioRunStaysSmall) {
     EXPECT_EQ(stats["frames"], frames);
     return double(stats["peak_resident_bytes"]);
   };
-  const double floor = peakOf(1), peak = peakOf(1000);
+  const double floor = peakOf(1), peak = peakOf(frames);
   ASSERT_GT(floor, 0);
-  EXPECT_LT(peak - floor, 16 * kMiB) << "floor " << floor / kMiB << " MiB, after 1000 frames " << peak / kMiB
-                                     << " MiB";
-  if (std::string_view(VORLANTO_RUN_PREFIX).empty()) EXPECT_LT(peak, 200 * kMiB);
+  EXPECT_LT(peak - floor, 16 * kMiB) << "floor " << floor / kMiB << " MiB, after " << frames << " frames "
+                                     << peak / kMiB << " MiB";
+  if (!emulated) EXPECT_LT(peak, 200 * kMiB);
 }
 
 }  // namespace
