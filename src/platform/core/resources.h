@@ -8,6 +8,16 @@
 // VORLANTO_RESOURCES names; "../share/vorlanto" beside the executable (an
 // installed game); the build tree's "resources" for programs built there.
 //
+// Which files exist comes from the folder's index, "index.txt": every file
+// of the folder, one '/'-separated path a line, written by the build after
+// the generators have run and installed with the folder. It is read once
+// through readResourceFile (resource_reader.h), like every other resource,
+// because a phone's assets can be opened but not listed; the desktop answers
+// from the same index so that a file missing from it shows here first. A
+// folder without an index is not a resources folder: the game says so and
+// stops (problem()). Paths that leave the folder ("../x", "/etc/x") are never
+// resources; "a//b" and "./a/b" name "a/b".
+//
 // Loading goes through a `ResourceCache<T>` per kind: the first request of a
 // path runs the kind's loader, later requests share the result. A failed load
 // is remembered as an empty value with one "[Resources] ..." log line, so a
@@ -33,21 +43,28 @@ enum class ResourceKind { picture, model, sound, font };
 
 class Resources {
  public:
-  // The folder in use (absolute); empty when none was found.
+  static constexpr std::string_view kIndexFile = "index.txt";
+
+  // The folder in use (absolute); empty when none was found, and on a phone,
+  // where paths relative to the APK's assets are the resources.
   static const std::filesystem::path& root();
-  // False when no resources folder exists: the game cannot run.
+  // False when the folder in use has no index: the game cannot run.
   static bool found();
+  // Why the game cannot run, in one sentence for the player; empty when found().
+  static std::string problem();
   // The lookup behind root(): `variable` is VORLANTO_RESOURCES ("" when
   // unset), `executableFolder` the folder holding the program, `buildTree`
   // the build's resources folder. Nothing when none of them applies.
   static std::optional<std::filesystem::path> findRoot(std::string_view variable,
                                                        const std::filesystem::path& executableFolder,
                                                        const std::filesystem::path& buildTree);
+  // Makes `folder` the one in use and reads its index anew (the next lookup).
   static void setRoot(std::filesystem::path folder);
 
-  // The file that holds `path` as `kind`, when it exists.
+  // The file that holds `path` as `kind`, when the index lists it.
   static std::optional<std::filesystem::path> locate(std::string_view path, ResourceKind kind);
-  // Resource paths of every `kind` file directly in `folder`, in natural order.
+  // Resource paths of every `kind` file the index lists directly in `folder`
+  // (each as `folder` + "/" + name), in natural order.
   static std::vector<std::string> list(std::string_view folder, ResourceKind kind);
   static std::span<const std::string_view> extensions(ResourceKind kind);
 };

@@ -74,9 +74,7 @@ std::optional<int> readOptions(int argc, char** argv, AppOptions& options, std::
   // Without its pictures, sounds and fonts the game would run blind; say
   // where it looked instead.
   if (!Resources::found()) {
-    std::fprintf(stderr,
-                 "vorlanto: cannot find the game's resources (set VORLANTO_RESOURCES to their folder, or install "
-                 "the game so that they sit in ../share/vorlanto beside the program)\n");
+    std::fprintf(stderr, "vorlanto: %s\n", Resources::problem().c_str());
     return 1;
   }
   if (!options.script.empty()) {

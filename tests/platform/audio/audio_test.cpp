@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/os/log.h"
 #include "platform/core/resources.h"
+#include "platform/support/resource_folder.h"
 #include "platform/support/scratch_folder.h"
 #include "platform/support/tiny_wav.h"
 
@@ -34,7 +35,7 @@ class AudioTest : public ::testing::Test {
     test::writeBytes(dir / "Music/Loop.flac", test::flacStreamInfo(30000, 20000));
     test::writeBytes(dir / "Music/Unsized.flac", test::flacStreamInfo(0, 20000));
     test::writeBytes(dir / "Music/Cut.flac", test::flacStreamInfo(30000, 20000, 30));
-    Resources::setRoot(dir.path());
+    test::useResourceFolder(dir.path());
     click = audio::clip("Sounds/Click");
     loop = audio::clip("Sounds/Loop");
   }
@@ -297,7 +298,7 @@ TEST(AudioDevice, MixerBackendPlaysOnADevice) {
   const auto oldRoot = Resources::root();
   test::writeBytes(dir / "Sounds/Click.wav", test::pcmWav(0.1));
   test::writeBytes(dir / "Sounds/Loop.wav", test::pcmWav(0.5));
-  Resources::setRoot(dir.path());
+  test::useResourceFolder(dir.path());
   initAudio(false);
   if (audio::headless()) {
     Resources::setRoot(oldRoot);

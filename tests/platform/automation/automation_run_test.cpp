@@ -21,6 +21,7 @@
 #include "platform/core/resources.h"
 #include "platform/ui/screen.h"
 #include "platform/os/services.h"
+#include "platform/support/resource_folder.h"
 #include "platform/support/scratch_folder.h"
 #include "platform/support/tiny_wav.h"
 #include "platform/ui/ui.h"
@@ -75,7 +76,7 @@ class AutomationRun : public ::testing::Test {
   AutomationRun() : oldRoot(Resources::root()), engine(FrameClock::fixed(1.0 / 60.0)) {
     shutdownAudio();
     test::writeBytes(resources / "Sounds/Click.wav", test::pcmWav(0.05));
-    Resources::setRoot(resources.path());
+    test::useResourceFolder(resources.path());
     input().reset();
     screen() = {1280, 720};
     engine.registerScene({0, "home", [this](Scene& s) { buildHome(s); }});

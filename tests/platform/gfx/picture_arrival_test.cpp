@@ -16,6 +16,7 @@
 #include "platform/gfx/image.h"
 #include "platform/gfx/picture.h"
 #include "platform/os/log.h"
+#include "platform/support/resource_folder.h"
 #include "platform/support/engine_fixture.h"
 #include "platform/support/gfx_gpu.h"
 #include "platform/support/scratch_folder.h"
@@ -38,6 +39,7 @@ class PictureArrivalTest : public test::EngineTest {
   }
   void write(const std::string& path, int w, int h, gfx::Rgba8 color) {
     ASSERT_TRUE(gfx::savePng(gfx::makeImage(w, h, color), (dir_ / (path + ".png")).string()));
+    test::useResourceFolder(dir_);
   }
 
   test::ScratchFolder scratch_;

@@ -10,6 +10,7 @@
 #include "platform/os/log.h"
 #include "platform/gfx/picture.h"
 #include "platform/core/resources.h"
+#include "platform/support/resource_folder.h"
 
 namespace vl {
 namespace {
@@ -32,6 +33,7 @@ TEST(PicturePreload, DecodesIntoTheCacheAndLeavesFailuresToTheLoad) {
     ASSERT_TRUE(gfx::savePng(gfx::makeImage(3 + i, 2, {shade, 40, 200, 255}), (dir / (names.back() + ".png")).string()));
   }
   std::ofstream(dir / "UI/Broken.png") << "not a picture";
+  test::useResourceFolder(dir);
   const PictureRef early = loadPicture("UI/P0");  // loaded before: keeps its value
 
   std::vector<std::string_view> paths(names.begin(), names.end());

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -256,14 +258,33 @@ TEST_F(AppRun, StatsFileHoldsEveryPhaseAndPeakMemory) {
 }
 
 // Every headless frame is finished before the next begins, so a long run of
-// the studio holds steady instead of queueing a megabyte or more a frame; and
-// its pictures keep no CPU copy once uploaded. About 120 MiB here; the limit
-// leaves room for an emulator's run (some 25 MiB more).
+// the studio holds steady instead of queueing a megabyte or more a frame, and
+// its pictures keep no CPU copy once uploaded (about 120 MiB here).
+// What the run adds is measured against a floor taken the same way: the same
+// scene, from a fresh data folder, after its first frame (it loads whole in
+// it). Under the emulator of a cross build the process also holds the
+// emulator, over 100 MiB of it; the floor holds it too, so the growth is the
+// game's alone there, and the whole figure is checked natively only. The
+// emulator draws 30 to 100 times slower, so its run is a quarter as long:
+// that still shows a leak of 64 KiB a frame (natively 16 KiB) in the time a
+// test may take on a busy machine.
 TEST_F(AppRun, LongHeadlessStudioRunStaysSmall) {
-  const auto stats = statsOf("--scene studio --frames 1000");
-  ASSERT_FALSE(stats.is_discarded());
-  ASSERT_EQ(stats["frames"], 1000);
-  EXPECT_LT(double(stats["peak_resident_bytes"]), 160.0 * 1024 * 1024);
+  constexpr double kMiB = 1024.0 * 1024.0;
+  const bool emulated = !std::string_view(VORLANTO_RUN_PREFIX).empty();
+  const int frames = emulated ? 250 : 1000;
+  const auto peakOf = [&](int frames) {
+    std::filesystem::remove_all(folder / "data");
+    const auto stats = statsOf("--scene studio --frames " + std::to_string(frames));
+    EXPECT_FALSE(stats.is_discarded());
+    if (stats.is_discarded()) return 0.0;
+    EXPECT_EQ(stats["frames"], frames);
+    return double(stats["peak_resident_bytes"]);
+  };
+  const double floor = peakOf(1), peak = peakOf(frames);
+  ASSERT_GT(floor, 0);
+  EXPECT_LT(peak - floor, 16 * kMiB) << "floor " << floor / kMiB << " MiB, after " << frames << " frames "
+                                     << peak / kMiB << " MiB";
+  if (!emulated) EXPECT_LT(peak, 160 * kMiB);
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
 #include "platform/gfx/image.h"
+#include "platform/support/resource_folder.h"
 #include "platform/support/scratch_folder.h"
 
 namespace {
@@ -86,6 +88,11 @@ TEST_F(InstalledGame, PutsEveryFileWhereTheDesktopLooks) {
   }
   // The icons go to the desktop's folder only, not among the game's pictures.
   EXPECT_FALSE(fs::exists(p / "share/vorlanto/icons"));
+  // The index installed with the resources lists exactly what was installed.
+  std::ifstream index(p / "share/vorlanto/index.txt");
+  std::vector<std::string> listed;
+  for (std::string line; std::getline(index, line);) listed.push_back(line);
+  EXPECT_EQ(listed, vl::test::resourceFilesIn(p / "share/vorlanto"));
 }
 
 TEST_F(InstalledGame, RunsHeadlessWithEveryPictureFromItsOwnFolder) {
@@ -96,9 +103,11 @@ TEST_F(InstalledGame, RunsHeadlessWithEveryPictureFromItsOwnFolder) {
   const vl::gfx::Image withPictures = vl::gfx::loadImage(shot.string());
   ASSERT_GT(withPictures.width, 0);
 
-  // The same run over an empty resources folder: what a game without its
-  // pictures looks like, so the installed run must show far more.
+  // The same run over an empty resources folder (its index lists nothing):
+  // what a game without its pictures looks like, so the installed run must
+  // show far more.
   fs::create_directories(scratch / "empty");
+  std::ofstream(scratch / "empty/index.txt").close();
   const fs::path bare = scratch / "bare.png";
   runInstalled(headlessShot(bare), "VORLANTO_RESOURCES=\"" + (scratch / "empty").string() + "\"");
   const std::size_t pictureless = distinctColors(vl::gfx::loadImage(bare.string()));
@@ -106,6 +115,8 @@ TEST_F(InstalledGame, RunsHeadlessWithEveryPictureFromItsOwnFolder) {
       << "pictureless run: " << pictureless << " colors";
 }
 
+// No resources folder at all, and a folder named by the variable that holds
+// files but no index (not one the build wrote): one line each, exit 1.
 TEST_F(InstalledGame, WithoutItsResourcesSaysSoOnceAndExitsOne) {
   ASSERT_EQ(installStatus, 0);
   const fs::path share = prefix->path() / "share/vorlanto", moved = prefix->path() / "share/vorlanto.away";
@@ -116,6 +127,16 @@ TEST_F(InstalledGame, WithoutItsResourcesSaysSoOnceAndExitsOne) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_NE(err.find("VORLANTO_RESOURCES"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(scratch / "none.png"));
+
+  const fs::path unindexed = scratch / "unindexed";
+  fs::create_directories(unindexed / "fonts");
+  fs::copy_file(share / "fonts/Quicksand-Bold.ttf", unindexed / "fonts/Quicksand-Bold.ttf");
+  const int unindexedStatus =
+      runInstalled(headlessShot(scratch / "unindexed.png"), "VORLANTO_RESOURCES=\"" + unindexed.string() + "\"");
+  EXPECT_EQ(unindexedStatus, 1);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find(unindexed.string() + " has no index.txt"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(scratch / "unindexed.png"));
 }
 
 TEST_F(InstalledGame, VersionIsTheProjectVersion) {
