@@ -115,7 +115,7 @@ TEST_F(ResourceIndex, OddNamesAreAnsweredAsTheFolderWould) {
       {"Items0/01", ResourceKind::picture, "Items0/01.png"},
       {"items0/99", ResourceKind::picture, nullptr},
       {"items0/01", ResourceKind::model, nullptr},
-      {"Music/Home", ResourceKind::sound, "Music/Home.ogg"},
+      {"Music/Home", ResourceKind::sound, "Music/Home.flac"},
       {"fonts/Comfortaa-Bold", ResourceKind::font, "fonts/Comfortaa-Bold.ttf"},
       {"./items0/01", ResourceKind::picture, "items0/01.png"},
       {"items0//01", ResourceKind::picture, "items0/01.png"},

@@ -14,6 +14,7 @@
 #include "platform/gfx/render_components.h"
 #include "platform/support/engine_fixture.h"
 #include "platform/support/gfx_gpu.h"
+#include "platform/support/resource_folder.h"
 #include "platform/support/scratch_folder.h"
 
 namespace vl {
@@ -24,9 +25,9 @@ class PictureMemory : public test::EngineTest {
   PictureMemory() : dir_(scratch_.path()) {
     std::filesystem::create_directories(dir_ / "UI");
     oldRoot_ = Resources::root();
-    Resources::setRoot(dir_);
     releasePictures();
     for (const char* name : {"A", "B", "C", "D"}) write(std::string("UI/") + name, 6, 4, {10, 20, 30, 255});
+    test::useResourceFolder(dir_);
   }
   ~PictureMemory() override {
     releasePictures();
