@@ -132,7 +132,9 @@ class DesignerSave : public test::EngineTest {
     press("canvas/BtnDone");
     frames(80);
     press("canvas/BtnSaveShoes");
-    for (int i = 0; i < 120 && m->saving(); ++i) frames(1);
+    // The picture is encoded and written on a worker: on a busy machine that
+    // takes more frames than a quiet one, so wait on the save itself.
+    EXPECT_TRUE(framesUntil([&] { return !m->saving(); })) << "the save never finished";
     frames(1);
   }
 
