@@ -10,6 +10,8 @@
 // --slow multiplies the time a run may take before it counts as hung (use 4
 // or more for a sanitizer build). Run R uses seed S + R, so any run can be
 // replayed alone with --seed S+R --events M.
+// SIGINT or SIGTERM ends a long run early: the runs under way finish and are
+// judged, no new one starts, and the summary covers what was run.
 #include <csignal>
 
 #include <algorithm>
@@ -36,6 +38,9 @@ using vl::harness::ChildEnd;
 using vl::harness::ChildOptions;
 
 namespace {
+
+std::atomic<bool> gStop{false};
+void requestStop(int) { gStop = true; }
 
 struct Options {
   std::string game;
@@ -192,20 +197,23 @@ int main(int argc, char** argv) {
   o.game = fs::absolute(o.game).string();
   if (o.jobs <= 0) o.jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u));
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGINT, requestStop);
+  std::signal(SIGTERM, requestStop);
   fs::remove_all(o.work);
 
   const long runs = (o.events + o.perRun - 1) / o.perRun;
-  std::atomic<long> next{0}, eventsRun{0};
+  std::atomic<long> next{0}, eventsRun{0}, runsDone{0};
   std::mutex mutex;
   std::vector<std::string> reports;
   auto worker = [&](int job) {
-    for (long r; (r = next.fetch_add(1)) < runs;) {
+    for (long r; !gStop && (r = next.fetch_add(1)) < runs;) {
       const int count = static_cast<int>(std::min<long>(o.perRun, o.events - r * o.perRun));
       const RunSetup s = setupFor(o.seed + static_cast<std::uint64_t>(r));
       const std::vector<std::string> events = makeEvents(s, count);
       const fs::path dir = o.work / ("job-" + std::to_string(job));
       const Verdict v = runScript(o, s, events, dir);
       eventsRun += count;
+      ++runsDone;
       if (!v.failed) continue;
       const fs::path failDir = o.work / ("failure-" + std::to_string(s.seed));
       // A hang is not shrunk: each try would wait out the whole time limit.
@@ -226,8 +234,9 @@ int main(int argc, char** argv) {
   for (std::thread& t : workers) t.join();
 
   for (const std::string& r : reports) std::printf("%s\n", r.c_str());
+  if (gStop) std::printf("stopped early by a signal, after %ld of %ld runs\n", runsDone.load(), runs);
   std::printf("events: %ld in %ld runs from %d scenes at %zu sizes (seeds %llu..%llu), failing runs: %zu\n",
-              eventsRun.load(), runs, kScenes, std::size(kSizes), static_cast<unsigned long long>(o.seed),
-              static_cast<unsigned long long>(o.seed + runs - 1), reports.size());
+              eventsRun.load(), runsDone.load(), kScenes, std::size(kSizes), static_cast<unsigned long long>(o.seed),
+              static_cast<unsigned long long>(o.seed + std::min(next.load(), runs) - 1), reports.size());
   return reports.empty() ? 0 : 1;
 }
