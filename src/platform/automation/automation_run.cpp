@@ -141,7 +141,7 @@ class Runner {
             run_.ending = true;
             run_.realStart = std::chrono::steady_clock::now();
           }
-          if (waitForScreenshots(nullptr)) return;
+          if (waitForScreenshots()) return;
           finish();
           return;
         }
@@ -182,39 +182,20 @@ class Runner {
     });
   }
 
-  // Whether `c` reads the file a screenshot is writing; with no command,
-  // any screenshot at all.
-  bool readsScreenshot(const ScriptCommand* c, const ScriptRun::ScreenshotWrite& w) {
-    if (!c) return true;
-    switch (c->kind) {
-      case ScriptKind::expectSamePicture:
-      case ScriptKind::expectDifferentPicture:
-        return w.where == sameFileKey(c->words[0]) || w.where == sameFileKey(c->words[1]);
-      case ScriptKind::expectSavedPicture:
-        return w.where.parent_path() == sameFileKey(picturesFolder()) &&
-               matchesPattern(w.where.filename().string(), c->words[0]);
-      case ScriptKind::expectFile:
-        return dataFolder().isValid() && w.where == sameFileKey(dataFolder().root() + "/" + c->words[0]);
-      default:
-        return false;
-    }
-  }
-
-  // True while a screenshot that `c` reads (see readsScreenshot) is being
-  // written and the writer still has time (from run_.realStart); past that
-  // each one left is a failure of its line and is no longer waited for.
-  bool waitForScreenshots(const ScriptCommand* c) {
+  // True while a screenshot is still being written and its writer has time
+  // (from run_.realStart); past that each one left is a failure of its line
+  // and is no longer waited for. A command that reads files waits for every
+  // screenshot in flight, not only those it names: the writes finish in any
+  // order, and a name can reach one file by more paths than a compare of
+  // names tells.
+  bool waitForScreenshots() {
     collectScreenshots();
-    bool writing = false;
-    for (const ScriptRun::ScreenshotWrite& w : run_.screenshotWrites) writing = writing || readsScreenshot(c, w);
-    if (!writing) return false;
+    if (run_.screenshotWrites.empty()) return false;
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - run_.realStart;
     if (spent.count() < kTaskSeconds) return true;
-    std::erase_if(run_.screenshotWrites, [&](const ScriptRun::ScreenshotWrite& w) {
-      if (!readsScreenshot(c, w)) return false;
+    for (const ScriptRun::ScreenshotWrite& w : run_.screenshotWrites)
       failLine(w.line, "expected screenshot " + quote(w.file) + " written, got no answer from its writer");
-      return true;
-    });
+    run_.screenshotWrites.clear();
     return false;
   }
 
@@ -257,7 +238,7 @@ class Runner {
   bool begin(const ScriptCommand& c) {
     if (readsFiles(c.kind)) {
       run_.realStart = std::chrono::steady_clock::now();
-      if (waitForScreenshots(&c)) return true;
+      if (waitForScreenshots()) return true;
       checkFiles(c);
       return false;
     }
@@ -476,7 +457,7 @@ class Runner {
       case ScriptKind::expectDifferentPicture:
       case ScriptKind::expectSavedPicture:
       case ScriptKind::expectFile:
-        if (waitForScreenshots(&c)) return true;
+        if (waitForScreenshots()) return true;
         checkFiles(c);
         return false;
       default:
