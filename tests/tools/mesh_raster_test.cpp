@@ -20,6 +20,7 @@
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
+#include "thumbnails/soft_lighting.h"
 
 namespace vl {
 namespace {
@@ -125,32 +126,15 @@ Pair drawBoth(const Case& c) {
   mesh::Eye eye;
   eye.viewProjection = glm::ortho(-0.6f, 0.6f, -0.6f, 0.6f, 0.01f, 10.0f) * cam.view;
   eye.position = c.eye;
-  mesh::Lights lights;
-  const gfx::Lighting& l = c.lighting;
-  lights.keyDirection = l.keyDirection, lights.keyColor = l.keyColor, lights.skyAmbient = l.skyAmbient;
-  lights.groundAmbient = l.groundAmbient, lights.rimColor = l.rimColor, lights.rimStrength = l.rimStrength;
-  lights.rimPower = l.rimPower, lights.specular = l.specular, lights.shininess = l.shininess;
-  lights.fillDirection = l.fillDirection, lights.fillColor = l.fillColor;
   mesh::Canvas canvas(kSize, kSize, glm::vec4(0));
   for (const Drawn& d : c.meshes) {
     mesh::Surface s;
     s.color = d.color;
     s.doubleSided = d.doubleSided;
-    canvas.drawLit(forRaster(d.data), d.model, s, eye, lights);
+    canvas.drawLit(forRaster(d.data), d.model, s, eye, c.lighting);
   }
   out.cpu = canvas.rgba8();
   return out;
-}
-
-gfx::Lighting menuLights() {
-  gfx::Lighting l;
-  l.keyDirection = glm::normalize(glm::vec3(0.35f, -0.75f, 0.55f));
-  l.keyColor = {0.66f, 0.64f, 0.62f};
-  l.skyAmbient = {0.46f, 0.47f, 0.52f};
-  l.groundAmbient = {0.30f, 0.28f, 0.30f};
-  l.rimStrength = 0.25f;
-  l.specular = 0.30f;
-  return l;
 }
 
 std::vector<Case> cases() {
@@ -163,11 +147,11 @@ std::vector<Case> cases() {
   const glm::vec4 grey{0.78f, 0.78f, 0.79f, 1}, pink{0.95f, 0.56f, 0.70f, 1}, blue{0.66f, 0.74f, 0.90f, 1};
   return {
       {"a smooth closed shape, the renderer's own lights", {{egg, turned, pink}}, {-1.2f, 0.8f, -1.5f}, {}},
-      {"a mirroring model matrix turns the fronts", {{egg, mirrored, grey}}, {1.4f, 0.5f, -1.1f}, menuLights()},
+      {"a mirroring model matrix turns the fronts", {{egg, mirrored, grey}}, {1.4f, 0.5f, -1.1f}, thumbs::softLighting()},
       {"a shape in front of one drawn after it", {{box, inFront, blue}, {egg, glm::mat4(1), grey}}, {-0.5f, 1.2f, -1.6f}, {}},
       {"an open double-sided tube shows its inside", {{pipe, turned, grey, true}}, {-0.7f, 1.6f, -0.9f},
-       menuLights()},
-      {"an open single-sided tube hides its inside", {{pipe, turned, grey}}, {-0.7f, 1.6f, -0.9f}, menuLights()},
+       thumbs::softLighting()},
+      {"an open single-sided tube hides its inside", {{pipe, turned, grey}}, {-0.7f, 1.6f, -0.9f}, thumbs::softLighting()},
   };
 }
 

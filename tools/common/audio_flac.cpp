@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/audio/flac_checksums.h"
+
 namespace vl::tools::audio {
 
 namespace {
@@ -45,24 +47,8 @@ class BitWriter {
   int pending_ = 0;
 };
 
-std::uint8_t crc8(std::span<const std::uint8_t> bytes) {
-  std::uint8_t crc = 0;
-  for (std::uint8_t b : bytes) {
-    crc ^= b;
-    for (int i = 0; i < 8; ++i) crc = static_cast<std::uint8_t>(crc & 0x80 ? (crc << 1) ^ 0x07 : crc << 1);
-  }
-  return crc;
-}
-
-std::uint16_t crc16(std::span<const std::uint8_t> bytes) {
-  std::uint16_t crc = 0;
-  for (std::uint8_t b : bytes) {
-    crc ^= static_cast<std::uint16_t>(b << 8);
-    for (int i = 0; i < 8; ++i)
-      crc = static_cast<std::uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x8005 : crc << 1);
-  }
-  return crc;
-}
+using flac::crc8;
+using flac::crc16;
 
 // The frame number in the header's UTF-8-like code.
 void putFrameNumber(std::vector<std::uint8_t>& out, std::uint32_t n) {

@@ -5,8 +5,7 @@
 // background and can be saved as PNG. Two ways to shade:
 //   - draw(): a quick look (contact sheets): a key light, a fill light, a
 //     little rim and ambient, both faces drawn, enough to judge shape and colour.
-//   - drawLit(): the game renderer's own lighting model (Lights holds its
-//     defaults), its back-face culling (clockwise fronts on screen, turned by
+//   - drawLit(): the game renderer's own lighting model (its Lighting), its back-face culling (clockwise fronts on screen, turned by
 //     a mirroring model matrix) and its depth test, for pictures that ship
 //     with the game (the studio's menu pictures).
 // Everything here is plain float code with portable_math's functions, so the
@@ -20,6 +19,7 @@
 #include <glm/glm.hpp>
 
 #include "common/mesh_builder.h"
+#include "platform/gfx/lighting.h"
 
 namespace vl::tools::mesh {
 
@@ -31,20 +31,8 @@ struct Camera {
     float orthoHalfHeight = 0.0f;
 };
 
-// The game renderer's lights; the defaults are the renderer's own.
-struct Lights {
-    glm::vec3 keyDirection{0.45f, -0.70f, 0.55f};  // where the light travels, world
-    glm::vec3 keyColor{0.80f, 0.77f, 0.72f};
-    glm::vec3 skyAmbient{0.40f, 0.43f, 0.50f};
-    glm::vec3 groundAmbient{0.24f, 0.21f, 0.19f};
-    glm::vec3 rimColor{0.85f, 0.90f, 1.00f};
-    float rimStrength = 0.40f;
-    float rimPower = 2.5f;
-    float specular = 0.25f;
-    float shininess = 28.0f;
-    glm::vec3 fillDirection{-0.60f, -0.25f, 0.75f};
-    glm::vec3 fillColor{0.16f, 0.17f, 0.20f};
-};
+// The game renderer's lights, defaults and all.
+using Lights = gfx::Lighting;
 
 // How drawLit draws one mesh, like a material of the game's renderer.
 struct Surface {

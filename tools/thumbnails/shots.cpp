@@ -85,17 +85,6 @@ Model loadModel(const std::string& file, bool unhide) {
   return out;
 }
 
-gfx::Lighting softLighting() {
-  gfx::Lighting l;
-  l.keyDirection = glm::normalize(glm::vec3(0.35f, -0.75f, 0.55f));
-  l.keyColor = {0.66f, 0.64f, 0.62f};
-  l.skyAmbient = {0.46f, 0.47f, 0.52f};
-  l.groundAmbient = {0.30f, 0.28f, 0.30f};
-  l.rimStrength = 0.25f;
-  l.specular = 0.30f;
-  return l;
-}
-
 namespace {
 
 // The camera's frame in the game's left-handed world: it looks along its +Z.
@@ -156,22 +145,6 @@ Framing frame(const Model& model, const View& view, float aspect) {
   return f;
 }
 
-mesh::Lights lightsOf(const gfx::Lighting& l) {
-  mesh::Lights out;
-  out.keyDirection = l.keyDirection;
-  out.keyColor = l.keyColor;
-  out.skyAmbient = l.skyAmbient;
-  out.groundAmbient = l.groundAmbient;
-  out.rimColor = l.rimColor;
-  out.rimStrength = l.rimStrength;
-  out.rimPower = l.rimPower;
-  out.specular = l.specular;
-  out.shininess = l.shininess;
-  out.fillDirection = l.fillDirection;
-  out.fillColor = l.fillColor;
-  return out;
-}
-
 mesh::Mesh rasterMesh(const gfx::MeshData& data) {
   mesh::Mesh m;
   m.positions = data.positions;
@@ -222,7 +195,6 @@ gfx::Image shootOnCpu(const Model& model, const View& view, int width, int heigh
   mesh::Eye eye;
   eye.viewProjection = glm::ortho(-f.half * aspect, f.half * aspect, -f.half, f.half, f.nearClip, f.farClip) * f.view;
   eye.position = f.eye;
-  const mesh::Lights lights = lightsOf(lighting);
 
   mesh::Canvas canvas(w, h, glm::vec4(0));
   // Opaque pieces first, then the blended ones over them, as the renderer orders them.
@@ -234,7 +206,7 @@ gfx::Image shootOnCpu(const Model& model, const View& view, int width, int heigh
       s.lit = p.material.lit;
       s.doubleSided = p.material.doubleSided;
       s.blend = blended;
-      canvas.drawLit(rasterMesh(p.data), p.world, s, eye, lights);
+      canvas.drawLit(rasterMesh(p.data), p.world, s, eye, lighting);
     }
   gfx::Image big = gfx::makeImage(w, h);
   big.rgba = canvas.rgba8();

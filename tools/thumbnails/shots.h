@@ -24,6 +24,7 @@
 #include "platform/gfx/image.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/renderer.h"
+#include "thumbnails/soft_lighting.h"
 
 namespace vl::thumbs {
 
@@ -65,9 +66,6 @@ struct View {
   float pitch = 0;  // degrees above the horizon
   float margin = 0.08f;  // empty border, as a fraction of the picture
 };
-
-// The game's lights, softened for small pictures on pale buttons.
-gfx::Lighting softLighting();
 
 gfx::Image shoot(Gpu& gpu, const Model& model, const View& view, int width, int height, int supersample = 4,
                  glm::vec4 clear = {0, 0, 0, 0});

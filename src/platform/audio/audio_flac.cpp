@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_internal.h"
+#include "platform/audio/flac_checksums.h"
 
 namespace vl::audio {
 namespace {
@@ -53,24 +54,8 @@ class BitReader {
   bool ok_ = true;
 };
 
-std::uint8_t crc8(std::span<const std::uint8_t> bytes) {
-  std::uint8_t crc = 0;
-  for (std::uint8_t b : bytes) {
-    crc ^= b;
-    for (int i = 0; i < 8; ++i) crc = static_cast<std::uint8_t>(crc & 0x80 ? (crc << 1) ^ 0x07 : crc << 1);
-  }
-  return crc;
-}
-
-std::uint16_t crc16(std::span<const std::uint8_t> bytes) {
-  std::uint16_t crc = 0;
-  for (std::uint8_t b : bytes) {
-    crc ^= static_cast<std::uint16_t>(b << 8);
-    for (int i = 0; i < 8; ++i)
-      crc = static_cast<std::uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x8005 : crc << 1);
-  }
-  return crc;
-}
+using flac::crc8;
+using flac::crc16;
 
 struct StreamInfo {
   std::uint32_t rate = 0;

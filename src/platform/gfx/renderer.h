@@ -73,6 +73,7 @@
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/image.h"
+#include "platform/gfx/lighting.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/particles.h"
 #include "platform/gfx/render_target.h"
@@ -103,20 +104,6 @@ struct Camera {
   // x, y, width, height as fractions of the target, from its bottom-left.
   glm::vec4 viewport{0, 0, 1, 1};
   const RenderTarget* target = nullptr;  // null: the screen
-};
-
-struct Lighting {
-  glm::vec3 keyDirection{0.45f, -0.70f, 0.55f};  // where the light travels, world
-  glm::vec3 keyColor{0.80f, 0.77f, 0.72f};
-  glm::vec3 skyAmbient{0.40f, 0.43f, 0.50f};
-  glm::vec3 groundAmbient{0.24f, 0.21f, 0.19f};
-  glm::vec3 rimColor{0.85f, 0.90f, 1.00f};
-  float rimStrength = 0.40f;
-  float rimPower = 2.5f;
-  float specular = 0.25f;
-  float shininess = 28.0f;
-  glm::vec3 fillDirection{-0.60f, -0.25f, 0.75f};  // where it travels: from the front, across from the key
-  glm::vec3 fillColor{0.16f, 0.17f, 0.20f};
 };
 
 enum class BlendMode { opaque, alpha, additive };
