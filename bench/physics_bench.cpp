@@ -34,7 +34,7 @@ void BM_TriggerSearch(benchmark::State& state) {
   buildField(engine, static_cast<int>(state.range(0)));
   for (auto _ : state) vl::physics2d::updateTriggers();
 }
-BENCHMARK(BM_TriggerSearch)->Arg(50)->Arg(200);
+BENCHMARK(BM_TriggerSearch)->Arg(50)->Arg(200)->Arg(500);
 
 void BM_Raycast3D(benchmark::State& state) {
   vl::Engine engine(vl::FrameClock::fixed(1.0 / 60));

@@ -314,18 +314,38 @@ void physics2d::updateTriggers() {
     WorldShape2D shape;
   };
   std::vector<Entry> all;
-  std::vector<std::size_t> triggers;
-  for (Collider2D* c : liveShapes<Collider2D>()) {
-    if (c->isTrigger) triggers.push_back(all.size());
-    all.push_back({c, &c->gameObject(), c->isTrigger, c->worldShape()});
-  }
+  for (Collider2D* c : liveShapes<Collider2D>()) all.push_back({c, &c->gameObject(), c->isTrigger, c->worldShape()});
+  // Broad phase: a sweep along x over the shapes' bounds, so a pair is
+  // tested only when their bounds meet on x (touching counts, as in
+  // shapesOverlap). Each shape meets the triggers still open on x, and a
+  // trigger every shape still open; two triggers meet once.
+  // A shape whose bounds are not finite (a degenerate transform) meets
+  // nothing, and would break the sort's order.
+  std::vector<std::size_t> byLeft;
+  byLeft.reserve(all.size());
+  auto finite = [](Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (finite(all[i].shape.boundsMin) && finite(all[i].shape.boundsMax)) byLeft.push_back(i);
+  std::sort(byLeft.begin(), byLeft.end(), [&](std::size_t a, std::size_t b) {
+    return all[a].shape.boundsMin.x < all[b].shape.boundsMin.x;
+  });
   std::vector<std::pair<std::size_t, std::size_t>> found;  // indices, tree order within a pair
-  for (std::size_t t : triggers) {
-    for (std::size_t k = 0; k < all.size(); ++k) {
-      // Two triggers are met once, from the earlier one.
-      if (k == t || (all[k].trigger && k < t) || all[k].object == all[t].object) continue;
-      if (shapesOverlap(all[t].shape, all[k].shape)) found.push_back(std::minmax(t, k));
+  std::vector<std::size_t> open, openTriggers;
+  auto test = [&](std::size_t a, std::size_t b) {
+    if (all[a].object != all[b].object && shapesOverlap(all[a].shape, all[b].shape)) found.push_back(std::minmax(a, b));
+  };
+  for (std::size_t k : byLeft) {
+    const float left = all[k].shape.boundsMin.x;
+    auto closed = [&](std::size_t i) { return all[i].shape.boundsMax.x < left; };
+    std::erase_if(open, closed);
+    std::erase_if(openTriggers, closed);
+    if (all[k].trigger) {
+      for (std::size_t i : open) test(i, k);
+      openTriggers.push_back(k);
+    } else {
+      for (std::size_t i : openTriggers) test(i, k);
     }
+    open.push_back(k);
   }
   std::sort(found.begin(), found.end());
 
@@ -333,16 +353,24 @@ void physics2d::updateTriggers() {
   now.reserve(found.size());
   for (auto [i, j] : found)
     now.push_back({all[i].collider->serial(), all[j].collider->serial(), all[i].collider, all[j].collider});
-  auto listed = [](const std::vector<Contact>& list, const Contact& c) {
-    return std::any_of(list.begin(), list.end(), [&](const Contact& o) {
-      return o.firstSerial == c.firstSerial && o.secondSerial == c.secondSerial;
-    });
+  // Contacts are compared by their serial pairs, looked up in a sorted list.
+  using Key = std::pair<std::uint64_t, std::uint64_t>;
+  auto keys = [](const std::vector<Contact>& list) {
+    std::vector<Key> out;
+    out.reserve(list.size());
+    for (const Contact& c : list) out.emplace_back(c.firstSerial, c.secondSerial);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<Key> nowKeys = keys(now), earlierKeys = keys(state().contacts);
+  auto listed = [](const std::vector<Key>& sorted, const Contact& c) {
+    return std::binary_search(sorted.begin(), sorted.end(), Key(c.firstSerial, c.secondSerial));
   };
   std::vector<Contact> ended, started;
   for (const Contact& c : state().contacts)
-    if (!listed(now, c)) ended.push_back(c);
+    if (!listed(nowKeys, c)) ended.push_back(c);
   for (const Contact& c : now)
-    if (!listed(state().contacts, c)) started.push_back(c);
+    if (!listed(earlierKeys, c)) started.push_back(c);
   state().contacts = now;
 
   // Told after the search, so a listener that moves, switches off or

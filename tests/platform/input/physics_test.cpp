@@ -2,7 +2,12 @@
 // trigger contacts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -325,6 +330,71 @@ TEST_F(PhysicsTest, AnEndingSceneTellsOnlyTheShapesThatStay) {
   log.clear();
   engine.runFrame();
   EXPECT_EQ(log, Log{});
+}
+
+// The contact search against the plain pairwise test, over random fields:
+// turned and scaled boxes and circles on a grid of whole units (so many only
+// touch), triggers among solids, two shapes on one object, shapes far to the
+// left, and shapes moved between steps. Each step, the stays heard must be
+// exactly the pairs of shapes that overlap, and the enters exactly those new.
+TEST_F(PhysicsTest, EveryOverlappingPairIsFoundAcrossRandomFields) {
+  // What an object heard: its own name and the other shape, once a contact.
+  using Heard = std::multiset<std::pair<std::string, const Collider2D*>>;
+  struct Ear : public Component, public TriggerListener2D {
+    Heard* stays = nullptr;
+    Heard* enters = nullptr;
+    void onTriggerStay2D(Collider2D& other) override { stays->emplace(gameObject().name(), &other); }
+    void onTriggerEnter2D(Collider2D& other) override { enters->emplace(gameObject().name(), &other); }
+  };
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    Engine e{FrameClock::fixed(1.0 / 60)};
+    PlatformSystems sys{e, {.input = true}};
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); };
+    Heard stays, enters;
+    std::vector<GameObject*> objects;
+    std::vector<Collider2D*> shapes;
+    const int count = 20 + pick(60);
+    for (int i = 0; i < count; ++i) {
+      GameObject& o = e.activeScene().createObject("o" + std::to_string(i));
+      o.transform().setPosition({static_cast<float>(pick(8) - (i % 7 == 0 ? 40 : 0)), static_cast<float>(pick(5)), 0});
+      o.transform().setEulerAngles({0, 0, static_cast<float>(pick(4) * 30)});
+      o.transform().setLocalScale(Vec3(0.5f + 0.5f * static_cast<float>(pick(3))));
+      for (int k = 0; k < (i % 9 == 0 ? 2 : 1); ++k) {
+        Collider2D& c = pick(2) ? static_cast<Collider2D&>(o.addComponent<CircleCollider2D>())
+                                : static_cast<Collider2D&>(o.addComponent<BoxCollider2D>());
+        c.isTrigger = pick(4) == 0;
+        shapes.push_back(&c);
+      }
+      auto& ear = o.addComponent<Ear>();
+      ear.stays = &stays, ear.enters = &enters;
+      objects.push_back(&o);
+    }
+    std::set<std::pair<const Collider2D*, const Collider2D*>> before;
+    for (int step = 0; step < 4; ++step) {
+      stays.clear(), enters.clear();
+      e.runFrame();
+      std::set<std::pair<const Collider2D*, const Collider2D*>> contacts;
+      Heard expectedStays, expectedEnters;
+      for (std::size_t i = 0; i < shapes.size(); ++i)
+        for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+          Collider2D& a = *shapes[i];
+          Collider2D& b = *shapes[j];
+          if (&a.gameObject() == &b.gameObject() || !(a.isTrigger || b.isTrigger) || !a.overlaps(b)) continue;
+          contacts.emplace(&a, &b);
+          for (Heard* h : {&expectedStays, before.count({&a, &b}) ? nullptr : &expectedEnters}) {
+            if (!h) continue;
+            h->emplace(a.gameObject().name(), &b);
+            h->emplace(b.gameObject().name(), &a);
+          }
+        }
+      ASSERT_EQ(stays, expectedStays) << "seed " << seed << ", step " << step;
+      ASSERT_EQ(enters, expectedEnters) << "seed " << seed << ", step " << step;
+      before = contacts;
+      for (GameObject* o : objects)
+        if (pick(3) == 0) o->transform().setPosition(o->transform().position() + Vec3(pick(3) - 1, pick(3) - 1, 0));
+    }
+  }
 }
 
 }  // namespace
