@@ -46,6 +46,7 @@ Child Child::start(const ChildOptions& options) {
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   env.insert(env.end(), options.extraEnv.begin(), options.extraEnv.end());
   std::vector<char*> argv, envp;
+  for (const std::string& a : options.runWith) argv.push_back(const_cast<char*>(a.c_str()));
   for (const std::string& a : options.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));

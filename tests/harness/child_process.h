@@ -22,6 +22,10 @@ struct ChildEnd {
 
 struct ChildOptions {
   std::vector<std::string> args;           // args[0] is the program
+  // Put in front of args: an emulator and its options, for a game built for
+  // another CPU (the program then runs as the emulator's child of one
+  // process, so a kill still ends the game at once).
+  std::vector<std::string> runWith;
   std::vector<std::string> extraEnv;       // "NAME=value", added to ours
   std::filesystem::path stdoutFile;        // empty: stdout goes to a pipe (see readLine)
   std::filesystem::path stderrFile;        // empty: /dev/null

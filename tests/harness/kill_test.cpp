@@ -50,6 +50,7 @@ void requestStop(int) { gStop = true; }
 
 struct Options {
   std::string game;
+  std::vector<std::string> runWith;  // an emulator in front of the game
   std::string script;
   std::string scene = "shop";
   int kills = 20;
@@ -86,6 +87,7 @@ ChildOptions gameRun(const Options& o, const fs::path& data, std::vector<std::st
   ChildOptions c;
   c.args = {o.game, "--headless", "--size", "640x360", "--data-dir", data.string()};
   c.args.insert(c.args.end(), extra.begin(), extra.end());
+  c.runWith = o.runWith;
   c.extraEnv = kGameEnv;
   c.stderrFile = log;
   return c;
@@ -233,7 +235,7 @@ int main(int argc, char** argv) {
   using vl::harness::readNumber;
   const char* usage =
       "vorlanto_kill_test --game GAME --script SCRIPT [--scene shop|ShoeDesign] [--kills N] [--seed S] [--jobs J] "
-      "[--work DIR] [--slow F]";
+      "[--work DIR] [--slow F] [--run-with ARG]...";
   const bool parsed = vl::harness::parseFlags(
       argc, argv,
       {{"--game", [&](std::string_view v) { o.game = v; return true; }},
@@ -243,7 +245,8 @@ int main(int argc, char** argv) {
        {"--seed", [&](std::string_view v) { return readNumber(v, o.seed); }},
        {"--jobs", [&](std::string_view v) { return readNumber(v, o.jobs); }},
        {"--work", [&](std::string_view v) { o.work = v; return true; }},
-       {"--slow", [&](std::string_view v) { return readNumber(v, o.slow) && o.slow >= 1.0; }}},
+       {"--slow", [&](std::string_view v) { return readNumber(v, o.slow) && o.slow >= 1.0; }},
+       {"--run-with", [&](std::string_view v) { o.runWith.emplace_back(v); return !v.empty(); }}},
       usage);
   if (!parsed || o.game.empty() || o.script.empty()) {
     if (parsed) std::fprintf(stderr, "usage: %s\n", usage);

@@ -44,6 +44,7 @@ void requestStop(int) { gStop = true; }
 
 struct Options {
   std::string game;
+  std::vector<std::string> runWith;  // an emulator in front of the game
   long events = 3000;
   std::uint64_t seed = 1;
   int perRun = 250;
@@ -117,6 +118,7 @@ Verdict runScript(const Options& o, const RunSetup& s, const std::vector<std::st
   c.args = {o.game, "--headless", "--size", std::to_string(s.size.w) + "x" + std::to_string(s.size.h), "--scene",
             std::to_string(s.scene), "--seed", std::to_string(s.seed), "--data-dir", data.string(), "--script",
             script.string()};
+  c.runWith = o.runWith;
   c.extraEnv = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=0",
                 "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1", "ASAN_OPTIONS=detect_leaks=1"};
   c.stdoutFile = dir / "run.out";
@@ -179,7 +181,7 @@ int main(int argc, char** argv) {
   Options o;
   using vl::harness::readNumber;
   const char* usage = "vorlanto_monkey_test --game GAME [--events N] [--seed S] [--per-run M] [--jobs J] "
-                      "[--work DIR] [--slow F]";
+                      "[--work DIR] [--slow F] [--run-with ARG]...";
   const bool parsed = vl::harness::parseFlags(
       argc, argv,
       {{"--game", [&](std::string_view v) { o.game = v; return true; }},
@@ -188,7 +190,8 @@ int main(int argc, char** argv) {
        {"--per-run", [&](std::string_view v) { return readNumber(v, o.perRun) && o.perRun > 0; }},
        {"--jobs", [&](std::string_view v) { return readNumber(v, o.jobs); }},
        {"--slow", [&](std::string_view v) { return readNumber(v, o.slow) && o.slow >= 1; }},
-       {"--work", [&](std::string_view v) { o.work = v; return true; }}},
+       {"--work", [&](std::string_view v) { o.work = v; return true; }},
+       {"--run-with", [&](std::string_view v) { o.runWith.emplace_back(v); return !v.empty(); }}},
       usage);
   if (!parsed || o.game.empty()) {
     if (parsed) std::fprintf(stderr, "usage: %s\n", usage);
