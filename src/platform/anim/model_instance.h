@@ -12,6 +12,7 @@
 // (platform/core/math.h). Loading mirrors X, so a model keeps its handedness and
 // faces +Z as it was authored. Geometry is loaded once per path and shared by
 // every copy; a missing or broken file gives an empty object and a log line.
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,19 @@ void preloadModels(std::span<const std::string_view> paths);
 void prefetchModels(std::span<const std::string> paths);
 // True when no model of `paths` is still on its way.
 bool modelsArrived(std::span<const std::string> paths);
+// True when the model of `path` is loaded: placing it reads no file.
+bool modelLoaded(std::string_view path);
+
+// Queues the meshes and textures of the models of `paths` for the GPU: once
+// a model has arrived, the renderer uploads a few of its pieces a frame, so a
+// coming scene's first frame draws them without uploading them all at once.
+void uploadModelsAhead(std::span<const std::string> paths);
+// The renderer's side, at the start of its pass with the context current:
+// uploads queued pieces in queue order until `budgetMs` is spent (at least
+// one when any model has arrived); returns how many it uploaded.
+int uploadQueuedModels(double budgetMs);
+// Pieces of arrived models still waiting for their upload.
+std::size_t modelPiecesQueued();
 
 // Drops the loaded model files (not copies already placed).
 void releaseModels();
