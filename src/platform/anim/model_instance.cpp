@@ -4,9 +4,11 @@
 #include <chrono>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/anim/blend_shapes.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/gfx/model.h"
 #include "platform/input/physics.h"
@@ -124,6 +126,15 @@ ResourceCache<ModelAsset>& cache() {
   return c;
 }
 
+// The paths asked for since the current scene began (placed, read or read
+// ahead). Frame thread only.
+std::unordered_set<std::string>& askedThisScene() {
+  static std::unordered_set<std::string> asked;
+  return asked;
+}
+
+void asked(std::string_view path) { askedThisScene().emplace(path); }
+
 void build(const NodeAsset& n, GameObject& o) {
   o.transform().setLocalPosition(n.translation);
   o.transform().setLocalRotation(n.rotation);
@@ -170,11 +181,13 @@ GameObject& place(const ModelAsset& asset, GameObject& root) {
 }  // namespace
 
 GameObject& instantiateModel(std::string_view path, GameObject& parent) {
+  asked(path);
   auto asset = cache().get(path);
   return place(*asset, parent.createChild(asset->name.empty() ? std::string(path) : asset->name));
 }
 
 GameObject& instantiateModel(std::string_view path, Scene& scene) {
+  asked(path);
   auto asset = cache().get(path);
   return place(*asset, scene.createObject(asset->name.empty() ? std::string(path) : asset->name));
 }
@@ -187,6 +200,7 @@ void preloadModels(std::span<const std::string_view> paths) {
   };
   std::vector<Job> jobs;
   for (std::string_view p : paths) {
+    asked(p);
     if (cache().contains(p) || std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.path == p; }))
       continue;
     if (auto file = Resources::locate(p, ResourceKind::model)) jobs.push_back({p, std::move(*file), {}});
@@ -211,9 +225,13 @@ std::unordered_map<std::string, TaskId>& modelsOnTheirWay() {
 }  // namespace
 
 void prefetchModels(std::span<const std::string> paths) {
-  if (taskWorkerCount() == 0) return;  // instantiateModel reads them when placed
+  if (taskWorkerCount() == 0) {
+    for (const std::string& p : paths) asked(p);
+    return;  // instantiateModel reads them when placed
+  }
   auto& onTheirWay = modelsOnTheirWay();
   for (const std::string& p : paths) {
+    asked(p);
     if (cache().contains(p) || onTheirWay.contains(p)) continue;
     auto file = Resources::locate(p, ResourceKind::model);
     if (!file) continue;  // left to instantiateModel, which reports it
@@ -316,7 +334,20 @@ std::size_t modelPiecesQueued() {
 
 void releaseModels() {
   uploadsAhead() = {};
+  askedThisScene().clear();
   cache().clear();
+}
+
+void beginModelScene() { askedThisScene().clear(); }
+
+std::size_t sweepModels() {
+  const auto& wanted = askedThisScene();
+  return cache().eraseIf([&](const std::string& path, const auto&) { return !wanted.contains(path); });
+}
+
+std::array<HookId, 2> installModelSweep(Engine& engine) {
+  return {engine.addHook(Phase::sceneEnded, beginModelScene),
+          engine.addHook(Phase::sceneBuilt, [] { sweepModels(); })};
 }
 
 }  // namespace vl
