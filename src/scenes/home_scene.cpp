@@ -21,6 +21,7 @@
 #include "platform/os/services.h"
 #include "platform/ui/ui.h"
 #include "scenes/builders.h"
+#include "scenes/scene_models.h"
 #include "scenes/scene_pictures.h"
 #include "scenes/empty_room.h"
 #include "scenes/shell_panels.h"
@@ -162,9 +163,10 @@ GameObject& marker(GameObject& parent, std::string name, Vec2 pos) {
 constexpr std::string_view kHomePictures[] = {
     "UI/Home/Background", "UI/Home/Loading", "UI/Home/Play2D", "UI/Home/Play3D", "UI/Home/PlayButton",
     "UI/Home/Subtitle", "UI/Home/Title", "UI/Home/TitleShoe", "UI/Buttons/Back", "UI/Buttons/Close",
-    "UI/Buttons/LabelLater", "UI/Buttons/LabelNever", "UI/Buttons/LabelRateNow", "UI/Buttons/Like",
-    "UI/Buttons/MoreGames", "UI/Buttons/Rate", "UI/Buttons/Share", "UI/Buttons/SoundOff", "UI/Buttons/SoundOn",
-    "UI/Panels/Toast", "UI/Promo/Panel", "UI/Rate/Panel", "UI/Rate/StarEmpty", "UI/Rate/StarFull"};
+    "UI/Buttons/LabelLater", "UI/Buttons/LabelMyDesigns", "UI/Buttons/LabelNever", "UI/Buttons/LabelRateNow",
+    "UI/Buttons/Like", "UI/Buttons/MoreGames", "UI/Buttons/Rate", "UI/Buttons/Share", "UI/Buttons/SoundOff",
+    "UI/Buttons/SoundOn", "UI/Panels/Toast", "UI/Promo/Panel", "UI/Rate/Panel", "UI/Rate/StarEmpty",
+    "UI/Rate/StarFull"};
 
 }  // namespace
 
@@ -247,6 +249,13 @@ void buildHomeScene(Scene& scene) {
   home.SoundOff = sound.soundOff;
   home.LoadingPanel = &loadingImage;
   home.MainScene = &content;
+  // The shop builds its set and its rack at its load: from the mode choice
+  // on, its models are read and uploaded, and the rack's patterns decoded
+  // and uploaded.
+  home.onModeChoice = [] {
+    scene_models::readAhead(scene_models::shop());
+    uploadAhead(scene_models::shopPictures());
+  };
   // The scene's own set-up runs the splash in its first frame: the loading
   // picture fades behind the overlay the start step has hidden, and the
   // screen is made active (with its intro) once more 5 s later.

@@ -26,16 +26,29 @@ std::vector<std::string> studioMenu(bool firsts) {
   return out;
 }
 
+// The rate prompt's panel, stars and answers, which the shop and both 2D
+// rooms build at their load.
+void appendRatePanel(std::vector<std::string>& out) {
+  for (std::string_view p : {"UI/Rate/Panel", "UI/Rate/StarFull", "UI/Rate/StarEmpty", "UI/Buttons/LabelRateNow",
+                             "UI/Buttons/LabelLater", "UI/Buttons/LabelNever"})
+    out.emplace_back(p);
+}
+
 }  // namespace
 
 std::vector<std::string> hub() {
-  return listOf({"UI/Hub/Background", "UI/Hub/DesignButton", "UI/Hub/StoreButton", "UI/Panels/Toast"});
+  return listOf({"UI/Hub/Background", "UI/Hub/DesignButton", "UI/Hub/StoreButton", "UI/Panels/Toast",
+                 "UI/Buttons/Back", "UI/Buttons/SoundOn", "UI/Buttons/SoundOff", "UI/Buttons/Rate",
+                 "UI/Buttons/Like"});
 }
 
 std::vector<std::string> shop() {
-  return listOf({"UI/Bubbles/Right", "UI/Bubbles/Left", "UI/Panels/Choice", "UI/Panels/Sold",
-                 "UI/Buttons/LabelShowcase", "UI/Buttons/LabelNewDesign", "UI/Buttons/LabelStart", "UI/Buttons/Home",
-                 "UI/Buttons/LabelCounter", "UI/Buttons/LabelNextCustomer", "UI/Buttons/LabelHome"});
+  std::vector<std::string> out =
+      listOf({"UI/Bubbles/Right", "UI/Bubbles/Left", "UI/Panels/Choice", "UI/Panels/Sold",
+              "UI/Buttons/LabelShowcase", "UI/Buttons/LabelNewDesign", "UI/Buttons/LabelStart", "UI/Buttons/Home",
+              "UI/Buttons/LabelCounter", "UI/Buttons/LabelNextCustomer", "UI/Buttons/LabelHome"});
+  appendRatePanel(out);
+  return out;
 }
 
 std::vector<std::string> studio() {
@@ -64,6 +77,7 @@ std::vector<std::string> designer() {
        "items1/01"});
   appendFolder(out, "catagory");
   appendFolder(out, "items0");
+  appendRatePanel(out);
   return out;
 }
 
@@ -87,7 +101,9 @@ std::vector<std::string> store() {
        "UI/Store/PriceTag", "UI/Buttons/Prev", "UI/Buttons/Next", "UI/Buttons/LabelBuy", "UI/Store/BoxChoice1",
        "UI/Store/BoxChoice2", "UI/Store/BoxChoice3", "UI/Store/BoxChoice4", "UI/Store/BoxChoice5",
        "UI/Buttons/LabelNextCustomer", "UI/Buttons/LabelDesign", "UI/Store/Sold", "UI/Buttons/Exit",
-       "UI/Buttons/Store", "UI/Store/Till", "UI/Store/CarouselCard", "UI/Store/CarouselCardLifted"});
+       "UI/Buttons/Store", "UI/Store/Till", "UI/Store/CarouselCard", "UI/Store/CarouselCardLifted",
+       "UI/Buttons/Close"});
+  appendRatePanel(out);
   appendFolder(out, "Box");
   // The people's animation frames, wanted from their first steps.
   appendFolder(out, "UI/Store/Customer");

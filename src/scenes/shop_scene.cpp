@@ -13,6 +13,7 @@
 // the canvas.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/ui.h"
 #include "platform/gfx/picture.h"
 #include "scenes/builders.h"
+#include "scenes/scene_models.h"
 #include "scenes/scene_pictures.h"
 #include "scenes/empty_room.h"
 #include "scenes/shell_panels.h"
@@ -54,12 +56,6 @@ constexpr Vec3 kWalkInStart{2.6f, 0, 0.2f};
 constexpr float kWalkInYaw = 15;              // 40 more after the first turn
 constexpr Vec3 kCustomerSpot{4.9f, 0, 2.95f};
 
-// The set's and the two figures' models, read together on several threads
-// before the builders below place them one by one.
-constexpr std::string_view kShopModels[] = {
-    "3D/Sets/ShopRoom",  "3D/Sets/Shelf",    "3D/Sets/Counter",       "3D/Sets/GiftBox/0",      "3D/Sets/GiftBox/1",
-    "3D/Sets/CardMachine", "3D/Sets/DebitCard", "3D/Sets/SpinHeel",    "3D/Sets/SpinStar",       "3D/Sets/HangingLights",
-    "3D/Characters/Customer", "3D/Characters/Shopkeeper"};
 constexpr Vec3 kShoePos{4.65f, 0, 1.8f};      // where the box is picked up
 // Camera places: local ones are relative to the shopkeeper at pos1.
 constexpr Vec3 kCounterView{-2.3f, 1.55f, 0.3f};
@@ -186,11 +182,16 @@ GameObject& bubble(GameObject& canvas, std::string name, Vec2 pos, std::string_v
 }  // namespace
 
 void buildShopScene(Scene& scene) {
-  preloadModels(kShopModels);
+  // Read ahead by the scene before; what has not arrived yet is read here,
+  // on several threads together, before the builders place it piece by piece.
+  const std::vector<std::string> models = scene_models::shop();
+  preloadModels(std::vector<std::string_view>(models.begin(), models.end()));
   preloadPictures(scene_pictures::shop());
-  // The studio opens from here: its pictures are decoded while the player
-  // is in the shop.
+  preloadPictures(scene_models::shopPictures());
+  // The studio opens from here: its pictures are decoded and its models
+  // read while the player is in the shop.
   prefetchPictures(scene_pictures::studio());
+  scene_models::readAhead(scene_models::studio());
   const ShopSet set = buildSet(scene);
 
   GameObject& customer = figure(scene, "3D/Characters/Customer", "Customer", kCustomerSpot, 180);

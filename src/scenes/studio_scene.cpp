@@ -20,6 +20,7 @@
 #include "platform/os/services.h"
 #include "platform/ui/ui.h"
 #include "scenes/builders.h"
+#include "scenes/scene_models.h"
 #include "scenes/scene_pictures.h"
 #include "scenes/shell_panels.h"
 #include "scenes/empty_room.h"
@@ -336,6 +337,9 @@ void buildStudioScene(Scene& scene) {
   // The menus' other thumbnails are decoded in the background while the
   // player looks at the shoe, so opening a menu finds them ready.
   prefetchPictures(scene_pictures::studioLater());
+  // A save leads to the shop: its panels, set and rack are read meanwhile.
+  prefetchPictures(scene_pictures::shop());
+  scene_models::readAhead(scene_models::shop());
   GameObject& camera = createMainCamera(scene);
   auto& cam = camera.addComponent<Camera>();
   cam.fieldOfView = 34;

@@ -160,6 +160,7 @@ void HomeScene::play() {
     if (GameObject* b = modeButton(i))
       tween::moveLocal(*b, markerPosition(chooseModePos, i), kModeSlide).ease(Ease::easeSpring).replaceRunning();
   GlobalValues::Done = false;
+  if (onModeChoice) onModeChoice();
   click();
 }
 

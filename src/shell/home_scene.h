@@ -50,6 +50,7 @@
 //
 // Depends on the cross-scene state, the preference store, FadeInOut on the
 // main camera (the splash), shell/home_sound.h and shell/home_links.h.
+#include <functional>
 #include <string_view>
 
 #include "platform/audio/audio.h"
@@ -71,6 +72,9 @@ class HomeScene : public Component {
   Ref<GameObject> SoundOff;  // lies over SoundOn, shown while sounds are off
   Ref<ui::Image> LoadingPanel;
   Ref<GameObject> MainScene;  // hidden until the start step
+  // Runs each time the mode choice shows: the scene reads what the 3D shop
+  // loads ahead there, with the stored designs the player has now.
+  std::function<void()> onModeChoice;
 
   // Times of the title view (seconds).
   static constexpr float kLogoSlide = 1.0f;

@@ -1,6 +1,7 @@
 // The rack's build step, its taps, prices, buying and removal.
 #include "shop3d/shoe_rack.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/gfx/camera.h"
@@ -72,6 +73,20 @@ GameObject* findTagged(GameObject& root, std::string_view tag) {
 }
 
 }  // namespace
+
+RackFiles rackFiles(const PreferenceStore& store) {
+  RackFiles files;
+  auto add = [](std::vector<std::string>& list, std::string path) {
+    if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
+  };
+  add(files.models, std::string(kRackShoe));
+  for (const StoredDesign& design : loadStoredDesigns(store)) {
+    for (int k = 0; k < kPartCount; ++k) add(files.models, shoeMeshPath(k, design.parts[k]));
+    if (design.diamond) add(files.models, shoeMeshPath(kDiamondCategory, design.diamond->index));
+    add(files.pictures, shoeMeshPath(kPatternCategory, design.patternNum));
+  }
+  return files;
+}
 
 ShoeRack* findShoeRack() {
   Camera* cam = Camera::main();

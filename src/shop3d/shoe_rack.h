@@ -30,6 +30,7 @@
 // Frame thread only; a reference the scene left empty makes the step that
 // needs it do nothing.
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,18 @@ inline constexpr int kRackSlots = 8;     // tags "Price0" to "Price7"
 inline constexpr int kPriceMin = 20;     // a slot's price, both ends included
 inline constexpr int kPriceMax = 49;
 inline constexpr int kTagChild = 4;      // the rack shoe's price tag
+
+class PreferenceStore;
+
+// What the rack's build reads for the designs stored in `store`: the rack
+// shoe (even with none stored: a save adds one), each design's part models
+// and diamond (models) and its pattern (pictures), each once. A scene before the shop reads them ahead, so the
+// shop's load finds them ready.
+struct RackFiles {
+  std::vector<std::string> models;
+  std::vector<std::string> pictures;
+};
+RackFiles rackFiles(const PreferenceStore& store);
 
 class ShoeRack : public Component {
  public:

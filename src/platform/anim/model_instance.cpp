@@ -1,11 +1,14 @@
 #include "platform/anim/model_instance.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/anim/blend_shapes.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/gfx/model.h"
 #include "platform/input/physics.h"
@@ -77,7 +80,6 @@ NodeAsset convert(gfx::ModelNode& src, const std::string& file) {
     mat.transparent = p.material.blend;
     mat.lit = !p.material.unlit;
     auto asset = std::make_shared<const MeshAsset>(std::move(p.mesh), file + ":" + n.name);
-    trackMesh(asset);
     n.subtreeBounds.add(asset->bounds);
     n.meshes.emplace_back(std::move(asset), mat);
   }
@@ -95,7 +97,7 @@ NodeAsset convert(gfx::ModelNode& src, const std::string& file) {
   return n;
 }
 
-// The frame thread's half of a load: the meshes it makes are tracked.
+// Touches nothing shared, so a worker can make it.
 ModelAsset assetFrom(gfx::ModelData data, const std::filesystem::path& file) {
   ModelAsset asset;
   asset.name = file.stem().string();
@@ -103,12 +105,35 @@ ModelAsset assetFrom(gfx::ModelData data, const std::filesystem::path& file) {
   return asset;
 }
 
+// The frame thread's half of a load: the meshes are tracked, so their GPU
+// copies go with the context.
+void trackMeshes(const NodeAsset& n) {
+  for (const auto& m : n.meshes) trackMesh(m.first);
+  for (const NodeAsset& c : n.children) trackMeshes(c);
+}
+
+std::shared_ptr<const ModelAsset> tracked(ModelAsset asset) {
+  for (const NodeAsset& n : asset.roots) trackMeshes(n);
+  return std::make_shared<const ModelAsset>(std::move(asset));
+}
+
 ResourceCache<ModelAsset>& cache() {
   static ResourceCache<ModelAsset> c(ResourceKind::model, [](const std::filesystem::path& file) {
-    return assetFrom(gfx::loadModel(file.string()), file);
+    ModelAsset asset = assetFrom(gfx::loadModel(file.string()), file);
+    for (const NodeAsset& n : asset.roots) trackMeshes(n);
+    return asset;
   });
   return c;
 }
+
+// The paths asked for since the current scene began (placed, read or read
+// ahead). Frame thread only.
+std::unordered_set<std::string>& askedThisScene() {
+  static std::unordered_set<std::string> asked;
+  return asked;
+}
+
+void asked(std::string_view path) { askedThisScene().emplace(path); }
 
 void build(const NodeAsset& n, GameObject& o) {
   o.transform().setLocalPosition(n.translation);
@@ -156,11 +181,13 @@ GameObject& place(const ModelAsset& asset, GameObject& root) {
 }  // namespace
 
 GameObject& instantiateModel(std::string_view path, GameObject& parent) {
+  asked(path);
   auto asset = cache().get(path);
   return place(*asset, parent.createChild(asset->name.empty() ? std::string(path) : asset->name));
 }
 
 GameObject& instantiateModel(std::string_view path, Scene& scene) {
+  asked(path);
   auto asset = cache().get(path);
   return place(*asset, scene.createObject(asset->name.empty() ? std::string(path) : asset->name));
 }
@@ -169,18 +196,22 @@ void preloadModels(std::span<const std::string_view> paths) {
   struct Job {
     std::string_view path;
     std::filesystem::path file;
-    gfx::ModelData data;
+    ModelAsset asset;
   };
   std::vector<Job> jobs;
   for (std::string_view p : paths) {
+    asked(p);
     if (cache().contains(p) || std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.path == p; }))
       continue;
     if (auto file = Resources::locate(p, ResourceKind::model)) jobs.push_back({p, std::move(*file), {}});
   }
   if (jobs.empty()) return;
-  // Reading and parsing touch nothing shared; the meshes are made after.
-  parallelFor(jobs.size(), [&](std::size_t i) { jobs[i].data = gfx::loadModel(jobs[i].file.string()); });
-  for (Job& j : jobs) cache().insert(j.path, std::make_shared<const ModelAsset>(assetFrom(std::move(j.data), j.file)));
+  // Reading, parsing and making the meshes touch nothing shared; they are
+  // tracked after.
+  parallelFor(jobs.size(), [&](std::size_t i) {
+    jobs[i].asset = assetFrom(gfx::loadModel(jobs[i].file.string()), jobs[i].file);
+  });
+  for (Job& j : jobs) cache().insert(j.path, tracked(std::move(j.asset)));
 }
 
 namespace {
@@ -194,17 +225,21 @@ std::unordered_map<std::string, TaskId>& modelsOnTheirWay() {
 }  // namespace
 
 void prefetchModels(std::span<const std::string> paths) {
-  if (taskWorkerCount() == 0) return;  // instantiateModel reads them when placed
+  if (taskWorkerCount() == 0) {
+    for (const std::string& p : paths) asked(p);
+    return;  // instantiateModel reads them when placed
+  }
   auto& onTheirWay = modelsOnTheirWay();
   for (const std::string& p : paths) {
+    asked(p);
     if (cache().contains(p) || onTheirWay.contains(p)) continue;
     auto file = Resources::locate(p, ResourceKind::model);
     if (!file) continue;  // left to instantiateModel, which reports it
-    onTheirWay[p] = runAppTask([file = *file] { return gfx::loadModel(file.string()); },
-                               [p, file = *file](gfx::ModelData data) {
+    // The worker makes the whole asset; its landing only tracks the meshes.
+    onTheirWay[p] = runAppTask([file = *file] { return assetFrom(gfx::loadModel(file.string()), file); },
+                               [p](ModelAsset asset) {
                                  modelsOnTheirWay().erase(p);
-                                 if (!cache().contains(p))
-                                   cache().insert(p, std::make_shared<const ModelAsset>(assetFrom(std::move(data), file)));
+                                 if (!cache().contains(p)) cache().insert(p, tracked(std::move(asset)));
                                });
   }
 }
@@ -221,6 +256,98 @@ bool modelsArrived(std::span<const std::string> paths) {
   });
 }
 
-void releaseModels() { cache().clear(); }
+bool modelLoaded(std::string_view path) { return cache().contains(path); }
+
+namespace {
+
+// What uploadModelsAhead was asked for: the paths not arrived yet, and the
+// pieces of those that have, oldest first. Frame thread only.
+struct UploadsAhead {
+  std::vector<std::string> waiting;
+  std::vector<MeshRef> meshes;
+  std::vector<PictureRef> textures;
+};
+
+UploadsAhead& uploadsAhead() {
+  static UploadsAhead u;
+  return u;
+}
+
+void queuePieces(const NodeAsset& n, UploadsAhead& u) {
+  for (const auto& [mesh, material] : n.meshes) {
+    u.meshes.push_back(mesh);
+    if (material.mainTexture) u.textures.push_back(material.mainTexture);
+  }
+  for (const NodeAsset& c : n.children) queuePieces(c, u);
+}
+
+// Moves the pieces of every waiting model that has arrived into the queue.
+// A path that is not loading and not loaded (a missing file) leaves the list.
+void takeArrivals(UploadsAhead& u) {
+  std::erase_if(u.waiting, [&](const std::string& p) {
+    if (cache().contains(p)) {
+      for (const NodeAsset& n : cache().get(p)->roots) queuePieces(n, u);
+      return true;
+    }
+    return !modelsOnTheirWay().contains(p);
+  });
+}
+
+}  // namespace
+
+void uploadModelsAhead(std::span<const std::string> paths) {
+  UploadsAhead& u = uploadsAhead();
+  for (const std::string& p : paths)
+    if (std::find(u.waiting.begin(), u.waiting.end(), p) == u.waiting.end()) u.waiting.push_back(p);
+  takeArrivals(u);
+}
+
+int uploadQueuedModels(double budgetMs) {
+  using clock = std::chrono::steady_clock;
+  UploadsAhead& u = uploadsAhead();
+  if (!u.waiting.empty()) takeArrivals(u);
+  const auto started = clock::now();
+  auto spent = [&] { return std::chrono::duration<double, std::milli>(clock::now() - started).count() >= budgetMs; };
+  int uploaded = 0;
+  // Textures first: a model's texture costs more than its meshes.
+  while (!u.textures.empty() || !u.meshes.empty()) {
+    if (!u.textures.empty()) {
+      const PictureRef picture = std::move(u.textures.front());
+      u.textures.erase(u.textures.begin());
+      picture->texture();
+    } else {
+      const MeshRef mesh = std::move(u.meshes.front());
+      u.meshes.erase(u.meshes.begin());
+      mesh->gpu();
+    }
+    ++uploaded;
+    if (spent()) break;
+  }
+  return uploaded;
+}
+
+std::size_t modelPiecesQueued() {
+  UploadsAhead& u = uploadsAhead();
+  takeArrivals(u);
+  return u.meshes.size() + u.textures.size();
+}
+
+void releaseModels() {
+  uploadsAhead() = {};
+  askedThisScene().clear();
+  cache().clear();
+}
+
+void beginModelScene() { askedThisScene().clear(); }
+
+std::size_t sweepModels() {
+  const auto& wanted = askedThisScene();
+  return cache().eraseIf([&](const std::string& path, const auto&) { return !wanted.contains(path); });
+}
+
+std::array<HookId, 2> installModelSweep(Engine& engine) {
+  return {engine.addHook(Phase::sceneEnded, beginModelScene),
+          engine.addHook(Phase::sceneBuilt, [] { sweepModels(); })};
+}
 
 }  // namespace vl

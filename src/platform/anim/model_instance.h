@@ -12,12 +12,17 @@
 // (platform/core/math.h). Loading mirrors X, so a model keeps its handedness and
 // faces +Z as it was authored. Geometry is loaded once per path and shared by
 // every copy; a missing or broken file gives an empty object and a log line.
+#include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/core/hook_id.h"
+
 namespace vl {
 
+class Engine;
 class GameObject;
 class Scene;
 
@@ -39,8 +44,35 @@ void preloadModels(std::span<const std::string_view> paths);
 void prefetchModels(std::span<const std::string> paths);
 // True when no model of `paths` is still on its way.
 bool modelsArrived(std::span<const std::string> paths);
+// True when the model of `path` is loaded: placing it reads no file.
+bool modelLoaded(std::string_view path);
+
+// Queues the meshes and textures of the models of `paths` for the GPU: once
+// a model has arrived, the renderer uploads a few of its pieces a frame, so a
+// coming scene's first frame draws them without uploading them all at once.
+void uploadModelsAhead(std::span<const std::string> paths);
+// The renderer's side, at the start of its pass with the context current:
+// uploads queued pieces in queue order until `budgetMs` is spent (at least
+// one when any model has arrived); returns how many it uploaded.
+int uploadQueuedModels(double budgetMs);
+// Pieces of arrived models still waiting for their upload.
+std::size_t modelPiecesQueued();
 
 // Drops the loaded model files (not copies already placed).
 void releaseModels();
+
+// Scenes: a loaded model stays after the scene that asked for it (placed,
+// read or read ahead) only if the next scene asks for it too while it
+// builds; `installModelSweep(engine)` drops the others after every scene
+// load, so a model read ahead for a scene the player did not take goes with
+// the next one. Placed copies keep their meshes either way.
+// Drops the loaded models not asked for since beginModelScene; returns how many went.
+std::size_t sweepModels();
+// Marks the start of a scene's build: what is asked for from here on is the
+// new scene's.
+void beginModelScene();
+// Runs beginModelScene before and sweepModels after every scene load of
+// `engine` (its sceneEnded and sceneBuilt hooks).
+std::array<HookId, 2> installModelSweep(Engine& engine);
 
 }  // namespace vl

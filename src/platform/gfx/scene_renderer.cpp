@@ -86,6 +86,9 @@ const gfx::RenderTarget* CameraTargets::of(const Camera& cam) {
 namespace {
 
 constexpr double kUploadAheadMs = 2.5;
+// Of that, model pieces take at most this much: a frame that also draws a
+// new panel stays clear of its budget.
+constexpr double kModelUploadAheadMs = 1.5;
 
 void renderFrame() {
   SceneRenderer& s = sceneRenderer();
@@ -95,9 +98,16 @@ void renderFrame() {
   // Copies issued in earlier frames whose fences have passed go to workers.
   double readbackGl = pollReadbacks(s);
   r->beginFrame({screen().width, screen().height});
-  // Textures a coming scene will show, a few a frame (platform/gfx/picture.h):
-  // well under the frame's budget, and never a screenful at once.
-  uploadQueuedTextures(kUploadAheadMs);
+  // Textures and model pieces a coming scene will show, a few a frame
+  // (platform/gfx/picture.h, platform/anim/model_instance.h): well under the
+  // frame's budget together, and never a screenful at once.
+  {
+    const auto uploads = std::chrono::steady_clock::now();
+    uploadQueuedTextures(kUploadAheadMs);
+    const double left =
+        kUploadAheadMs - std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - uploads).count();
+    if (left > 0) uploadQueuedModels(std::min(left, kModelUploadAheadMs));
+  }
   std::vector<Camera*> cams;
   for (Scene* sc : {&engine().persistentScene(), &engine().activeScene()})
     for (const auto& root : sc->roots())

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "platform/anim/animator.h"
+#include "platform/anim/model_instance.h"
 #include "platform/core/engine.h"
 #include "platform/gfx/picture.h"
 #include "platform/gfx/scene_renderer.h"
@@ -38,6 +39,7 @@ PlatformSystems::PlatformSystems(Engine& engine, PlatformOptions options) {
     hooked(installSceneRenderer(engine, *options.renderer, options.present));
     undo_.push_back(releaseSceneRenderer);
     for (HookId id : installPictureSweep(engine)) hooked(id);
+    for (HookId id : installModelSweep(engine)) hooked(id);
   }
   if (PreferenceStore* store = options.preferences)
     hooked(engine.addHook(Phase::commit, [store] { store->commitFrame(); }));

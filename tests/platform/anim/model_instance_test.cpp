@@ -95,5 +95,34 @@ TEST_F(ModelCopies, PreloadedModelsMatchOnesLoadedAlone) {
   releaseModels();
 }
 
+// After a load, a model stays only when the new scene asked for it while it
+// built, whichever way: placed, read, or read ahead for the scene after it.
+TEST_F(ModelCopies, ALoadKeepsTheModelsTheNewSceneAskedForAndDropsTheRest) {
+  const std::string placed = "3D/Sets/Counter", read = "3D/Meshes/0/1", ahead = "3D/Meshes/2/0",
+                    left = "3D/Sets/DebitCard";
+  for (const std::string& p : {placed, read, ahead, left})
+    if (!Resources::locate(p, ResourceKind::model)) GTEST_SKIP() << "generated models are not in this build";
+  releaseModels();
+  const auto hooks = installModelSweep(engine);
+  engine.registerScene({1, "first", [&](Scene& s) {
+                          for (const std::string& p : {placed, read, ahead, left}) instantiateModel(p, s);
+                        }});
+  engine.registerScene({2, "second", [&](Scene& s) {
+                          instantiateModel(placed, s);
+                          preloadModels(std::vector<std::string_view>{read});
+                          prefetchModels(std::vector<std::string>{ahead});
+                        }});
+  engine.loadScene(1);
+  frames(1);
+  for (const std::string& p : {placed, read, ahead, left}) EXPECT_TRUE(modelLoaded(p)) << p;
+  engine.loadScene(2);
+  frames(1);
+  ASSERT_TRUE(framesUntil([&] { return modelsArrived(std::vector<std::string>{ahead}); }));
+  for (const std::string& p : {placed, read, ahead}) EXPECT_TRUE(modelLoaded(p)) << p << " was asked for";
+  EXPECT_FALSE(modelLoaded(left)) << "nothing in the second scene wants it";
+  for (HookId id : hooks) engine.removeHook(id);
+  releaseModels();
+}
+
 }  // namespace
 }  // namespace vl
