@@ -165,6 +165,9 @@ float Font::kerning(uint32_t left, uint32_t right) const {
 const Texture& Font::texture() const {
   if (!texture_.isValid() && !atlas_.empty()) {
     texture_ = Texture::loadAlpha(atlasWidth_, atlasHeight_, atlas_);
+    // The GPU copy is the one drawn from; a second atlas of a megabyte or
+    // more for every baked size would only sit in memory.
+    if (texture_.isValid()) std::vector<uint8_t>().swap(atlas_);
   }
   return texture_;
 }

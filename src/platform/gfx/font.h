@@ -79,11 +79,12 @@ class Font {
   // Extra advance between two characters, atlas pixels (usually <= 0).
   float kerning(uint32_t left, uint32_t right) const;
 
-  // One byte a pixel, rows top-down.
+  // One byte a pixel, rows top-down. The pixels are there until the texture
+  // is made from them (empty after that); the sizes stay.
   int atlasWidth() const { return atlasWidth_; }
   int atlasHeight() const { return atlasHeight_; }
   std::span<const uint8_t> atlas() const { return atlas_; }
-  // The atlas on the GPU (uploaded on the first call).
+  // The atlas on the GPU (uploaded on the first call, which frees the pixels).
   const Texture& texture() const;
 
  private:
@@ -92,7 +93,7 @@ class Font {
   float pixelSize_ = 0;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
   int atlasWidth_ = 0, atlasHeight_ = 0;
-  std::vector<uint8_t> atlas_;
+  mutable std::vector<uint8_t> atlas_;  // freed by texture() once uploaded
   std::vector<Glyph> glyphs_;  // sorted by codepoint
   mutable Texture texture_;
 };
