@@ -86,8 +86,13 @@ class Font {
   std::span<const uint8_t> atlas() const { return atlas_; }
   // The atlas on the GPU (uploaded on the first call, which frees the pixels).
   const Texture& texture() const;
+  // The font file the glyphs come from. Sizes loaded from one path share
+  // one copy of it while any of them lives.
+  std::span<const uint8_t> fileBytes() const;
 
  private:
+  static Font loadFromShared(std::shared_ptr<const std::vector<uint8_t>> bytes, float pixelSize,
+                             std::string_view what);
   struct Face;
   std::unique_ptr<Face> face_;
   float pixelSize_ = 0;
