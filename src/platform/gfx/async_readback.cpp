@@ -233,12 +233,29 @@ bool unmap(Readbacks::Slot& slot) {
   return intact;
 }
 
+// Once no readback is asked for or on its way, the pixel buffers give their
+// storage back: a whole screen's is 3.5 MiB at 720p, and a share or a photo
+// comes seconds apart, while a burst of requests keeps reusing them.
+void releaseIdleStorage(Readbacks& rb) {
+  if (!rb.waiting.empty()) return;
+  for (const auto& s : rb.slots)
+    if (s->stage != Readbacks::Stage::free) return;
+  for (auto& s : rb.slots) {
+    if (s->capacity == 0) continue;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, s->buffer.id());
+    glBufferData(GL_PIXEL_PACK_BUFFER, 0, nullptr, GL_STREAM_READ);
+    s->capacity = 0;
+  }
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+}
+
 void finishRows(ReadbackId id, bool ran) {
   Readbacks::Slot* slot = slotOf(id);
   if (!slot) return;
   const bool intact = unmap(*slot);
   std::function<void(bool)> done = std::exchange(slot->rowsDone, nullptr);
   freeUp(*slot);
+  releaseIdleStorage(sceneRenderer().readbacks);
   if (!intact) log::warn(kTag, "a picture's pixels were lost on the way back");
   if (!ran) log::warn(kTag, "a picture's rows could not be used");
   if (done) done(intact && ran);
@@ -252,6 +269,7 @@ void finishSlot(ReadbackId id, gfx::Image image) {
   const bool intact = unmap(slot);
   std::function<void(gfx::Image)> done = std::exchange(slot.done, nullptr);
   freeUp(slot);
+  releaseIdleStorage(sceneRenderer().readbacks);
   if (!intact) {
     // The driver lost the buffer's contents while it was mapped.
     log::warn(kTag, "a picture's pixels were lost on the way back");
@@ -429,6 +447,12 @@ std::size_t pendingReadbackCount() {
   for (const auto& s : rb.slots)
     n += (s->stage != render::Readbacks::Stage::free && (s->done || s->rowsDone)) ? 1 : 0;
   return n;
+}
+
+std::size_t readbackStorageBytes() {
+  std::size_t bytes = 0;
+  for (const auto& s : render::sceneRenderer().readbacks.slots) bytes += s->capacity;
+  return bytes;
 }
 
 }  // namespace vl

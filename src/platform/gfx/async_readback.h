@@ -74,5 +74,8 @@ ReadbackId requestCameraReadback(Camera& camera, std::function<void(gfx::Image)>
 void cancelReadback(ReadbackId id);
 // Requests whose `done` has not run or been dropped yet.
 std::size_t pendingReadbackCount();
+// Bytes of pixel buffer storage held; none once no request is waiting or on
+// its way (the buffers are reused only within a run of requests).
+std::size_t readbackStorageBytes();
 
 }  // namespace vl

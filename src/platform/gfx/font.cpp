@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 #include <glm/common.hpp>
 
@@ -26,10 +28,27 @@ std::vector<int> bakedCodepoints() {
   }
   return cps;
 }
+
+using FileBytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+// Every size of a font reads the same file: the sizes baked from one path
+// share its bytes while any of them lives. Sizes are baked on workers.
+FileBytes sharedFileBytes(const std::string& path) {
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<const std::vector<uint8_t>>> files;
+  std::lock_guard lock(mutex);
+  std::weak_ptr<const std::vector<uint8_t>>& held = files[path];
+  if (FileBytes bytes = held.lock()) return bytes;
+  std::vector<uint8_t> read = readFileBytes(path);
+  if (read.empty()) return nullptr;
+  FileBytes bytes = std::make_shared<const std::vector<uint8_t>>(std::move(read));
+  held = bytes;
+  return bytes;
+}
 }  // namespace
 
 struct Font::Face {
-  std::vector<uint8_t> bytes;  // stb_truetype reads the file in place
+  FileBytes bytes;  // stb_truetype reads the file in place
   stbtt_fontinfo info{};
   float scale = 1;
 };
@@ -40,15 +59,20 @@ Font& Font::operator=(Font&&) noexcept = default;
 Font::~Font() = default;
 
 Font Font::load(const std::string& path, float pixelSize) {
-  std::vector<uint8_t> bytes = readFileBytes(path);
-  if (bytes.empty()) {
+  FileBytes bytes = sharedFileBytes(path);
+  if (!bytes) {
     log::warn(kTag, "cannot read " + path);
     return {};
   }
-  return loadFromBytes(std::move(bytes), pixelSize, path);
+  return loadFromShared(std::move(bytes), pixelSize, path);
 }
 
 Font Font::loadFromBytes(std::vector<uint8_t> bytes, float pixelSize, std::string_view what) {
+  return loadFromShared(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), pixelSize, what);
+}
+
+Font Font::loadFromShared(std::shared_ptr<const std::vector<uint8_t>> bytes, float pixelSize,
+                          std::string_view what) {
   Font font;
   if (!(pixelSize >= 1 && pixelSize <= 512)) {
     log::warn(kTag, std::string(what) + ": pixel size out of range");
@@ -56,9 +80,13 @@ Font Font::loadFromBytes(std::vector<uint8_t> bytes, float pixelSize, std::strin
   }
   auto face = std::make_unique<Face>();
   face->bytes = std::move(bytes);
-  const int offset = stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
-  if (face->bytes.size() < 12 || offset < 0 ||
-      !stbtt_InitFont(&face->info, face->bytes.data(), offset)) {
+  const std::vector<uint8_t>& file = *face->bytes;
+  if (file.size() < 12) {
+    log::warn(kTag, std::string(what) + ": not a TrueType font");
+    return font;
+  }
+  const int offset = stbtt_GetFontOffsetForIndex(file.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&face->info, file.data(), offset)) {
     log::warn(kTag, std::string(what) + ": not a TrueType font");
     return font;
   }
@@ -135,6 +163,11 @@ void Font::unload() { *this = Font(); }
 
 bool Font::isValid() const { return face_ != nullptr && !glyphs_.empty(); }
 
+std::span<const uint8_t> Font::fileBytes() const {
+  if (!face_) return {};
+  return *face_->bytes;
+}
+
 bool Font::hasGlyph(uint32_t codepoint) const {
   auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), codepoint,
                              [](const Glyph& g, uint32_t c) { return g.codepoint < c; });
@@ -165,6 +198,9 @@ float Font::kerning(uint32_t left, uint32_t right) const {
 const Texture& Font::texture() const {
   if (!texture_.isValid() && !atlas_.empty()) {
     texture_ = Texture::loadAlpha(atlasWidth_, atlasHeight_, atlas_);
+    // The GPU copy is the one drawn from; a second atlas of a megabyte or
+    // more for every baked size would only sit in memory.
+    if (texture_.isValid()) std::vector<uint8_t>().swap(atlas_);
   }
   return texture_;
 }

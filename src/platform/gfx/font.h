@@ -79,20 +79,26 @@ class Font {
   // Extra advance between two characters, atlas pixels (usually <= 0).
   float kerning(uint32_t left, uint32_t right) const;
 
-  // One byte a pixel, rows top-down.
+  // One byte a pixel, rows top-down. The pixels are there until the texture
+  // is made from them (empty after that); the sizes stay.
   int atlasWidth() const { return atlasWidth_; }
   int atlasHeight() const { return atlasHeight_; }
   std::span<const uint8_t> atlas() const { return atlas_; }
-  // The atlas on the GPU (uploaded on the first call).
+  // The atlas on the GPU (uploaded on the first call, which frees the pixels).
   const Texture& texture() const;
+  // The font file the glyphs come from. Sizes loaded from one path share
+  // one copy of it while any of them lives.
+  std::span<const uint8_t> fileBytes() const;
 
  private:
+  static Font loadFromShared(std::shared_ptr<const std::vector<uint8_t>> bytes, float pixelSize,
+                             std::string_view what);
   struct Face;
   std::unique_ptr<Face> face_;
   float pixelSize_ = 0;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
   int atlasWidth_ = 0, atlasHeight_ = 0;
-  std::vector<uint8_t> atlas_;
+  mutable std::vector<uint8_t> atlas_;  // freed by texture() once uploaded
   std::vector<Glyph> glyphs_;  // sorted by codepoint
   mutable Texture texture_;
 };

@@ -9,7 +9,9 @@
 using namespace vl;
 
 // Whole files come back byte for byte, whatever their size against the
-// reader's chunks; anything that is not a readable file gives nothing.
+// reader's chunks, with no room held past their end (fonts and sounds keep
+// their bytes for the whole run); anything that is not a readable file gives
+// nothing.
 TEST(ResourceReader, ReadsWholeFilesAndNothingElse) {
   const auto dir = std::filesystem::temp_directory_path() / "vorlanto-resource-reader-test";
   std::filesystem::remove_all(dir);
@@ -26,6 +28,7 @@ TEST(ResourceReader, ReadsWholeFilesAndNothingElse) {
     std::ofstream(dir / c.name, std::ios::binary) << text;
     const std::vector<std::uint8_t> bytes = readResourceFile((dir / c.name).string());
     ASSERT_EQ(bytes.size(), c.size);
+    EXPECT_EQ(bytes.capacity(), c.size);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), text.begin(),
                            [](std::uint8_t b, char ch) { return b == static_cast<std::uint8_t>(ch); }));
   }

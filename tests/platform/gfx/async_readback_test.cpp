@@ -106,7 +106,8 @@ class AsyncReadbackTest : public EngineTest {
 // The screen's picture is the request frame's, game area only in a
 // letterboxed window, top row first; it arrives two frames later at the
 // earliest (a fence is only looked at in the next frame, the rows are turned
-// over on a worker in that one, and handed over in the one after).
+// over on a worker in that one, and handed over in the one after). The
+// pixel buffer's storage goes once the picture is handed over.
 TEST_F(AsyncReadbackTest, TheScreensPictureIsTheRequestFramesAndArrivesLater) {
   Camera& camera = screenScene({1, 0, 0, 1});
   struct Case {
@@ -127,9 +128,11 @@ TEST_F(AsyncReadbackTest, TheScreensPictureIsTheRequestFramesAndArrivesLater) {
     step();
     EXPECT_FALSE(a.picture) << "nothing comes back in the frame of the request";
     camera.clearColor = {0, 1, 0, 1};  // what later frames show
+    EXPECT_GT(readbackStorageBytes(), 0u);
     ASSERT_TRUE(stepUntil(a));
     EXPECT_GE(a.frame, asked + 2);
     EXPECT_EQ(pendingReadbackCount(), 0u);
+    EXPECT_EQ(readbackStorageBytes(), 0u) << "an idle buffer keeps no screen's worth of pixels";
     const gfx::Image& img = *a.picture;
     ASSERT_EQ(img.width, int(area.z));
     ASSERT_EQ(img.height, int(area.w));

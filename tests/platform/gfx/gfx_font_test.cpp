@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,21 @@ TEST_F(GfxFont, BakesLatin1AndFallsBackToQuestionMark) {
 
   Font quicksand = Font::load(kQuicksand, 24);
   EXPECT_TRUE(quicksand.isValid());
+}
+
+// Every size of one file reads a single copy of it, and a size baked later
+// measures the same as one baked alone.
+TEST_F(GfxFont, SizesOfOneFileShareItsBytes) {
+  const Font small = Font::load(kComfortaa, 16);
+  ASSERT_TRUE(small.isValid());
+  ASSERT_FALSE(small.fileBytes().empty());
+  EXPECT_EQ(small.fileBytes().data(), font().fileBytes().data());
+  EXPECT_NE(Font::load(kQuicksand, 16).fileBytes().data(), small.fileBytes().data());
+  std::vector<uint8_t> copy(small.fileBytes().begin(), small.fileBytes().end());
+  const Font alone = Font::loadFromBytes(std::move(copy), 16);
+  EXPECT_EQ(alone.lineHeight(), small.lineHeight());
+  EXPECT_EQ(alone.glyph('W').advance, small.glyph('W').advance);
+  EXPECT_EQ(alone.kerning('A', 'V'), small.kerning('A', 'V'));
 }
 
 TEST_F(GfxFont, AlignmentPlacesLinesInTheBox) {

@@ -229,13 +229,19 @@ TEST_F(GfxRender, TextPutsGlyphPixelsInsideItsBox) {
   o.vAlign = VAlign::middle;
   const TextLayout layout = layoutText(font, "Hi shoe", o);
   ASSERT_EQ(layout.lineCount, 1);
-  const Image shot = render(target, [&] {
+  ASSERT_FALSE(font.atlas().empty());
+  const auto draw = [&] {
     TextDraw t;
     t.font = &font;
     t.layout = &layout;
     t.color = {1, 1, 1, 1};
     r().drawText(t);
-  });
+  };
+  const Image shot = render(target, draw);
+  // Once on the GPU the atlas's CPU pixels are gone, and the text draws the same.
+  EXPECT_TRUE(font.atlas().empty());
+  EXPECT_EQ(font.atlasWidth(), font.texture().width());
+  EXPECT_EQ(render(target, draw).rgba, shot.rgba);
   int in = 0, out = 0;
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
