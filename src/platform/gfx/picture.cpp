@@ -25,6 +25,7 @@ struct PictureCache {
     const bool repeat = tiles(file);
     Picture picture(std::move(img), file.stem().string(), repeat);
     if (repeat) picture.mipLevels = gfx::mipLevelsBelow(picture.image);
+    picture.channels_ = gfx::fewestChannels(picture.image);
     picture.freesPixels_ = true;
     return picture;
   }
@@ -91,9 +92,10 @@ struct PictureArrivals {
     l.erase(at);
     return true;
   }
-  static void land(Picture& picture, gfx::Image image, std::vector<gfx::Image> mipLevels) {
-    picture.image = std::move(image);
-    picture.mipLevels = std::move(mipLevels);
+  static void land(Picture& picture, Picture made) {
+    picture.image = std::move(made.image);
+    picture.mipLevels = std::move(made.mipLevels);
+    picture.channels_ = made.channels_;
     picture.arriving_ = false;
     picture.touch();
     // No upload here: a menu's worth of pictures often lands in one frame,
@@ -105,7 +107,7 @@ struct PictureArrivals {
     picture->arriving_ = true;
     picture->freesPixels_ = !path.empty();  // a drawn picture has no file to come back from
     const TaskId task = runAppTask(std::move(make), [picture](Picture made) {
-      if (take(picture.get())) land(*picture, std::move(made.image), std::move(made.mipLevels));
+      if (take(picture.get())) land(*picture, std::move(made));
     });
     list().push_back({picture, task, std::move(path), std::move(file)});
     return picture;
@@ -124,6 +126,7 @@ const gfx::Texture* Picture::texture() const {
     gfx::TextureOptions opt;
     opt.wrap = repeat ? gfx::TextureWrap::repeat : gfx::TextureWrap::clamp;
     opt.mipmaps = repeat;
+    opt.channels = channels_;
     if (texture_.isValid() && texture_.width() == image.width && texture_.height() == image.height)
       texture_.update(image);
     else
@@ -149,7 +152,7 @@ PictureRef loadNow(std::string_view path) {
     cancelTask(e->task);
     PictureArrivals::take(picture.get());
     Picture decoded = pictureFromFile(file);
-    PictureArrivals::land(*picture, std::move(decoded.image), std::move(decoded.mipLevels));
+    PictureArrivals::land(*picture, std::move(decoded));
     return picture;
   }
   if (!cache().contains(path)) {
@@ -224,7 +227,7 @@ void preloadPictures(std::span<const std::string_view> paths) {
   parallelFor(jobs.size(), [&](std::size_t i) { jobs[i].picture = pictureFromFile(jobs[i].file); });
   for (Job& j : jobs) {
     if (j.arriving)
-      PictureArrivals::land(*j.arriving, std::move(j.picture.image), std::move(j.picture.mipLevels));
+      PictureArrivals::land(*j.arriving, std::move(j.picture));
     else
       cache().insert(j.path, PictureCache::makeShared(std::move(j.picture)));
   }

@@ -89,6 +89,9 @@ class Picture {
   friend struct PictureArrivals;
   friend struct PictureCache;
   bool arriving_ = false;
+  // What its texture stores, found with the decode (texture.h); editable
+  // pictures change, and keep all four.
+  gfx::TextureChannels channels_ = gfx::TextureChannels::rgba;
   // Set on shared pictures: the upload may free the pixels...
   bool freesPixels_ = false;
   // ...and did; the texture holds the size.
