@@ -38,6 +38,12 @@ struct PictureCache {
     return paths;
   }
   static void asked(std::string_view path) { askedThisScene().emplace(path); }
+  // What the current scene prepared for itself, and for a scene after it.
+  static std::unordered_set<std::string>& preparedFor(AheadFor use) {
+    static std::unordered_set<std::string> paths[2];
+    return paths[use == AheadFor::thisScene ? 1 : 0];
+  }
+  static void prepared(std::string_view path, AheadFor use) { preparedFor(use).emplace(path); }
   // A reader wants the pixels for good: they stay from now on, and come back
   // from the file when the upload has freed them already.
   static void keepPixels(const Picture& picture, std::string_view path) {
@@ -186,8 +192,11 @@ PictureRef requestPicture(std::string_view path) {
   return picture;
 }
 
-void prefetchPictures(std::span<const std::string_view> paths) {
-  for (std::string_view p : paths) requestPicture(p);
+void prefetchPictures(std::span<const std::string_view> paths, AheadFor use) {
+  for (std::string_view p : paths) {
+    PictureCache::prepared(p, use);
+    requestPicture(p);
+  }
 }
 
 PictureRef drawPictureLater(std::string name, std::function<gfx::Image()> draw) {
@@ -238,8 +247,9 @@ void preloadPictures(std::span<const std::string> paths) {
   preloadPictures(std::span<const std::string_view>(views));
 }
 
-void prefetchPictures(std::span<const std::string> paths) {
-  for (const std::string& p : paths) requestPicture(p);
+void prefetchPictures(std::span<const std::string> paths, AheadFor use) {
+  std::vector<std::string_view> views(paths.begin(), paths.end());
+  prefetchPictures(std::span<const std::string_view>(views), use);
 }
 
 EditablePicture copyPicture(const PictureRef& source) {
@@ -263,9 +273,10 @@ std::vector<PictureRef>& uploadQueue() {
 
 }  // namespace
 
-void uploadAhead(std::span<const std::string> paths) {
+void uploadAhead(std::span<const std::string> paths, AheadFor use) {
   auto& queue = uploadQueue();
   for (const std::string& p : paths) {
+    PictureCache::prepared(p, use);
     PictureRef picture = requestPicture(p);
     if (std::find(queue.begin(), queue.end(), picture) == queue.end()) queue.push_back(std::move(picture));
   }
@@ -300,6 +311,8 @@ void releasePictures() {
   PictureArrivals::forgetPaths();
   cache().clear();
   PictureCache::askedThisScene().clear();
+  PictureCache::preparedFor(AheadFor::thisScene).clear();
+  PictureCache::preparedFor(AheadFor::nextScene).clear();
   for (auto& w : copies())
     if (auto p = w.lock()) p->unloadTexture();
   copies().clear();
@@ -319,8 +332,28 @@ std::size_t sweepPictures() {
   });
 }
 
+std::size_t releaseEndedScene() {
+  auto& own = PictureCache::preparedFor(AheadFor::thisScene);
+  auto& next = PictureCache::preparedFor(AheadFor::nextScene);
+  auto goes = [&](const std::string& path) { return own.contains(path) && !next.contains(path); };
+  std::unordered_set<const Picture*> going;
+  for (const std::string& path : own)
+    if (goes(path) && cache().contains(path)) going.insert(cache().get(path).get());
+  std::erase_if(uploadQueue(), [&](const PictureRef& picture) { return going.contains(picture.get()); });
+  const std::size_t dropped = cache().eraseIf(
+      [&](const std::string& path, const PictureRef& picture) { return picture.use_count() == 1 && goes(path); });
+  // The next scene prepares what it wants itself.
+  own.clear();
+  next.clear();
+  return dropped;
+}
+
 std::array<HookId, 2> installPictureSweep(Engine& engine) {
-  return {engine.addHook(Phase::sceneEnded, beginPictureScene),
+  return {engine.addHook(Phase::sceneEnded,
+                         [] {
+                           releaseEndedScene();
+                           beginPictureScene();
+                         }),
           engine.addHook(Phase::sceneBuilt, [] { sweepPictures(); })};
 }
 

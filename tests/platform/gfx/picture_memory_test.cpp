@@ -114,5 +114,45 @@ TEST_F(PictureMemory, SceneLoadsDropWhatNobodyHoldsAndKeepWhatTheNextSceneShares
   for (HookId id : sweep) engine.removeHook(id);
 }
 
+// What a scene prepared for its own later menus goes before the next scene
+// is built, queued upload or not; what it prepared for the next scene, and
+// what it showed, wait for the usual sweep after that build.
+TEST_F(PictureMemory, WhatASceneKeptForItselfGoesBeforeTheNextBuild) {
+  const auto sweep = installPictureSweep(engine);
+  std::weak_ptr<const Picture> own, ownUploaded, forNext, shown;
+  engine.registerScene({-1, "room", [](Scene& s) {
+                          s.createObject("shown").addComponent<SpriteRenderer>().sprite = loadPicture("UI/A");
+                          const std::string_view later[] = {"UI/B"};
+                          prefetchPictures(later, AheadFor::thisScene);
+                          const std::string queued[] = {"UI/C"};
+                          uploadAhead(queued, AheadFor::thisScene);
+                          const std::string next[] = {"UI/D"};
+                          uploadAhead(next, AheadFor::nextScene);
+                        }});
+  struct Seen {
+    bool own = false, ownUploaded = false, forNext = false, shown = false;
+  } seen;
+  engine.registerScene({-1, "after", [&](Scene&) {
+                          seen = {own.expired(), ownUploaded.expired(), forNext.expired(), shown.expired()};
+                        }});
+  engine.loadScene("room");
+  frames(1);
+  own = loadPicture("UI/B");
+  ownUploaded = loadPicture("UI/C");
+  forNext = loadPicture("UI/D");
+  shown = loadPicture("UI/A");
+  ASSERT_EQ(texturesQueued(), 2u) << "C and D wait for a renderer";
+
+  engine.loadScene("after");
+  frames(1);
+  EXPECT_TRUE(seen.own);
+  EXPECT_TRUE(seen.ownUploaded) << "its queued upload went with it";
+  EXPECT_FALSE(seen.forNext);
+  EXPECT_FALSE(seen.shown) << "a scene may share it: it waits for the sweep after the build";
+  EXPECT_EQ(texturesQueued(), 1u) << "D's upload still waits";
+  EXPECT_TRUE(shown.expired()) << "the new scene did not ask for it";
+  for (HookId id : sweep) engine.removeHook(id);
+}
+
 }  // namespace
 }  // namespace vl
