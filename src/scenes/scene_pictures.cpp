@@ -90,7 +90,11 @@ std::vector<std::string> store() {
        "UI/Buttons/LabelNextCustomer", "UI/Buttons/LabelDesign", "UI/Store/Sold", "UI/Buttons/Exit",
        "UI/Buttons/Store", "UI/Store/Till", "UI/Store/CarouselCard", "UI/Store/CarouselCardLifted"});
   appendFolder(out, "Box");
-  // The people's animation frames, wanted from their first steps.
+  return out;
+}
+
+std::vector<std::string> storePeople() {
+  std::vector<std::string> out;
   appendFolder(out, "UI/Store/Customer");
   appendFolder(out, "UI/Store/SalesGirl");
   return out;

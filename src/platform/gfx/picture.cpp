@@ -44,6 +44,11 @@ struct PictureCache {
     return paths[use == AheadFor::thisScene ? 1 : 0];
   }
   static void prepared(std::string_view path, AheadFor use) { preparedFor(use).emplace(path); }
+  // What the scene before the current one prepared for a next scene.
+  static std::unordered_set<std::string>& offeredBefore() {
+    static std::unordered_set<std::string> paths;
+    return paths;
+  }
   // A reader wants the pixels for good: they stay from now on, and come back
   // from the file when the upload has freed them already.
   static void keepPixels(const Picture& picture, std::string_view path) {
@@ -304,7 +309,15 @@ int uploadQueuedTextures(double budgetMs) {
 
 std::size_t texturesQueued() { return uploadQueue().size(); }
 
-void dropUploadsAhead() { uploadQueue().clear(); }
+void dropUploadsAhead() {
+  uploadQueue().clear();
+  auto& offered = PictureCache::offeredBefore();
+  const auto& asked = PictureCache::askedThisScene();
+  cache().eraseIf([&](const std::string& path, const PictureRef& picture) {
+    return picture.use_count() == 1 && offered.contains(path) && !asked.contains(path);
+  });
+  offered.clear();
+}
 
 void releasePictures() {
   uploadQueue().clear();
@@ -313,6 +326,7 @@ void releasePictures() {
   PictureCache::askedThisScene().clear();
   PictureCache::preparedFor(AheadFor::thisScene).clear();
   PictureCache::preparedFor(AheadFor::nextScene).clear();
+  PictureCache::offeredBefore().clear();
   for (auto& w : copies())
     if (auto p = w.lock()) p->unloadTexture();
   copies().clear();
@@ -344,6 +358,7 @@ std::size_t releaseEndedScene() {
       [&](const std::string& path, const PictureRef& picture) { return picture.use_count() == 1 && goes(path); });
   // The next scene prepares what it wants itself.
   own.clear();
+  PictureCache::offeredBefore() = std::move(next);
   next.clear();
   return dropped;
 }

@@ -141,8 +141,11 @@ void uploadAhead(std::span<const std::string> paths, AheadFor use = AheadFor::ne
 // one when any has landed); returns how many it uploaded.
 int uploadQueuedTextures(double budgetMs);
 std::size_t texturesQueued();
-// Forgets the textures still queued, for a scene entered instead of the one
-// they were queued for: nothing it will not show takes GPU memory.
+// For a scene entered instead of one the scene before prepared for, early in
+// its build (after preloading what it shows first): forgets the textures
+// still queued, and drops the pictures the scene before prepared for a next
+// scene that nobody holds and this scene has not asked for. Nothing it will
+// not show takes memory while it builds.
 void dropUploadsAhead();
 // A picture drawn in code by `draw` on a worker, arriving like a requested
 // one; without an engine it is drawn in the call. `draw` must only read what
