@@ -433,12 +433,14 @@ void buildPanels(GameObject& canvas, Manager& m) {
 }  // namespace
 
 void buildDesigner2DScene(Scene& scene) {
-  // What the hub queued for either room is done or drawn in this scene's
-  // first frame; what the store would have shown is not wanted here.
-  dropUploadsAhead();
+  // What the hub prepared for this room is done or drawn in its first frame;
+  // what the store would have shown is not wanted here.
   preloadPictures(scene_pictures::designer());
-  uploadAhead(scene_pictures::designerLater());
-  prefetchPictures(scene_pictures::designerMasks());
+  dropUploadsAhead();
+  // For this room's later menus and masks: they go with it. The masks wait on
+  // the GPU, where a grey picture takes half the memory its pixels would.
+  uploadAhead(scene_pictures::designerLater(), AheadFor::thisScene);
+  uploadAhead(scene_pictures::designerMasks(), AheadFor::thisScene);
   GameObject& camObject = createMainCamera(scene);
   camObject.transform().setPosition({0, 0, -10});
   auto& cam = camObject.addComponent<Camera>();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/core/resources.h"
+#include "studio2d/item_pictures.h"
 #include "studio3d/game_manager.h"
 
 namespace vl::scene_pictures {
@@ -74,16 +75,16 @@ std::vector<std::string> designer() {
        "UI/Buttons/FootHide", "UI/Buttons/Done", "UI/Buttons/Save", "UI/Buttons/Undo", "UI/Buttons/StepBack",
        "UI/Buttons/StepForward", "UI/Panels/WhatNext", "UI/Buttons/LabelStore", "UI/Buttons/LabelNewDesign",
        "UI/Buttons/LabelHome", "UI/Panels/SaveDesign", "UI/Buttons/LabelYes", "UI/Buttons/LabelNo", "mask/03",
-       "items1/01"});
+       "items0/03", "items1/01"});
   appendFolder(out, "catagory");
-  appendFolder(out, "items0");
+  appendFolder(out, item_pictures::menuFolder(0));
   appendRatePanel(out);
   return out;
 }
 
 std::vector<std::string> designerLater() {
   std::vector<std::string> out;
-  for (int c = 1; c <= 5; ++c) appendFolder(out, "items" + std::to_string(c));
+  for (int c = 1; c <= 5; ++c) appendFolder(out, item_pictures::menuFolder(c));
   return out;
 }
 
@@ -105,7 +106,11 @@ std::vector<std::string> store() {
        "UI/Buttons/Close"});
   appendRatePanel(out);
   appendFolder(out, "Box");
-  // The people's animation frames, wanted from their first steps.
+  return out;
+}
+
+std::vector<std::string> storePeople() {
+  std::vector<std::string> out;
   appendFolder(out, "UI/Store/Customer");
   appendFolder(out, "UI/Store/SalesGirl");
   return out;

@@ -18,15 +18,17 @@ std::vector<std::string> shop();
 std::vector<std::string> studio();
 // The studio menus' other thumbnails, wanted once a menu opens.
 std::vector<std::string> studioLater();
-// The designer's panels and buttons, the category icons and the first
-// category's items.
+// The designer's panels and buttons, the category icons, the first
+// category's menu pictures and the shoe's first layers.
 std::vector<std::string> designer();
-// The designer's other categories, a list of them shown at each category
-// change.
+// The menu pictures of the designer's other categories, a list of them shown
+// at each category change (a chosen item's layer picture comes when chosen).
 std::vector<std::string> designerLater();
 // The layers' masks, one wanted at each change of upper or foot.
 std::vector<std::string> designerMasks();
-// The store, its shoe boxes and its people's animation frames included.
+// The store, its shoe boxes and its people's first frames included.
 std::vector<std::string> store();
+// The people's other animation frames, wanted from their first steps.
+std::vector<std::string> storePeople();
 
 }  // namespace vl::scene_pictures

@@ -331,8 +331,11 @@ void buildQuickSell(Scene& scene, GameObject& canvas, Manager& m) {
 }  // namespace
 
 void buildStore2DScene(Scene& scene) {
-  dropUploadsAhead();  // the designer's pictures the hub queued are not wanted here
   preloadPictures(scene_pictures::store());
+  // What the hub prepared for the designer is not wanted here.
+  dropUploadsAhead();
+  // Up a few a frame while the first customer walks in.
+  uploadAhead(scene_pictures::storePeople(), AheadFor::thisScene);
   GameObject& camObject = createMainCamera(scene);
   // One world unit a canvas unit: the camera's rays through the canvas meet
   // the till's shape where the till is drawn.

@@ -1,6 +1,7 @@
 // The designer's catalogue: categories, item lists, the highlight, colors and
 // decorations. Layers are in shoe_layers.cpp, the snapshot in shoe_snapshot.cpp.
 #include "studio2d/shoe_design_manager.h"
+#include "studio2d/item_pictures.h"
 
 #include <algorithm>
 
@@ -178,7 +179,7 @@ void ShoeDesignManager::loadItemsFromCatagory(int cat_id) {
       uitweenerCatagory->transform().setPosition({c.x, c.y, 0});
     }
 
-  const std::vector<std::string> pictures = Resources::list("items" + std::to_string(cat_id), ResourceKind::picture);
+  const std::vector<std::string> pictures = Resources::list(item_pictures::menuFolder(cat_id), ResourceKind::picture);
   if (cat_id == kSoleCategory) {
     playTweenOf(uitweenerCatagory, 1);
     placeColorPanelAway();

@@ -15,6 +15,7 @@
 #include "platform/ui/ui.h"
 #include "shell/global_values.h"
 #include "shell/preference_keys.h"
+#include "studio2d/item_pictures.h"
 #include "studio2d/layer_masks.h"
 #include "studio2d/shoe_design_manager.h"
 
@@ -41,15 +42,18 @@ constexpr float kFinishedX = 3;
 
 }  // namespace
 
-// The picture of the item button the player touched.
-static PictureRef touchedPicture() {
+// The layer picture of the item button the player touched: the menu shows a
+// small copy. It is asked for without waiting (it is decoded on a worker): the
+// layer fades in from nothing, and shows it from the frame it lands in.
+static PictureRef touchedPicture(int category) {
   GameObject* o = ui::currentSelected();
   ui::Image* img = o ? o->getComponent<ui::Image>() : nullptr;
-  return img ? img->sprite : PictureRef{};
+  if (!img || !img->sprite) return {};
+  return requestPicture(item_pictures::layerPath(category, img->sprite->name));
 }
 
 void ShoeDesignManager::changeShoesSprite() {
-  PictureRef next = touchedPicture();
+  PictureRef next = touchedPicture(item_pictures::kUppers);
   SpriteRenderer* upper = rendererOf(shoes);
   if (!upper || !next) return;
   if (next != upper->sprite) recordStep();  // the upper already shown changes nothing
@@ -71,7 +75,7 @@ void ShoeDesignManager::showUpper(PictureRef next, std::optional<FadeRest> rest)
 }
 
 void ShoeDesignManager::changeHeelSprite() {
-  PictureRef next = touchedPicture();
+  PictureRef next = touchedPicture(item_pictures::kHeels);
   SpriteRenderer* h = rendererOf(heel);
   if (!h || !next) return;
   if (next != h->sprite) recordStep();
@@ -90,7 +94,7 @@ void ShoeDesignManager::showHeel(PictureRef next, std::optional<FadeRest> rest) 
 }
 
 void ShoeDesignManager::changePatternSprite() {
-  PictureRef next = touchedPicture();
+  PictureRef next = touchedPicture(item_pictures::kPatterns);
   SpriteRenderer* p = rendererOf(patternShoes);
   if (!p || !next) return;
   if (next != p->sprite) recordStep();

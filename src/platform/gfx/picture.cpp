@@ -25,6 +25,7 @@ struct PictureCache {
     const bool repeat = tiles(file);
     Picture picture(std::move(img), file.stem().string(), repeat);
     if (repeat) picture.mipLevels = gfx::mipLevelsBelow(picture.image);
+    picture.channels_ = gfx::fewestChannels(picture.image);
     picture.freesPixels_ = true;
     return picture;
   }
@@ -37,6 +38,17 @@ struct PictureCache {
     return paths;
   }
   static void asked(std::string_view path) { askedThisScene().emplace(path); }
+  // What the current scene prepared for itself, and for a scene after it.
+  static std::unordered_set<std::string>& preparedFor(AheadFor use) {
+    static std::unordered_set<std::string> paths[2];
+    return paths[use == AheadFor::thisScene ? 1 : 0];
+  }
+  static void prepared(std::string_view path, AheadFor use) { preparedFor(use).emplace(path); }
+  // What the scene before the current one prepared for a next scene.
+  static std::unordered_set<std::string>& offeredBefore() {
+    static std::unordered_set<std::string> paths;
+    return paths;
+  }
   // A reader wants the pixels for good: they stay from now on, and come back
   // from the file when the upload has freed them already.
   static void keepPixels(const Picture& picture, std::string_view path) {
@@ -91,9 +103,10 @@ struct PictureArrivals {
     l.erase(at);
     return true;
   }
-  static void land(Picture& picture, gfx::Image image, std::vector<gfx::Image> mipLevels) {
-    picture.image = std::move(image);
-    picture.mipLevels = std::move(mipLevels);
+  static void land(Picture& picture, Picture made) {
+    picture.image = std::move(made.image);
+    picture.mipLevels = std::move(made.mipLevels);
+    picture.channels_ = made.channels_;
     picture.arriving_ = false;
     picture.touch();
     // No upload here: a menu's worth of pictures often lands in one frame,
@@ -105,7 +118,7 @@ struct PictureArrivals {
     picture->arriving_ = true;
     picture->freesPixels_ = !path.empty();  // a drawn picture has no file to come back from
     const TaskId task = runAppTask(std::move(make), [picture](Picture made) {
-      if (take(picture.get())) land(*picture, std::move(made.image), std::move(made.mipLevels));
+      if (take(picture.get())) land(*picture, std::move(made));
     });
     list().push_back({picture, task, std::move(path), std::move(file)});
     return picture;
@@ -124,6 +137,7 @@ const gfx::Texture* Picture::texture() const {
     gfx::TextureOptions opt;
     opt.wrap = repeat ? gfx::TextureWrap::repeat : gfx::TextureWrap::clamp;
     opt.mipmaps = repeat;
+    opt.channels = channels_;
     if (texture_.isValid() && texture_.width() == image.width && texture_.height() == image.height)
       texture_.update(image);
     else
@@ -149,7 +163,7 @@ PictureRef loadNow(std::string_view path) {
     cancelTask(e->task);
     PictureArrivals::take(picture.get());
     Picture decoded = pictureFromFile(file);
-    PictureArrivals::land(*picture, std::move(decoded.image), std::move(decoded.mipLevels));
+    PictureArrivals::land(*picture, std::move(decoded));
     return picture;
   }
   if (!cache().contains(path)) {
@@ -183,8 +197,11 @@ PictureRef requestPicture(std::string_view path) {
   return picture;
 }
 
-void prefetchPictures(std::span<const std::string_view> paths) {
-  for (std::string_view p : paths) requestPicture(p);
+void prefetchPictures(std::span<const std::string_view> paths, AheadFor use) {
+  for (std::string_view p : paths) {
+    PictureCache::prepared(p, use);
+    requestPicture(p);
+  }
 }
 
 PictureRef drawPictureLater(std::string name, std::function<gfx::Image()> draw) {
@@ -224,7 +241,7 @@ void preloadPictures(std::span<const std::string_view> paths) {
   parallelFor(jobs.size(), [&](std::size_t i) { jobs[i].picture = pictureFromFile(jobs[i].file); });
   for (Job& j : jobs) {
     if (j.arriving)
-      PictureArrivals::land(*j.arriving, std::move(j.picture.image), std::move(j.picture.mipLevels));
+      PictureArrivals::land(*j.arriving, std::move(j.picture));
     else
       cache().insert(j.path, PictureCache::makeShared(std::move(j.picture)));
   }
@@ -235,8 +252,9 @@ void preloadPictures(std::span<const std::string> paths) {
   preloadPictures(std::span<const std::string_view>(views));
 }
 
-void prefetchPictures(std::span<const std::string> paths) {
-  for (const std::string& p : paths) requestPicture(p);
+void prefetchPictures(std::span<const std::string> paths, AheadFor use) {
+  std::vector<std::string_view> views(paths.begin(), paths.end());
+  prefetchPictures(std::span<const std::string_view>(views), use);
 }
 
 EditablePicture copyPicture(const PictureRef& source) {
@@ -260,9 +278,10 @@ std::vector<PictureRef>& uploadQueue() {
 
 }  // namespace
 
-void uploadAhead(std::span<const std::string> paths) {
+void uploadAhead(std::span<const std::string> paths, AheadFor use) {
   auto& queue = uploadQueue();
   for (const std::string& p : paths) {
+    PictureCache::prepared(p, use);
     PictureRef picture = requestPicture(p);
     if (std::find(queue.begin(), queue.end(), picture) == queue.end()) queue.push_back(std::move(picture));
   }
@@ -290,13 +309,24 @@ int uploadQueuedTextures(double budgetMs) {
 
 std::size_t texturesQueued() { return uploadQueue().size(); }
 
-void dropUploadsAhead() { uploadQueue().clear(); }
+void dropUploadsAhead() {
+  uploadQueue().clear();
+  auto& offered = PictureCache::offeredBefore();
+  const auto& asked = PictureCache::askedThisScene();
+  cache().eraseIf([&](const std::string& path, const PictureRef& picture) {
+    return picture.use_count() == 1 && offered.contains(path) && !asked.contains(path);
+  });
+  offered.clear();
+}
 
 void releasePictures() {
   uploadQueue().clear();
   PictureArrivals::forgetPaths();
   cache().clear();
   PictureCache::askedThisScene().clear();
+  PictureCache::preparedFor(AheadFor::thisScene).clear();
+  PictureCache::preparedFor(AheadFor::nextScene).clear();
+  PictureCache::offeredBefore().clear();
   for (auto& w : copies())
     if (auto p = w.lock()) p->unloadTexture();
   copies().clear();
@@ -316,8 +346,29 @@ std::size_t sweepPictures() {
   });
 }
 
+std::size_t releaseEndedScene() {
+  auto& own = PictureCache::preparedFor(AheadFor::thisScene);
+  auto& next = PictureCache::preparedFor(AheadFor::nextScene);
+  auto goes = [&](const std::string& path) { return own.contains(path) && !next.contains(path); };
+  std::unordered_set<const Picture*> going;
+  for (const std::string& path : own)
+    if (goes(path) && cache().contains(path)) going.insert(cache().get(path).get());
+  std::erase_if(uploadQueue(), [&](const PictureRef& picture) { return going.contains(picture.get()); });
+  const std::size_t dropped = cache().eraseIf(
+      [&](const std::string& path, const PictureRef& picture) { return picture.use_count() == 1 && goes(path); });
+  // The next scene prepares what it wants itself.
+  own.clear();
+  PictureCache::offeredBefore() = std::move(next);
+  next.clear();
+  return dropped;
+}
+
 std::array<HookId, 2> installPictureSweep(Engine& engine) {
-  return {engine.addHook(Phase::sceneEnded, beginPictureScene),
+  return {engine.addHook(Phase::sceneEnded,
+                         [] {
+                           releaseEndedScene();
+                           beginPictureScene();
+                         }),
           engine.addHook(Phase::sceneBuilt, [] { sweepPictures(); })};
 }
 

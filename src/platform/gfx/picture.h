@@ -34,6 +34,10 @@
 // load, the cached pictures that nobody holds and that the new scene did not
 // ask for during its build, so a scene's pictures and textures go with it
 // and those the next scene shares are neither decoded nor uploaded again.
+// What a scene prepared ahead for its own later use (AheadFor below) goes
+// sooner, as soon as the scene has ended, before the next one is built: the
+// new scene's build then does not stand on the old scene's menus as well as
+// its own pictures.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -89,6 +93,9 @@ class Picture {
   friend struct PictureArrivals;
   friend struct PictureCache;
   bool arriving_ = false;
+  // What its texture stores, found with the decode (texture.h); editable
+  // pictures change, and keep all four.
+  gfx::TextureChannels channels_ = gfx::TextureChannels::rgba;
   // Set on shared pictures: the upload may free the pixels...
   bool freesPixels_ = false;
   // ...and did; the texture holds the size.
@@ -102,6 +109,11 @@ using PictureRef = std::shared_ptr<const Picture>;
 using EditablePicture = std::shared_ptr<Picture>;
 
 PictureRef loadPicture(std::string_view path, PixelUse use = PixelUse::draw);
+// Whom a scene prepares pictures for: a scene the player may go to next
+// (they outlast the scene until the next one is built), or the scene itself,
+// for later (a menu it opens): those nobody holds go as soon as it ends.
+enum class AheadFor { nextScene, thisScene };
+
 // Loads the pictures of `paths` that are not loaded yet, decoding them on
 // the engine's workers and the caller (platform/core/tasks.h), for a scene
 // about to show many pictures at once: later loadPicture calls find them
@@ -116,21 +128,24 @@ void preloadPictures(std::span<const std::string> paths);
 PictureRef requestPicture(std::string_view path);
 // Starts requestPicture's decode for each path, for pictures a scene will
 // want a little later (a menu's thumbnails, the patterns it offers).
-void prefetchPictures(std::span<const std::string_view> paths);
-void prefetchPictures(std::span<const std::string> paths);
+void prefetchPictures(std::span<const std::string_view> paths, AheadFor use = AheadFor::nextScene);
+void prefetchPictures(std::span<const std::string> paths, AheadFor use = AheadFor::nextScene);
 // Asks for the pictures of `paths` (as requestPicture) and queues their
 // textures: the renderer uploads a few a frame once they have landed, so a
 // scene about to show them (the room a player is choosing, the menus a scene
 // opens later) finds them on the GPU instead of uploading a screenful in one
-// frame. A texture uploaded ahead stays until releasePictures().
-void uploadAhead(std::span<const std::string> paths);
+// frame. A texture uploaded ahead stays as long as its picture is cached.
+void uploadAhead(std::span<const std::string> paths, AheadFor use = AheadFor::nextScene);
 // The renderer's side, at the start of its pass with the context current:
 // uploads queued textures in queue order until `budgetMs` is spent (at least
 // one when any has landed); returns how many it uploaded.
 int uploadQueuedTextures(double budgetMs);
 std::size_t texturesQueued();
-// Forgets the textures still queued, for a scene entered instead of the one
-// they were queued for: nothing it will not show takes GPU memory.
+// For a scene entered instead of one the scene before prepared for, early in
+// its build (after preloading what it shows first): forgets the textures
+// still queued, and drops the pictures the scene before prepared for a next
+// scene that nobody holds and this scene has not asked for. Nothing it will
+// not show takes memory while it builds.
 void dropUploadsAhead();
 // A picture drawn in code by `draw` on a worker, arriving like a requested
 // one; without an engine it is drawn in the call. `draw` must only read what
@@ -146,11 +161,16 @@ void releasePictures();
 // Drops the cached pictures nobody holds that were not asked for since the
 // last call began a scene (see "Scenes" above); returns how many went.
 std::size_t sweepPictures();
+// Once a scene has ended (its objects gone): drops the pictures it prepared
+// for itself, from the upload queue and, when nobody else holds them, from the
+// cache; returns how many pictures went. What it also prepared for a next
+// scene stays.
+std::size_t releaseEndedScene();
 // Marks the start of a scene's build: what is asked for from here on is the
 // new scene's.
 void beginPictureScene();
-// Runs beginPictureScene before and sweepPictures after every scene load of
-// `engine` (its sceneEnded and sceneBuilt hooks).
+// Runs releaseEndedScene and beginPictureScene before and sweepPictures after
+// every scene load of `engine` (its sceneEnded and sceneBuilt hooks).
 std::array<HookId, 2> installPictureSweep(Engine& engine);
 // Pictures the cache holds now (arriving ones included).
 std::size_t cachedPictureCount();

@@ -30,7 +30,59 @@ void uploadMipLevels(std::span<const Image> levels) {
 }
 
 void uploadMipChain(const Image& image) { uploadMipLevels(mipLevelsBelow(image)); }
+
+// The bytes of `image` a texture of `channels` stores, rows as they are.
+std::vector<uint8_t> packedChannels(const Image& image, TextureChannels channels) {
+  const std::size_t pixels = std::size_t(image.width) * std::size_t(image.height);
+  const bool withGrey = channels == TextureChannels::greyAlpha;
+  std::vector<uint8_t> out(pixels * (withGrey ? 2 : 1));
+  const uint8_t* in = image.rgba.data();
+  if (withGrey) {
+    for (std::size_t i = 0; i < pixels; ++i) out[2 * i] = in[4 * i], out[2 * i + 1] = in[4 * i + 3];
+  } else {
+    for (std::size_t i = 0; i < pixels; ++i) out[i] = in[4 * i + 3];
+  }
+  return out;
+}
+
+// Uploads one level of a picture in `channels`, setting the swizzle that
+// reads it back as RGBA.
+void uploadLevel(GLint level, const Image& image, TextureChannels channels) {
+  if (channels == TextureChannels::rgba) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+    return;
+  }
+  const std::vector<uint8_t> bytes = packedChannels(image, channels);
+  const bool withGrey = channels == TextureChannels::greyAlpha;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, level, withGrey ? GL_RG8 : GL_R8, image.width, image.height, 0,
+               withGrey ? GL_RG : GL_RED, GL_UNSIGNED_BYTE, bytes.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void setSwizzle(TextureChannels channels) {
+  GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+  if (channels == TextureChannels::greyAlpha) swizzle[1] = swizzle[2] = GL_RED, swizzle[3] = GL_GREEN;
+  if (channels == TextureChannels::whiteAlpha) swizzle[0] = swizzle[1] = swizzle[2] = GL_ONE, swizzle[3] = GL_RED;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+}
 }  // namespace
+
+TextureChannels fewestChannels(const Image& image) {
+  bool grey = true;
+  bool white = true;
+  const uint8_t* p = image.rgba.data();
+  for (std::size_t i = 0, n = image.rgba.size(); i + 3 < n && grey; i += 4) {
+    grey = p[i] == p[i + 1] && p[i] == p[i + 2];
+    white = white && p[i] == 255;
+  }
+  if (!image.isValid() || !grey) return TextureChannels::rgba;
+  return white ? TextureChannels::whiteAlpha : TextureChannels::greyAlpha;
+}
 
 Texture Texture::load(const Image& image, const TextureOptions& options, std::span<const Image> mipLevels) {
   Texture t;
@@ -43,13 +95,20 @@ Texture Texture::load(const Image& image, const TextureOptions& options, std::sp
   t.height_ = image.height;
   t.options_ = options;
   bindForUpload(t.id_.id());
+  std::vector<Image> made;
+  if (options.mipmaps && mipLevels.empty()) mipLevels = made = mipLevelsBelow(image);
+  // Halving leaves see-through texels black, so a white picture's levels may
+  // need their grey too.
+  TextureChannels channels = options.channels;
+  if (options.mipmaps)
+    for (const Image& level : mipLevels)
+      if (channels == TextureChannels::whiteAlpha) channels = std::min(channels, fewestChannels(level));
+  t.options_.channels = channels;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, image.rgba.data());
-  if (options.mipmaps && !mipLevels.empty())
-    uploadMipLevels(mipLevels);
-  else if (options.mipmaps)
-    uploadMipChain(image);
+  uploadLevel(0, image, channels);
+  if (channels != TextureChannels::rgba) setSwizzle(channels);
+  if (options.mipmaps)
+    for (std::size_t i = 0; i < mipLevels.size(); ++i) uploadLevel(GLint(i + 1), mipLevels[i], channels);
   t.applyOptions(/*generateMipmaps=*/false);
   return t;
 }
@@ -116,6 +175,13 @@ bool Texture::update(const Image& image) {
     }
     return updateRegion(0, 0, image);
   }
+  if (options_.channels != TextureChannels::rgba) {
+    // The new picture may not fit the fewer channels: it comes back in those it needs.
+    TextureOptions options = options_;
+    options.channels = fewestChannels(image);
+    *this = load(image, options);
+    return isValid();
+  }
   bindForUpload(id_.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (image.width == width_ && image.height == height_) {
@@ -132,7 +198,7 @@ bool Texture::update(const Image& image) {
 }
 
 bool Texture::updateRegion(int x, int y, const Image& image) {
-  if (!isValid() || alphaOnly_ || !image.isValid() || x < 0 || y < 0 ||
+  if (!isValid() || alphaOnly_ || options_.channels != TextureChannels::rgba || !image.isValid() || x < 0 || y < 0 ||
       x + image.width > width_ || y + image.height > height_) {
     log::warn(kTag, "region update outside the texture");
     return false;

@@ -28,10 +28,23 @@ namespace vl::gfx {
 enum class TextureFilter { nearest, linear };
 enum class TextureWrap { clamp, repeat };
 
+// What a texture stores of its picture. Grey pictures (a mask, a tintable
+// layer) keep a byte of grey and a byte of alpha, pictures white in every
+// pixel only their alpha; sampling reads both back as the RGBA they came from.
+// The software rasterizer keeps textures in our memory, so this halves or
+// quarters what a grey picture costs there.
+enum class TextureChannels { rgba, greyAlpha, whiteAlpha };
+
+// The fewest channels that hold `image` exactly (a scan of every pixel: call
+// it where the picture is decoded, not in a frame step).
+TextureChannels fewestChannels(const Image& image);
+
 struct TextureOptions {
   TextureFilter filter = TextureFilter::linear;
   bool mipmaps = false;  // trilinear when filter is linear; costs a third more memory
   TextureWrap wrap = TextureWrap::clamp;
+  // Anything but rgba must hold the picture (fewestChannels), or it comes out wrong.
+  TextureChannels channels = TextureChannels::rgba;
 };
 
 class Texture {
@@ -63,7 +76,8 @@ class Texture {
   // log line) for an invalid Image or texture.
   bool update(const Image& image);
   // Writes `image` with its top-left at (x, y) in top-down texel coordinates.
-  // False when the region does not fit inside the texture.
+  // False when the region does not fit inside the texture, or for a texture
+  // of fewer channels than RGBA.
   bool updateRegion(int x, int y, const Image& image);
   void setOptions(const TextureOptions& options);
 

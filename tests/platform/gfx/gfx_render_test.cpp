@@ -332,6 +332,91 @@ TEST_F(GfxRender, FailedLoadsGiveSafeEmptyValues) {
   EXPECT_FALSE(log::contains("GL error"));
 }
 
+// A picture sampled from fewer channels draws exactly as from all four:
+// magnified through linear filtering, shrunk through its mipmaps, tinted and
+// blended over a coloured background.
+TEST_F(GfxRender, PicturesOfFewerChannelsDrawAsTheirRgba) {
+  // 16 x 16: alpha and grey vary along both axes, with see-through corners.
+  auto picture = [](bool white) {
+    Image img = makeImage(16, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const auto grey = white ? uint8_t(255) : uint8_t(x * 17);
+        const auto alpha = (x + y < 4 || x + y > 26) ? uint8_t(0) : uint8_t(255 - y * 15);
+        img.setPixel(x, y, {grey, grey, grey, alpha});
+      }
+    return img;
+  };
+  struct Case {
+    const char* what;
+    Image image;
+    TextureChannels channels;
+  };
+  const Case cases[] = {
+      {"grey with alpha", picture(false), TextureChannels::greyAlpha},
+      {"white with alpha", picture(true), TextureChannels::whiteAlpha},
+  };
+  const RenderTarget target = RenderTarget::load(64, 48);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(fewestChannels(c.image), c.channels);
+    for (const bool mipmaps : {false, true}) {
+      SCOPED_TRACE(mipmaps ? "mipmapped" : "single level");
+      const TextureOptions all{TextureFilter::linear, mipmaps, TextureWrap::repeat};
+      TextureOptions fewer = all;
+      fewer.channels = c.channels;
+      const Texture full = Texture::load(c.image, all);
+      const Texture packed = Texture::load(c.image, fewer);
+      ASSERT_TRUE(packed.isValid());
+      auto draw = [&](const Texture& tex) {
+        return render(target, [&] {
+          r().drawSprite(rect(-30, -20, 10, 20, {1, 0.8f, 0.6f, 0.9f}, &tex));  // magnified
+          r().drawSprite(rect(14, -4, 19, 1, {1, 1, 1, 1}, &tex));             // shrunk to 5 x 5
+          Sprite tiled = rect(20, -20, 32, -8, {1, 1, 1, 1}, &tex);
+          tiled.uvRect = {0.3f, 0.3f, 2.5f, 2.5f};  // wraps around
+          r().drawSprite(tiled);
+        }, {0.2f, 0.4f, 0.6f, 1});
+      };
+      const Image expected = draw(full);
+      EXPECT_EQ(draw(packed).rgba, expected.rgba);
+    }
+  }
+  // A texture of fewer channels takes a new picture whole, in the channels it
+  // needs, and refuses a region it could not hold.
+  TextureOptions fewer;
+  fewer.channels = TextureChannels::whiteAlpha;
+  Texture tex = Texture::load(picture(true), fewer);
+  Image colour = makeImage(2, 2, kRed);
+  EXPECT_FALSE(tex.updateRegion(0, 0, colour));
+  ASSERT_TRUE(tex.update(colour));
+  EXPECT_EQ(tex.options().channels, TextureChannels::rgba);
+  const Image shot = render(target, [&] { r().drawSprite(rect(-32, -24, 32, 24, {1, 1, 1, 1}, &tex)); });
+  EXPECT_PIXEL(shot, 32, 24, kRed);
+}
+
+TEST(GfxTextureChannels, FewestChannelsHoldEveryPixel) {
+  auto withPixel = [](Rgba8 fill, Rgba8 odd) {
+    Image img = makeImage(3, 2, fill);
+    img.setPixel(2, 1, odd);
+    return img;
+  };
+  struct Case {
+    const char* what;
+    Image image;
+    TextureChannels expected;
+  };
+  const Case cases[] = {
+      {"white at any alpha", withPixel({255, 255, 255, 40}, {255, 255, 255, 0}), TextureChannels::whiteAlpha},
+      {"white but one grey", withPixel({255, 255, 255, 255}, {254, 254, 254, 255}), TextureChannels::greyAlpha},
+      // See-through black keeps its colour: filtering blends it into neighbours.
+      {"white but see-through black", withPixel({255, 255, 255, 255}, {0, 0, 0, 0}), TextureChannels::greyAlpha},
+      {"grey but one with colour", withPixel({90, 90, 90, 255}, {90, 91, 90, 255}), TextureChannels::rgba},
+      {"colour in blue only", withPixel({90, 90, 90, 255}, {90, 90, 91, 255}), TextureChannels::rgba},
+      {"empty", Image{}, TextureChannels::rgba},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fewestChannels(c.image), c.expected) << c.what;
+}
+
 TEST(GfxShapes, ShapesWindClockwiseWithOutwardNormals) {
   for (const MeshData& m : {makeBox({1, 2, 3}), makeSphere(1, 12, 8), makeQuad()}) {
     ASSERT_TRUE(m.isValid());

@@ -114,5 +114,57 @@ TEST_F(PictureMemory, SceneLoadsDropWhatNobodyHoldsAndKeepWhatTheNextSceneShares
   for (HookId id : sweep) engine.removeHook(id);
 }
 
+// What a scene prepared for its own later menus goes before the next scene
+// is built, queued upload or not; what it prepared for the next scene, and
+// what it showed, wait for the usual sweep after that build, unless the next
+// scene drops what it does not want early in its build.
+TEST_F(PictureMemory, WhatASceneKeptForItselfGoesBeforeTheNextBuild) {
+  write("UI/E", 2, 2, {1, 2, 3, 255});
+  const auto sweep = installPictureSweep(engine);
+  std::weak_ptr<const Picture> own, ownUploaded, forNext, shown, forNextUnwanted;
+  engine.registerScene({-1, "room", [](Scene& s) {
+                          s.createObject("shown").addComponent<SpriteRenderer>().sprite = loadPicture("UI/A");
+                          const std::string_view later[] = {"UI/B"};
+                          prefetchPictures(later, AheadFor::thisScene);
+                          const std::string queued[] = {"UI/C"};
+                          uploadAhead(queued, AheadFor::thisScene);
+                          const std::string next[] = {"UI/D", "UI/E"};
+                          uploadAhead(next, AheadFor::nextScene);
+                        }});
+  struct Seen {
+    bool own = false, ownUploaded = false, forNext = false, shown = false;
+    bool unwantedAfterDrop = false, wantedAfterDrop = false;
+    std::size_t queuedAfterDrop = 9;
+  } seen;
+  engine.registerScene({-1, "after", [&](Scene& s) {
+                          seen = {own.expired(), ownUploaded.expired(), forNext.expired(), shown.expired()};
+                          s.createObject("shown").addComponent<SpriteRenderer>().sprite = loadPicture("UI/D");
+                          dropUploadsAhead();
+                          seen.unwantedAfterDrop = forNextUnwanted.expired();
+                          seen.wantedAfterDrop = forNext.expired();
+                          seen.queuedAfterDrop = texturesQueued();
+                        }});
+  engine.loadScene("room");
+  frames(1);
+  own = loadPicture("UI/B");
+  ownUploaded = loadPicture("UI/C");
+  forNext = loadPicture("UI/D");
+  forNextUnwanted = loadPicture("UI/E");
+  shown = loadPicture("UI/A");
+  ASSERT_EQ(texturesQueued(), 3u) << "C, D and E wait for a renderer";
+
+  engine.loadScene("after");
+  frames(1);
+  EXPECT_TRUE(seen.own);
+  EXPECT_TRUE(seen.ownUploaded) << "its queued upload went with it";
+  EXPECT_FALSE(seen.forNext);
+  EXPECT_FALSE(seen.shown) << "a scene may share it: it waits for the sweep after the build";
+  EXPECT_TRUE(seen.unwantedAfterDrop) << "prepared for a scene not entered";
+  EXPECT_FALSE(seen.wantedAfterDrop);
+  EXPECT_EQ(seen.queuedAfterDrop, 0u);
+  EXPECT_TRUE(shown.expired()) << "the new scene did not ask for it";
+  for (HookId id : sweep) engine.removeHook(id);
+}
+
 }  // namespace
 }  // namespace vl
