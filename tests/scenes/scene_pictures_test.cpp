@@ -26,7 +26,8 @@ TEST(ScenePictures, EveryListedPictureExists) {
       {"designer", scene_pictures::designer, 40},
       {"designer later", scene_pictures::designerLater, 30},
       {"designer masks", scene_pictures::designerMasks, 10},
-      {"store", scene_pictures::store, 50},
+      {"store", scene_pictures::store, 40},
+      {"store people", scene_pictures::storePeople, 10},
   };
   for (const auto& l : lists) {
     SCOPED_TRACE(l.scene);

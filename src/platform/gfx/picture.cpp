@@ -117,8 +117,11 @@ struct PictureArrivals {
     auto picture = std::make_shared<Picture>(gfx::Image{}, std::move(name), repeat);
     picture->arriving_ = true;
     picture->freesPixels_ = !path.empty();  // a drawn picture has no file to come back from
-    const TaskId task = runAppTask(std::move(make), [picture](Picture made) {
-      if (take(picture.get())) land(*picture, std::move(made));
+    // The list's entry holds the picture while it arrives; the completion
+    // only looks it up, so a task cancelled but not yet cleared away (its
+    // decode was running) does not keep a picture everyone else let go of.
+    const TaskId task = runAppTask(std::move(make), [weak = std::weak_ptr<Picture>(picture)](Picture made) {
+      if (const std::shared_ptr<Picture> p = weak.lock(); p && take(p.get())) land(*p, std::move(made));
     });
     list().push_back({picture, task, std::move(path), std::move(file)});
     return picture;
