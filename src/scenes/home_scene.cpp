@@ -156,20 +156,12 @@ GameObject& marker(GameObject& parent, std::string name, Vec2 pos) {
   return m;
 }
 
-// The pictures home lays out in its first frame, decoded together on several
-// threads before the builders below ask for them one by one. One left out of
-// this list still shows; it is only decoded on its own, on the frame thread.
-constexpr std::string_view kHomePictures[] = {
-    "UI/Home/Background", "UI/Home/Loading", "UI/Home/Play2D", "UI/Home/Play3D", "UI/Home/PlayButton",
-    "UI/Home/Subtitle", "UI/Home/Title", "UI/Home/TitleShoe", "UI/Buttons/Back", "UI/Buttons/Close",
-    "UI/Buttons/LabelLater", "UI/Buttons/LabelNever", "UI/Buttons/LabelRateNow", "UI/Buttons/Like",
-    "UI/Buttons/MoreGames", "UI/Buttons/Rate", "UI/Buttons/Share", "UI/Buttons/SoundOff", "UI/Buttons/SoundOn",
-    "UI/Panels/Toast", "UI/Promo/Panel", "UI/Rate/Panel", "UI/Rate/StarEmpty", "UI/Rate/StarFull"};
-
 }  // namespace
 
 void buildHomeScene(Scene& scene) {
-  preloadPictures(kHomePictures);
+  // Decoded together on several threads (most of them started before the
+  // window opened) before the builders below ask for them one by one.
+  preloadPictures(scene_pictures::home());
   // The shop and the 2D hub open from the mode choice: their pictures are
   // decoded while the player looks at the title.
   prefetchPictures(scene_pictures::shop());

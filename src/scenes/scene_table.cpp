@@ -3,7 +3,9 @@
 #include "shell/scene_table.h"
 
 #include "platform/core/engine.h"
+#include "platform/gfx/picture.h"
 #include "scenes/builders.h"
+#include "scenes/scene_pictures.h"
 #include "shell/store_notice_toast.h"
 
 namespace vl {
@@ -18,6 +20,11 @@ void registerGameScenes(Engine& engine) {
   engine.registerScene({scenes::kGallery, std::string(scenes::kGalleryName), buildGalleryScene});
   // What the store had to do with the player's data shows over every scene.
   createStoreNoticeOverlay(engine.persistentScene());
+}
+
+void prepareGameStart(const std::string& startScene) {
+  if (startScene.empty() || startScene == scenes::kHomeName || startScene == std::to_string(scenes::kHome))
+    prefetchPictures(scene_pictures::home());
 }
 
 }  // namespace vl
