@@ -162,10 +162,6 @@ void buildHomeScene(Scene& scene) {
   // Decoded together on several threads (most of them started before the
   // window opened) before the builders below ask for them one by one.
   preloadPictures(scene_pictures::home());
-  // The shop and the 2D hub open from the mode choice: their pictures are
-  // decoded while the player looks at the title.
-  prefetchPictures(scene_pictures::shop());
-  prefetchPictures(scene_pictures::hub());
   buildCamera(scene);
   GameObject& music = buildMusicPlayer(scene);
   GameObject& controllerObject = scene.createObject("HomeScene");
@@ -243,6 +239,15 @@ void buildHomeScene(Scene& scene) {
   // picture fades behind the overlay the start step has hidden, and the
   // screen is made active (with its intro) once more 5 s later.
   home.invoke("loadingScreenSplash", 0);
+  // The shop and the 2D hub open from the mode choice: their pictures are
+  // decoded while the player looks at the title, from the second frame on,
+  // so the workers leave the cores to the driver drawing the first one.
+  home.invoke("prefetchNextRooms", 0, [&home] {
+    home.invoke("prefetchNextRooms", 0, [] {
+      prefetchPictures(scene_pictures::shop());
+      prefetchPictures(scene_pictures::hub());
+    });
+  });
 
   addHomeShellPanels(scene, canvas);
 }
