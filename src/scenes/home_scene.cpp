@@ -158,6 +158,14 @@ GameObject& marker(GameObject& parent, std::string name, Vec2 pos) {
 
 }  // namespace
 
+void prepareHomeScene() {
+  prefetchPictures(scene_pictures::home());
+  // The carousel places a shoe drawn at random in its first frame.
+  std::vector<std::string> shoes;
+  for (int i = 0; i < HomeShoeChange::kShoeCount; ++i) shoes.push_back("3D/HomeShoe/" + std::to_string(i));
+  prefetchModels(shoes);
+}
+
 void buildHomeScene(Scene& scene) {
   // Decoded together on several threads (most of them started before the
   // window opened) before the builders below ask for them one by one.

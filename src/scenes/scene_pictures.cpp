@@ -31,10 +31,10 @@ std::vector<std::string> studioMenu(bool firsts) {
 std::vector<std::string> home() {
   return listOf({"UI/Home/Background", "UI/Home/Loading", "UI/Home/Play2D", "UI/Home/Play3D", "UI/Home/PlayButton",
                  "UI/Home/Subtitle", "UI/Home/Title", "UI/Home/TitleShoe", "UI/Buttons/Back", "UI/Buttons/Close",
-                 "UI/Buttons/LabelLater", "UI/Buttons/LabelNever", "UI/Buttons/LabelRateNow", "UI/Buttons/Like",
-                 "UI/Buttons/MoreGames", "UI/Buttons/Rate", "UI/Buttons/Share", "UI/Buttons/SoundOff",
-                 "UI/Buttons/SoundOn", "UI/Panels/Toast", "UI/Promo/Panel", "UI/Rate/Panel", "UI/Rate/StarEmpty",
-                 "UI/Rate/StarFull"});
+                 "UI/Buttons/LabelLater", "UI/Buttons/LabelMyDesigns", "UI/Buttons/LabelNever",
+                 "UI/Buttons/LabelRateNow", "UI/Buttons/Like", "UI/Buttons/MoreGames", "UI/Buttons/Rate",
+                 "UI/Buttons/Share", "UI/Buttons/SoundOff", "UI/Buttons/SoundOn", "UI/Panels/Toast",
+                 "UI/Promo/Panel", "UI/Rate/Panel", "UI/Rate/StarEmpty", "UI/Rate/StarFull"});
 }
 
 std::vector<std::string> hub() {

@@ -3,9 +3,7 @@
 #include "shell/scene_table.h"
 
 #include "platform/core/engine.h"
-#include "platform/gfx/picture.h"
 #include "scenes/builders.h"
-#include "scenes/scene_pictures.h"
 #include "shell/store_notice_toast.h"
 
 namespace vl {
@@ -24,7 +22,7 @@ void registerGameScenes(Engine& engine) {
 
 void prepareGameStart(const std::string& startScene) {
   if (startScene.empty() || startScene == scenes::kHomeName || startScene == std::to_string(scenes::kHome))
-    prefetchPictures(scene_pictures::home());
+    prepareHomeScene();
 }
 
 }  // namespace vl

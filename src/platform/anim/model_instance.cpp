@@ -155,13 +155,30 @@ GameObject& place(const ModelAsset& asset, GameObject& root) {
 
 }  // namespace
 
+namespace {
+
+std::unordered_map<std::string, TaskId>& modelsOnTheirWay();
+
+// A model still being read by prefetchModels lands now: read here when no
+// worker has started it, waited for when one has.
+std::shared_ptr<const ModelAsset> assetNow(std::string_view path) {
+  auto& onTheirWay = modelsOnTheirWay();
+  if (const auto it = onTheirWay.find(std::string(path)); it != onTheirWay.end()) {
+    const TaskId task = it->second;
+    if (!completeTaskNow(task)) onTheirWay.erase(std::string(path));  // its job failed: read below
+  }
+  return cache().get(path);
+}
+
+}  // namespace
+
 GameObject& instantiateModel(std::string_view path, GameObject& parent) {
-  auto asset = cache().get(path);
+  auto asset = assetNow(path);
   return place(*asset, parent.createChild(asset->name.empty() ? std::string(path) : asset->name));
 }
 
 GameObject& instantiateModel(std::string_view path, Scene& scene) {
-  auto asset = cache().get(path);
+  auto asset = assetNow(path);
   return place(*asset, scene.createObject(asset->name.empty() ? std::string(path) : asset->name));
 }
 
