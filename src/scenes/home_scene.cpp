@@ -164,6 +164,8 @@ void prepareHomeScene() {
   std::vector<std::string> shoes;
   for (int i = 0; i < HomeShoeChange::kShoeCount; ++i) shoes.push_back("3D/HomeShoe/" + std::to_string(i));
   prefetchModels(shoes);
+  const std::string_view sounds[] = {cfg::kHomeMusicClip, cfg::kClickClip};
+  audio::prefetchClips(sounds);
 }
 
 void buildHomeScene(Scene& scene) {

@@ -81,6 +81,7 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes, const St
   std::optional<app::Storage> storage;
   const TaskId opening = runAppTask([opt] { return app::openStorage(opt); },
                                     [&storage](app::Storage opened) { storage = std::move(opened); });
+  app::startAudio(opt);
   if (prepareStart) prepareStart(opt.scene);
   markStartup("engine");
   gfx::Context context = app::openWindow(opt);

@@ -1,13 +1,13 @@
 #pragma once
 // The app: everything between main() and the first scene.
 //
-// runApp parses the options, starts the engine (its workers begin the first
-// scene's preparation, see StartPreparer), opens the window (or the off-screen surface
+// runApp parses the options, starts the engine and audio (the engine's
+// workers begin the first scene's preparation, see StartPreparer), opens the window (or the off-screen surface
 // when headless), the data folder, the preference store and the renderer,
 // builds the engine with the platform's systems (platform/os/platform_systems.h),
 // reads the settings (platform/store/settings.h), lets the URL opener and the
-// share sheet reach outside unless headless (then they only record), starts
-// audio, adds the game's scenes, and runs frames until the window closes, the
+// share sheet reach outside unless headless (then they only record), adds
+// the game's scenes, and runs frames until the window closes, the
 // automation script ends or the frame limit is reached. Closing
 // saves the store (commit, flush, checkpoint) and exits cleanly. Minimising
 // the window pauses the game and checkpoints the store.

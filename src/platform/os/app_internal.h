@@ -50,8 +50,12 @@ struct Services {
 };
 Services openServices(Storage storage);
 
+// The sound device (or the headless recorder), before the window: the first
+// scene's sounds load for it while the window opens.
+void startAudio(const AppOptions& options);
+
 // Once the services are installed: the settings, whether the game reaches
-// outside, the random seed, the screen size and audio.
+// outside, the random seed and the screen size.
 void startRun(const AppOptions& options, const gfx::Context& context);
 
 // Starts the scene the options name: a build index or a scene name. False,

@@ -144,6 +144,9 @@ void startRun(const AppOptions& opt, const gfx::Context& context) {
   setShareSheetLive(!opt.headless);
   if (opt.seed) seedRandom(*opt.seed);
   syncScreen(context);
+}
+
+void startAudio(const AppOptions& opt) {
   // Headless runs are silent but record what plays; a missing sound device
   // means silence too, never a failure.
   initAudio(opt.headless || (SDL_getenv("SDL_AUDIODRIVER") && std::string_view(SDL_getenv("SDL_AUDIODRIVER")) == "dummy"));
