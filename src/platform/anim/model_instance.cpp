@@ -159,13 +159,15 @@ namespace {
 
 std::unordered_map<std::string, TaskId>& modelsOnTheirWay();
 
-// A model still being read by prefetchModels lands now: read here when no
-// worker has started it, waited for when one has.
+// A model prefetchModels read on a worker lands now, and one no worker has
+// started is read on this thread. One still being read is not waited for (a
+// worker yields to the frame thread): read here, the worker's copy dropped.
 std::shared_ptr<const ModelAsset> assetNow(std::string_view path) {
   auto& onTheirWay = modelsOnTheirWay();
   if (const auto it = onTheirWay.find(std::string(path)); it != onTheirWay.end()) {
     const TaskId task = it->second;
-    if (!completeTaskNow(task)) onTheirWay.erase(std::string(path));  // its job failed: read below
+    if (taskStage(task) == TaskStage::running) cancelTask(task);
+    if (!completeTaskNow(task)) onTheirWay.erase(std::string(path));  // read below
   }
   return cache().get(path);
 }

@@ -66,8 +66,11 @@ void record(const AudioClip& clip, std::string_view source, PlayKind kind, bool 
 AudioClipPtr clip(std::string_view path) {
   auto& onTheirWay = state().onTheirWay;
   if (const auto it = onTheirWay.find(std::string(path)); it != onTheirWay.end()) {
+    // As a model on its way (model_instance.h): a load still running on a
+    // worker is not waited for but made here.
     const TaskId task = it->second;
-    if (!completeTaskNow(task)) onTheirWay.erase(std::string(path));  // its job failed: loaded below
+    if (taskStage(task) == TaskStage::running) cancelTask(task);
+    if (!completeTaskNow(task)) onTheirWay.erase(std::string(path));  // loaded below
   }
   return state().clips.get(path);
 }

@@ -82,8 +82,7 @@ AudioClipPtr clip(std::string_view path);
 // (platform/core/tasks.h), for a scene whose build will ask for them (home's
 // music, read while the window opens): each joins the cache when its load
 // completes, and clip() of one still on its way takes it there and then
-// (loaded on the caller when no worker has started it, waited for when one
-// has). Call it after initAudio: a clip is made for the device open then.
+// (the worker's when it is done, else loaded on the caller). Call it after initAudio: a clip is made for the device open then.
 // Without an engine it does nothing.
 void prefetchClips(std::span<const std::string_view> paths);
 // Forgets loaded clips; sources keep the ones they hold.

@@ -283,10 +283,16 @@ void TaskPool::runCompletions() {
   }
 }
 
-bool TaskPool::started(TaskId id) const {
+TaskStage TaskPool::stage(TaskId id) const {
   std::lock_guard lock(s_->mutex);
   const auto it = s_->tasks.find(id.value);
-  return it != s_->tasks.end() && it->second->stage != Stage::queued;
+  if (it == s_->tasks.end() || it->second->dropped) return TaskStage::none;
+  switch (it->second->stage) {
+    case Stage::queued: return TaskStage::queued;
+    case Stage::running: return TaskStage::running;
+    case Stage::finished: return TaskStage::finished;
+  }
+  return TaskStage::none;
 }
 
 bool TaskPool::completeNow(TaskId id) {
@@ -348,7 +354,7 @@ bool taskPending(TaskId id) { return hasEngine() && engine().tasks().pending(id)
 
 std::size_t pendingTaskCount() { return hasEngine() ? engine().tasks().pendingCount() : 0; }
 
-bool taskStarted(TaskId id) { return hasEngine() && engine().tasks().started(id); }
+TaskStage taskStage(TaskId id) { return hasEngine() ? engine().tasks().stage(id) : TaskStage::none; }
 
 bool completeTaskNow(TaskId id) { return hasEngine() && engine().tasks().completeNow(id); }
 

@@ -65,13 +65,16 @@ struct TaskId {
 void cancelTask(TaskId id);
 // True until the task's completion has run or been dropped.
 bool taskPending(TaskId id);
-// True once a worker has taken the task's job (running, or finished with its
-// completion still due); false for a queued, unknown or finished task.
-bool taskStarted(TaskId id);
+// Where a task's job is: waiting for a worker, on one, or done with its
+// completion still due; `none` for an unknown, completed or dropped task.
+enum class TaskStage { none, queued, running, finished };
+TaskStage taskStage(TaskId id);
 // Runs the task's completion now instead of in a later task completions
 // phase, for a result the caller needs in this very step (a scene's build
 // taking the pictures whose decodes started before it): a job no worker has
-// taken runs on the calling thread, a running one is waited for. False, with
+// taken runs on the calling thread, a running one is waited for (once frames
+// run, workers yield to the frame thread: in a frame step, wait only for a job
+// that is finished or queued, see taskStage). False, with
 // nothing run, for an unknown, finished or dropped task (or a job that threw).
 bool completeTaskNow(TaskId id);
 // Tasks of every owner not yet completed or dropped, counting a cancelled job
@@ -104,7 +107,7 @@ class TaskPool {
   // Every task of `scene`, before the scene ends.
   void cancelScene(const Scene& scene);
   bool pending(TaskId id) const;
-  bool started(TaskId id) const;
+  TaskStage stage(TaskId id) const;
   bool completeNow(TaskId id);
   std::size_t pendingCount() const;
   int workers() const;

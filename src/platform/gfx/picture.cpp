@@ -143,12 +143,15 @@ namespace {
 
 PictureRef loadNow(std::string_view path) {
   if (PictureArrivals::Entry* e = PictureArrivals::byPath(path)) {
-    // Wanted now: its decode lands here, decoded on this thread when no
-    // worker has started it, waited for when one has.
+    // Wanted now: a decode done on a worker lands here, one no worker has
+    // started is made on this thread. One still running is not waited for
+    // (a worker yields to the frame thread): decoded here, its result
+    // dropped when it lands.
     const std::shared_ptr<Picture> picture = e->picture;
     const std::filesystem::path file = e->file;
-    if (!completeTaskNow(e->task) && PictureArrivals::take(picture.get())) {
-      // Its job failed or went: decoded here after all.
+    const TaskStage stage = taskStage(e->task);
+    if (stage == TaskStage::running) cancelTask(e->task);
+    if ((stage == TaskStage::running || !completeTaskNow(e->task)) && PictureArrivals::take(picture.get())) {
       Picture decoded = pictureFromFile(file);
       PictureArrivals::land(*picture, std::move(decoded.image), std::move(decoded.mipLevels));
     }
@@ -215,7 +218,7 @@ void preloadPictures(std::span<const std::string_view> paths) {
     // A picture requested earlier that no worker has started yet joins this
     // batch rather than being decoded alone when it is asked for.
     if (PictureArrivals::Entry* e = PictureArrivals::byPath(p)) {
-      if (taskStarted(e->task)) {
+      if (const TaskStage stage = taskStage(e->task); stage == TaskStage::running || stage == TaskStage::finished) {
         if (std::find(underway.begin(), underway.end(), e->task) == underway.end()) underway.push_back(e->task);
         continue;
       }

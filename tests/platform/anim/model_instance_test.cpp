@@ -95,15 +95,18 @@ TEST_F(ModelCopies, PreloadedOrPrefetchedModelsMatchOnesLoadedAlone) {
   releaseModels();
 
   // Placed while still being read on the workers (home places its shoe right
-  // after starting the reads before the window): the read in flight is
-  // taken, finished or not, and nothing is left to land later.
+  // after starting the reads before the window): a finished read is taken,
+  // one not started is read here, and none is left to land later.
   const std::vector<std::string> fetched(std::begin(paths), std::end(paths));
   prefetchModels(fetched);
   EXPECT_FALSE(modelsArrived(fetched));
   for (std::size_t i = 0; i < std::size(paths); ++i)
     EXPECT_EQ(signature(instantiateModel(paths[i], scene())), alone[i]) << paths[i] << ", placed on its way";
   EXPECT_TRUE(modelsArrived(fetched));
-  EXPECT_EQ(pendingTaskCount(), 0u);
+  // A read still running was left to finish and is dropped.
+  ASSERT_TRUE(framesUntil([] { return pendingTaskCount() == 0; }));
+  for (std::size_t i = 0; i < std::size(paths); ++i)
+    EXPECT_EQ(signature(instantiateModel(paths[i], scene())), alone[i]) << paths[i] << ", after the reads ended";
   releaseModels();
 }
 

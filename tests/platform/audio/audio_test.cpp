@@ -5,10 +5,12 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -102,7 +104,17 @@ TEST_F(AudioTest, ClipsLoadOnceByResourcePathAndBadFilesGiveEmptyClips) {
       }
       EXPECT_EQ(audio::clip(c.path), clip) << "the second request shares the first load";
     }
-    EXPECT_EQ(pendingTaskCount(), 0u) << "every load ahead was taken by its request";
+    if (!ahead) continue;
+    // A load a worker was still running is left to finish and dropped: the
+    // request's own load stays the one every holder shares.
+    std::vector<AudioClipPtr> asked;
+    for (const Case& c : cases) asked.push_back(audio::clip(c.path));
+    for (int i = 0; i < 2000 && pendingTaskCount() > 0; ++i) {
+      frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(pendingTaskCount(), 0u);
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(audio::clip(cases[i].path), asked[i]) << cases[i].path;
   }
 }
 

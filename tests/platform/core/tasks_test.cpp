@@ -145,8 +145,8 @@ TEST_F(OneWorkerTest, CompletingATaskNowRunsItHereOrWaitsForItsWorker) {
   });
   const TaskId cancelled = runAppTask([] {}, [&] { ran.push_back("cancelled"); });
   while (!running) std::this_thread::yield();
-  EXPECT_TRUE(taskStarted(busy));
-  EXPECT_FALSE(taskStarted(queued));
+  EXPECT_EQ(taskStage(busy), TaskStage::running);
+  EXPECT_EQ(taskStage(queued), TaskStage::queued);
 
   EXPECT_TRUE(completeTaskNow(queued));
   EXPECT_EQ(ran, std::vector<std::string>{"queued"}) << "completed in the call, ahead of the busy one";
@@ -157,6 +157,7 @@ TEST_F(OneWorkerTest, CompletingATaskNowRunsItHereOrWaitsForItsWorker) {
   opener.join();
   EXPECT_EQ(ran, (std::vector<std::string>{"queued", "busy"}));
   EXPECT_FALSE(completeTaskNow(busy)) << "a task completes once";
+  EXPECT_EQ(taskStage(busy), TaskStage::none);
   EXPECT_FALSE(taskPending(busy));
   frames(2);
   EXPECT_EQ(ran.size(), 2u) << "nothing completes a second time in the phase";
