@@ -28,5 +28,5 @@ void exposeCrossSceneState() {
 
 int main(int argc, char** argv) {
   exposeCrossSceneState();
-  return vl::runApp(argc, argv, vl::registerGameScenes);
+  return vl::runApp(argc, argv, vl::registerGameScenes, vl::prepareGameStart);
 }

@@ -4,6 +4,9 @@
 namespace vl {
 class Scene;
 void buildHomeScene(Scene& scene);
+// Before the window opens: starts reading what home's first frame shows (its
+// pictures and its shoes) on the engine's workers.
+void prepareHomeScene();
 void buildShopScene(Scene& scene);
 void buildStudioScene(Scene& scene);
 void buildHub2DScene(Scene& scene);

@@ -157,25 +157,22 @@ GameObject& marker(GameObject& parent, std::string name, Vec2 pos) {
   return m;
 }
 
-// The pictures home lays out in its first frame, decoded together on several
-// threads before the builders below ask for them one by one. One left out of
-// this list still shows; it is only decoded on its own, on the frame thread.
-constexpr std::string_view kHomePictures[] = {
-    "UI/Home/Background", "UI/Home/Loading", "UI/Home/Play2D", "UI/Home/Play3D", "UI/Home/PlayButton",
-    "UI/Home/Subtitle", "UI/Home/Title", "UI/Home/TitleShoe", "UI/Buttons/Back", "UI/Buttons/Close",
-    "UI/Buttons/LabelLater", "UI/Buttons/LabelMyDesigns", "UI/Buttons/LabelNever", "UI/Buttons/LabelRateNow",
-    "UI/Buttons/Like", "UI/Buttons/MoreGames", "UI/Buttons/Rate", "UI/Buttons/Share", "UI/Buttons/SoundOff",
-    "UI/Buttons/SoundOn", "UI/Panels/Toast", "UI/Promo/Panel", "UI/Rate/Panel", "UI/Rate/StarEmpty",
-    "UI/Rate/StarFull"};
-
 }  // namespace
 
+void prepareHomeScene() {
+  prefetchPictures(scene_pictures::home());
+  // The carousel places a shoe drawn at random in its first frame.
+  std::vector<std::string> shoes;
+  for (int i = 0; i < HomeShoeChange::kShoeCount; ++i) shoes.push_back("3D/HomeShoe/" + std::to_string(i));
+  prefetchModels(shoes);
+  const std::string_view sounds[] = {cfg::kHomeMusicClip, cfg::kClickClip};
+  audio::prefetchClips(sounds);
+}
+
 void buildHomeScene(Scene& scene) {
-  preloadPictures(kHomePictures);
-  // The shop and the 2D hub open from the mode choice: their pictures are
-  // decoded while the player looks at the title.
-  prefetchPictures(scene_pictures::shop());
-  prefetchPictures(scene_pictures::hub());
+  // Decoded together on several threads (most of them started before the
+  // window opened) before the builders below ask for them one by one.
+  preloadPictures(scene_pictures::home());
   buildCamera(scene);
   GameObject& music = buildMusicPlayer(scene);
   GameObject& controllerObject = scene.createObject("HomeScene");
@@ -260,6 +257,15 @@ void buildHomeScene(Scene& scene) {
   // picture fades behind the overlay the start step has hidden, and the
   // screen is made active (with its intro) once more 5 s later.
   home.invoke("loadingScreenSplash", 0);
+  // The shop and the 2D hub open from the mode choice: their pictures are
+  // decoded while the player looks at the title, from the second frame on,
+  // so the workers leave the cores to the driver drawing the first one.
+  home.invoke("prefetchNextRooms", 0, [&home] {
+    home.invoke("prefetchNextRooms", 0, [] {
+      prefetchPictures(scene_pictures::shop());
+      prefetchPictures(scene_pictures::hub());
+    });
+  });
 
   addHomeShellPanels(scene, canvas);
 }

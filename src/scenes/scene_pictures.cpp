@@ -37,6 +37,15 @@ void appendRatePanel(std::vector<std::string>& out) {
 
 }  // namespace
 
+std::vector<std::string> home() {
+  return listOf({"UI/Home/Background", "UI/Home/Loading", "UI/Home/Play2D", "UI/Home/Play3D", "UI/Home/PlayButton",
+                 "UI/Home/Subtitle", "UI/Home/Title", "UI/Home/TitleShoe", "UI/Buttons/Back", "UI/Buttons/Close",
+                 "UI/Buttons/LabelLater", "UI/Buttons/LabelMyDesigns", "UI/Buttons/LabelNever",
+                 "UI/Buttons/LabelRateNow", "UI/Buttons/Like", "UI/Buttons/MoreGames", "UI/Buttons/Rate",
+                 "UI/Buttons/Share", "UI/Buttons/SoundOff", "UI/Buttons/SoundOn", "UI/Panels/Toast",
+                 "UI/Promo/Panel", "UI/Rate/Panel", "UI/Rate/StarEmpty", "UI/Rate/StarFull"});
+}
+
 std::vector<std::string> hub() {
   return listOf({"UI/Hub/Background", "UI/Hub/DesignButton", "UI/Hub/StoreButton", "UI/Panels/Toast",
                  "UI/Buttons/Back", "UI/Buttons/SoundOn", "UI/Buttons/SoundOff", "UI/Buttons/Rate",

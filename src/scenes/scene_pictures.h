@@ -11,6 +11,8 @@
 
 namespace vl::scene_pictures {
 
+// Home's title view, its buttons and its panels: the game's first frame.
+std::vector<std::string> home();
 std::vector<std::string> hub();
 // The shop's panels and bubbles (its models are its own list).
 std::vector<std::string> shop();

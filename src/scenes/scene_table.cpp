@@ -20,4 +20,9 @@ void registerGameScenes(Engine& engine) {
   createStoreNoticeOverlay(engine.persistentScene());
 }
 
+void prepareGameStart(const std::string& startScene) {
+  if (startScene.empty() || startScene == scenes::kHomeName || startScene == std::to_string(scenes::kHome))
+    prepareHomeScene();
+}
+
 }  // namespace vl

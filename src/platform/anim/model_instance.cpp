@@ -180,15 +180,34 @@ GameObject& place(const ModelAsset& asset, GameObject& root) {
 
 }  // namespace
 
+namespace {
+
+std::unordered_map<std::string, TaskId>& modelsOnTheirWay();
+
+// A model prefetchModels read on a worker lands now, and one no worker has
+// started is read on this thread. One still being read is not waited for (a
+// worker yields to the frame thread): read here, the worker's copy dropped.
+std::shared_ptr<const ModelAsset> assetNow(std::string_view path) {
+  auto& onTheirWay = modelsOnTheirWay();
+  if (const auto it = onTheirWay.find(std::string(path)); it != onTheirWay.end()) {
+    const TaskId task = it->second;
+    if (taskStage(task) == TaskStage::running) cancelTask(task);
+    if (!completeTaskNow(task)) onTheirWay.erase(std::string(path));  // read below
+  }
+  return cache().get(path);
+}
+
+}  // namespace
+
 GameObject& instantiateModel(std::string_view path, GameObject& parent) {
   asked(path);
-  auto asset = cache().get(path);
+  auto asset = assetNow(path);
   return place(*asset, parent.createChild(asset->name.empty() ? std::string(path) : asset->name));
 }
 
 GameObject& instantiateModel(std::string_view path, Scene& scene) {
   asked(path);
-  auto asset = cache().get(path);
+  auto asset = assetNow(path);
   return place(*asset, scene.createObject(asset->name.empty() ? std::string(path) : asset->name));
 }
 

@@ -40,7 +40,8 @@ void preloadModels(std::span<const std::string_view> paths);
 // Starts reading the models of `paths` not loaded yet on the engine's
 // workers, for models a scene places a little later (a gallery's shoes): each
 // joins the cache in the task completions phase of a later frame.
-// instantiateModel of one still on its way reads it there and then.
+// instantiateModel of one still on its way takes it there and then: the
+// worker's when it is done, else read on the caller.
 void prefetchModels(std::span<const std::string> paths);
 // True when no model of `paths` is still on its way.
 bool modelsArrived(std::span<const std::string> paths);

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <unordered_map>
 
 #include "platform/audio/audio_internal.h"
 #include "platform/core/engine.h"
+#include "platform/core/tasks.h"
 #include "platform/os/log.h"
 #include "platform/core/resources.h"
 
@@ -39,6 +42,8 @@ struct State {
                                    return AudioClip::load(file.string(), resourceName(file));
                                  }};
   std::vector<PlayRecord> record;
+  // Clips being loaded by prefetchClips, by path.
+  std::unordered_map<std::string, TaskId> onTheirWay;
 };
 
 State& state() {
@@ -58,8 +63,41 @@ void record(const AudioClip& clip, std::string_view source, PlayKind kind, bool 
   r.push_back({clip.name(), gameTime(), std::string(source), kind, audible});
 }
 
-AudioClipPtr clip(std::string_view path) { return state().clips.get(path); }
-void clearClips() { state().clips.clear(); }
+AudioClipPtr clip(std::string_view path) {
+  auto& onTheirWay = state().onTheirWay;
+  if (const auto it = onTheirWay.find(std::string(path)); it != onTheirWay.end()) {
+    // As a model on its way (model_instance.h): a load still running on a
+    // worker is not waited for but made here.
+    const TaskId task = it->second;
+    if (taskStage(task) == TaskStage::running) cancelTask(task);
+    if (!completeTaskNow(task)) onTheirWay.erase(std::string(path));  // loaded below
+  }
+  return state().clips.get(path);
+}
+
+void prefetchClips(std::span<const std::string_view> paths) {
+  if (taskWorkerCount() == 0) return;  // clip() loads them when asked
+  auto& s = state();
+  for (std::string_view p : paths) {
+    const std::string key(p);
+    if (s.clips.contains(key) || s.onTheirWay.contains(key)) continue;
+    auto file = Resources::locate(p, ResourceKind::sound);
+    if (!file) continue;  // left to clip(), which reports it
+    s.onTheirWay[key] = runAppTask(
+        [file = *file, name = resourceName(*file)] { return AudioClip::load(file.string(), name); },
+        [key](AudioClip loaded) {
+          state().onTheirWay.erase(key);
+          state().clips.insert(key, std::make_shared<const AudioClip>(std::move(loaded)));
+        });
+  }
+}
+
+void clearClips() {
+  auto& s = state();
+  for (const auto& entry : s.onTheirWay) cancelTask(entry.second);
+  s.onTheirWay.clear();
+  s.clips.clear();
+}
 
 const std::vector<PlayRecord>& played() { return state().record; }
 void clearPlayed() { state().record.clear(); }
@@ -102,7 +140,7 @@ void shutdownAudio() {
   auto& s = audio::state();
   s.device->stopAll();
   s.music = {};
-  s.clips.clear();
+  audio::clearClips();
   s.record.clear();
   s.device = audio::makeHeadlessBackend();
 }

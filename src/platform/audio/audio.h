@@ -40,6 +40,7 @@
 // Rules: frame thread only. Volumes run 0..1 and are clamped.
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,13 @@ namespace audio {
 
 // The clip at a resource path, loaded on first use (never null).
 AudioClipPtr clip(std::string_view path);
+// Starts loading the clips of `paths` not loaded yet on the engine's workers
+// (platform/core/tasks.h), for a scene whose build will ask for them (home's
+// music, read while the window opens): each joins the cache when its load
+// completes, and clip() of one still on its way takes it there and then
+// (the worker's when it is done, else loaded on the caller). Call it after initAudio: a clip is made for the device open then.
+// Without an engine it does nothing.
+void prefetchClips(std::span<const std::string_view> paths);
 // Forgets loaded clips; sources keep the ones they hold.
 void clearClips();
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/core/startup_marks.h"
 #include "platform/os/log.h"
 
 namespace vl {
@@ -155,6 +156,26 @@ std::string FrameStats::json() const {
   out += "],\n";
   std::snprintf(buf, sizeof buf, "  \"first_frame_end_unix_s\": %.6f,\n", firstFrameEndUnixSeconds_);
   out += buf;
+  // Where the first frame's own time went, step by step.
+  out += "  \"first_frame_steps_ms\": {";
+  if (!samples_.empty()) {
+    for (std::size_t k = 0; k < kFramePhaseCount; ++k) {
+      const std::string_view name = stepName(static_cast<FramePhase>(k));
+      std::snprintf(buf, sizeof buf, "%s\"%.*s\": %.3f", k ? ", " : "", static_cast<int>(name.size()), name.data(),
+                    samples_[0].ms[k]);
+      out += buf;
+    }
+    std::snprintf(buf, sizeof buf, ", \"gl_wait\": %.3f", samples_[0].glWait);
+    out += buf;
+  }
+  out += "},\n";
+  out += "  \"startup_marks_unix_s\": [";
+  const auto marks = startupMarks();
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    std::snprintf(buf, sizeof buf, "%s[\"%s\", %.6f]", i ? ", " : "", marks[i].first.c_str(), marks[i].second);
+    out += buf;
+  }
+  out += "],\n";
   // The scene still running has its peak so far.
   ScenePeaks peaks = sceneResident_;
   const std::size_t now = residentPeakBytes();

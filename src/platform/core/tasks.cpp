@@ -95,6 +95,8 @@ bool runJob(Task& task) {
 struct TaskPool::State {
   mutable std::mutex mutex;
   std::condition_variable wake;
+  // A job a worker finished, for completeNow waiting on one.
+  std::condition_variable jobEnded;
   bool stopping = false;
   std::uint64_t lastId = 0;
   // Ordered by id, which is the order tasks started in.
@@ -104,11 +106,20 @@ struct TaskPool::State {
   std::deque<std::shared_ptr<Spread>> spreads;
   std::vector<std::jthread> threads;
 
+  // Set by the first task completions phase: from then on the frame loop
+  // runs and the workers yield to it. Before it, the frame thread only
+  // waits for the start-up jobs, which then run at its own priority.
+  std::atomic<bool> framesRunning{false};
+
   void workerLoop() {
-    runBelowTheFrameThread();
+    bool below = false;
     std::unique_lock lock(mutex);
     for (;;) {
       wake.wait(lock, [&] { return stopping || !spreads.empty() || !queue.empty(); });
+      if (!below && framesRunning.load()) {
+        runBelowTheFrameThread();
+        below = true;
+      }
       if (!spreads.empty()) {
         std::shared_ptr<Spread> spread = std::move(spreads.front());
         spreads.pop_front();
@@ -127,6 +138,7 @@ struct TaskPool::State {
       lock.lock();
       task.stage = Stage::finished;
       if (!ok) task.dropped = true;
+      jobEnded.notify_all();
     }
   }
 
@@ -233,6 +245,7 @@ std::size_t TaskPool::pendingCount() const {
 int TaskPool::workers() const { return static_cast<int>(s_->threads.size()); }
 
 void TaskPool::runCompletions() {
+  s_->framesRunning.store(true);
   if (s_->threads.empty()) {
     // No worker could start: the queued jobs run here rather than never.
     for (;;) {
@@ -270,6 +283,42 @@ void TaskPool::runCompletions() {
   }
 }
 
+TaskStage TaskPool::stage(TaskId id) const {
+  std::lock_guard lock(s_->mutex);
+  const auto it = s_->tasks.find(id.value);
+  if (it == s_->tasks.end() || it->second->dropped) return TaskStage::none;
+  switch (it->second->stage) {
+    case Stage::queued: return TaskStage::queued;
+    case Stage::running: return TaskStage::running;
+    case Stage::finished: return TaskStage::finished;
+  }
+  return TaskStage::none;
+}
+
+bool TaskPool::completeNow(TaskId id) {
+  std::unique_lock lock(s_->mutex);
+  const auto it = s_->tasks.find(id.value);
+  if (it == s_->tasks.end() || it->second->dropped) return false;
+  Task& task = *it->second;
+  if (task.stage == Stage::queued) {
+    // No worker has taken it: this thread is as fast as any.
+    std::erase(s_->queue, id.value);
+    task.stage = Stage::running;
+    lock.unlock();
+    const bool ok = runJob(task);
+    lock.lock();
+    task.stage = Stage::finished;
+    if (!ok) task.dropped = true;
+  }
+  s_->jobEnded.wait(lock, [&] { return task.stage == Stage::finished; });
+  std::unique_ptr<Task> done = std::move(s_->tasks.at(id.value));
+  s_->tasks.erase(id.value);
+  lock.unlock();
+  if (done->dropped || (done->guard && !done->guard->alive)) return false;
+  done->done();
+  return true;
+}
+
 void TaskPool::parallelFor(std::size_t count, const std::function<void(std::size_t)>& body) {
   if (count == 0) return;
   auto spread = std::make_shared<Spread>();
@@ -304,6 +353,10 @@ void cancelTask(TaskId id) {
 bool taskPending(TaskId id) { return hasEngine() && engine().tasks().pending(id); }
 
 std::size_t pendingTaskCount() { return hasEngine() ? engine().tasks().pendingCount() : 0; }
+
+TaskStage taskStage(TaskId id) { return hasEngine() ? engine().tasks().stage(id) : TaskStage::none; }
+
+bool completeTaskNow(TaskId id) { return hasEngine() && engine().tasks().completeNow(id); }
 
 int taskWorkerCount() { return hasEngine() ? engine().tasks().workers() : 0; }
 

@@ -20,6 +20,9 @@
 //   runTask(job, done)             the running scene
 //   runAppTask(job, done)          the app (the persistent scene): it
 //                                  survives loads and ends with the engine
+// Tasks can start as soon as the engine exists, before its first frame (the
+// app starts the first scene's decodes while the window opens); they
+// complete in the first frame's task completions phase at the earliest.
 // When a scene ends, its tasks are cancelled: a job not yet started never
 // runs, a job already running finishes on its worker, and no completion of
 // that scene runs afterwards. cancelTask does the same for one task.
@@ -29,8 +32,10 @@
 // The pool has a fixed size set from the hardware when the engine starts
 // (one worker fewer than the cores, 1 to 7 of them: a phone has few cores,
 // and the frame thread and the GPU driver need theirs). Workers run at a
-// lower priority than the frame thread, so a job that starts never takes the
-// frame thread's core away on a busy machine. With no engine
+// lower priority than the frame thread once frames run (from the first task
+// completions phase), so a job that starts never takes the frame thread's
+// core away on a busy machine; before that, the frame thread only waits for
+// the start-up jobs, which run at its priority. With no engine
 // (tools, some tests) parallelFor runs on the caller alone, and starting a
 // task is a programmer error.
 //
@@ -60,6 +65,18 @@ struct TaskId {
 void cancelTask(TaskId id);
 // True until the task's completion has run or been dropped.
 bool taskPending(TaskId id);
+// Where a task's job is: waiting for a worker, on one, or done with its
+// completion still due; `none` for an unknown, completed or dropped task.
+enum class TaskStage { none, queued, running, finished };
+TaskStage taskStage(TaskId id);
+// Runs the task's completion now instead of in a later task completions
+// phase, for a result the caller needs in this very step (a scene's build
+// taking the pictures whose decodes started before it): a job no worker has
+// taken runs on the calling thread, a running one is waited for (once frames
+// run, workers yield to the frame thread: in a frame step, wait only for a job
+// that is finished or queued, see taskStage). False, with
+// nothing run, for an unknown, finished or dropped task (or a job that threw).
+bool completeTaskNow(TaskId id);
 // Tasks of every owner not yet completed or dropped, counting a cancelled job
 // that is still running (what it holds is freed once it ends).
 std::size_t pendingTaskCount();
@@ -90,6 +107,8 @@ class TaskPool {
   // Every task of `scene`, before the scene ends.
   void cancelScene(const Scene& scene);
   bool pending(TaskId id) const;
+  TaskStage stage(TaskId id) const;
+  bool completeNow(TaskId id);
   std::size_t pendingCount() const;
   int workers() const;
   void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body);

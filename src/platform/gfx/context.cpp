@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/startup_marks.h"
 #include "platform/os/log.h"
 #include "platform/os/stderr_hush_internal.h"
 
@@ -77,6 +78,7 @@ Context Context::create(const ContextOptions& options) {
     log::debug(kTag, ctx.error_);
     return ctx;
   }
+  markStartup("video");
   auto state = std::make_unique<State>();
   const char* current = SDL_GetCurrentVideoDriver();
   const std::string driver = current ? current : "";
@@ -117,6 +119,7 @@ Context Context::create(const ContextOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ctx;
   }
+  markStartup("window");
   state->gl = SDL_GL_CreateContext(state->window);
   if (!state->gl) {
     ctx.error_ = sdlError("cannot create an OpenGL ES 3.0 context");
@@ -126,6 +129,7 @@ Context Context::create(const ContextOptions& options) {
     return ctx;
   }
   SDL_GL_MakeCurrent(state->window, state->gl);
+  markStartup("gl context");
   ctx.state_ = std::move(state);
   if (!options.headless) ctx.setVsync(options.vsync);
   log::info(kTag, "context " + ctx.glVersion() + " on " + ctx.glRenderer() + " (" +

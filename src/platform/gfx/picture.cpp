@@ -160,13 +160,18 @@ namespace {
 
 PictureRef loadNow(std::string_view path) {
   if (PictureArrivals::Entry* e = PictureArrivals::byPath(path)) {
-    // Wanted now: decode it here; the job's own result is dropped when it lands.
+    // Wanted now: a decode done on a worker lands here, one no worker has
+    // started is made on this thread. One still running is not waited for
+    // (a worker yields to the frame thread): decoded here, its result
+    // dropped when it lands.
     const std::shared_ptr<Picture> picture = e->picture;
     const std::filesystem::path file = e->file;
-    cancelTask(e->task);
-    PictureArrivals::take(picture.get());
-    Picture decoded = pictureFromFile(file);
-    PictureArrivals::land(*picture, std::move(decoded));
+    const TaskStage stage = taskStage(e->task);
+    if (stage == TaskStage::running) cancelTask(e->task);
+    if ((stage == TaskStage::running || !completeTaskNow(e->task)) && PictureArrivals::take(picture.get())) {
+      Picture decoded = pictureFromFile(file);
+      PictureArrivals::land(*picture, std::move(decoded));
+    }
     return picture;
   }
   if (!cache().contains(path)) {
@@ -224,12 +229,19 @@ void preloadPictures(std::span<const std::string_view> paths) {
     std::shared_ptr<Picture> arriving;  // handed out already: lands in place
   };
   std::vector<Job> jobs;
+  // Requested earlier and already being decoded (or done): landed after the
+  // batch, not decoded twice.
+  std::vector<TaskId> underway;
   for (std::string_view p : paths) {
     PictureCache::asked(p);
     if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.path == p; })) continue;
-    // A picture requested earlier and still on its way joins this batch
-    // rather than being decoded alone when it is asked for.
+    // A picture requested earlier that no worker has started yet joins this
+    // batch rather than being decoded alone when it is asked for.
     if (PictureArrivals::Entry* e = PictureArrivals::byPath(p)) {
+      if (const TaskStage stage = taskStage(e->task); stage == TaskStage::running || stage == TaskStage::finished) {
+        if (std::find(underway.begin(), underway.end(), e->task) == underway.end()) underway.push_back(e->task);
+        continue;
+      }
       Job job{p, e->file, {}, e->picture};
       cancelTask(e->task);
       PictureArrivals::take(job.arriving.get());
@@ -239,15 +251,16 @@ void preloadPictures(std::span<const std::string_view> paths) {
     if (cache().contains(p)) continue;
     if (auto file = Resources::locate(p, ResourceKind::picture)) jobs.push_back({p, std::move(*file), {}, nullptr});
   }
-  if (jobs.empty()) return;
   // The engine's workers and this thread decode side by side (tasks.h).
-  parallelFor(jobs.size(), [&](std::size_t i) { jobs[i].picture = pictureFromFile(jobs[i].file); });
+  if (!jobs.empty())
+    parallelFor(jobs.size(), [&](std::size_t i) { jobs[i].picture = pictureFromFile(jobs[i].file); });
   for (Job& j : jobs) {
     if (j.arriving)
       PictureArrivals::land(*j.arriving, std::move(j.picture));
     else
       cache().insert(j.path, PictureCache::makeShared(std::move(j.picture)));
   }
+  for (TaskId task : underway) completeTaskNow(task);
 }
 
 void preloadPictures(std::span<const std::string> paths) {

@@ -33,16 +33,29 @@ std::optional<int> readOptions(int argc, char** argv, AppOptions& options, std::
 // reason printed, when no display answers.
 gfx::Context openWindow(const AppOptions& options);
 
-// What the run opens before its engine and closes after it.
+// The data folder and the preference store: no window or GL needed, so the
+// app opens them on a worker while the window opens. Any thread.
+struct Storage {
+  DataFolder folder;
+  PreferenceStore store;
+};
+Storage openStorage(const AppOptions& options);
+
+// What the run closes after its engine: the storage and the renderer (made
+// here, with the GL context current).
 struct Services {
   DataFolder folder;
   PreferenceStore store;
   gfx::Renderer renderer;
 };
-Services openServices(const AppOptions& options);
+Services openServices(Storage storage);
+
+// The sound device (or the headless recorder), before the window: the first
+// scene's sounds load for it while the window opens.
+void startAudio(const AppOptions& options);
 
 // Once the services are installed: the settings, whether the game reaches
-// outside, the random seed, the screen size and audio.
+// outside, the random seed and the screen size.
 void startRun(const AppOptions& options, const gfx::Context& context);
 
 // Starts the scene the options name: a build index or a scene name. False,

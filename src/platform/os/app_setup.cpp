@@ -10,6 +10,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
+#include "platform/core/startup_marks.h"
 #include "platform/core/random.h"
 #include "platform/os/app_internal.h"
 #include "platform/os/log.h"
@@ -116,28 +117,40 @@ gfx::Context openWindow(const AppOptions& opt) {
   return context;
 }
 
-Services openServices(const AppOptions& opt) {
+Storage openStorage(const AppOptions& opt) {
   DataFolder folder(opt.dataDir.empty() ? DataFolder::defaultRoot() : std::filesystem::path(opt.dataDir));
   if (!folder.isValid()) log::error("App", "no usable data folder; nothing will be saved this run");
+  markStartup("data folder");
   PreferenceStore store = folder.isValid()
                               ? PreferenceStore::open(std::filesystem::path(folder.root()) / "preferences.db")
                               : PreferenceStore::inMemory();
+  markStartup("preference store");
+  return {std::move(folder), std::move(store)};
+}
+
+Services openServices(Storage storage) {
   gfx::Renderer renderer = gfx::Renderer::load();
   if (!renderer.isValid()) log::error("App", "the renderer could not start; the screen stays empty");
-  return {std::move(folder), std::move(store), std::move(renderer)};
+  markStartup("renderer");
+  return {std::move(storage.folder), std::move(storage.store), std::move(renderer)};
 }
 
 void startRun(const AppOptions& opt, const gfx::Context& context) {
   reloadSettings();
+  markStartup("settings");
   // Only a run with a display reaches outside: headless runs record what the
   // game would open or share, for the automation driver.
   setUrlOpenerLive(!opt.headless);
   setShareSheetLive(!opt.headless);
   if (opt.seed) seedRandom(*opt.seed);
   syncScreen(context);
+}
+
+void startAudio(const AppOptions& opt) {
   // Headless runs are silent but record what plays; a missing sound device
   // means silence too, never a failure.
   initAudio(opt.headless || (SDL_getenv("SDL_AUDIODRIVER") && std::string_view(SDL_getenv("SDL_AUDIODRIVER")) == "dummy"));
+  markStartup("audio");
 }
 
 bool loadStartScene(Engine& engine, const std::string& scene) {

@@ -74,7 +74,7 @@ std::string signature(GameObject& o) {
 
 // Models read together on the workers are the same as models read one by
 // one, and a missing one is still reported where the game places it.
-TEST_F(ModelCopies, PreloadedModelsMatchOnesLoadedAlone) {
+TEST_F(ModelCopies, PreloadedOrPrefetchedModelsMatchOnesLoadedAlone) {
   const std::string_view paths[] = {"3D/Meshes/2/0", "3D/Meshes/0/1", "3D/Sets/Counter", "3D/Characters/Customer"};
   for (std::string_view p : paths)
     if (!Resources::locate(p, ResourceKind::model)) GTEST_SKIP() << "generated models are not in this build";
@@ -92,6 +92,21 @@ TEST_F(ModelCopies, PreloadedModelsMatchOnesLoadedAlone) {
     EXPECT_EQ(signature(instantiateModel(paths[i], scene())), alone[i]) << paths[i];
   instantiateModel("3D/Missing", scene());
   EXPECT_TRUE(log::contains("[Resources] missing 3D/Missing"));
+  releaseModels();
+
+  // Placed while still being read on the workers (home places its shoe right
+  // after starting the reads before the window): a finished read is taken,
+  // one not started is read here, and none is left to land later.
+  const std::vector<std::string> fetched(std::begin(paths), std::end(paths));
+  prefetchModels(fetched);
+  EXPECT_FALSE(modelsArrived(fetched));
+  for (std::size_t i = 0; i < std::size(paths); ++i)
+    EXPECT_EQ(signature(instantiateModel(paths[i], scene())), alone[i]) << paths[i] << ", placed on its way";
+  EXPECT_TRUE(modelsArrived(fetched));
+  // A read still running was left to finish and is dropped.
+  ASSERT_TRUE(framesUntil([] { return pendingTaskCount() == 0; }));
+  for (std::size_t i = 0; i < std::size(paths); ++i)
+    EXPECT_EQ(signature(instantiateModel(paths[i], scene())), alone[i]) << paths[i] << ", after the reads ended";
   releaseModels();
 }
 

@@ -5,10 +5,16 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/tasks.h"
 #include "platform/core/game_object.h"
 #include "platform/os/log.h"
 #include "platform/core/resources.h"
@@ -72,20 +78,43 @@ TEST_F(AudioTest, ClipsLoadOnceByResourcePathAndBadFilesGiveEmptyClips) {
       {"Sounds/Missing", false, 0, "[Resources] missing Sounds/Missing"},
       {"Sounds/Broken", false, 0, "[Audio] not a sound"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    log::clearRecent();
-    const AudioClipPtr clip = audio::clip(c.path);
-    ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->isValid(), c.valid);
-    EXPECT_NEAR(clip->duration(), c.seconds, 1e-3);
-    if (c.valid) {
-      EXPECT_EQ(clip->name(), c.path);
+  // Loaded when asked, and loaded on the workers ahead (as home's music is
+  // while the window opens) and asked for while still on their way.
+  for (const bool ahead : {false, true}) {
+    audio::clearClips();
+    if (ahead) {
+      std::vector<std::string_view> paths;
+      for (const Case& c : cases) paths.push_back(c.path);
+      audio::prefetchClips(paths);
     }
-    if (c.logged) {
-      EXPECT_TRUE(log::contains(c.logged));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.path) + (ahead ? ", loaded ahead" : ""));
+      log::clearRecent();
+      const AudioClipPtr clip = audio::clip(c.path);
+      ASSERT_TRUE(clip);
+      EXPECT_EQ(clip->isValid(), c.valid);
+      EXPECT_NEAR(clip->duration(), c.seconds, 1e-3);
+      if (c.valid) {
+        EXPECT_EQ(clip->name(), c.path);
+      }
+      // A bad file loaded ahead said so on its worker, before this case
+      // began; a missing one is still reported by the request.
+      if (c.logged && (!ahead || std::string_view(c.logged).starts_with("[Resources]"))) {
+        EXPECT_TRUE(log::contains(c.logged));
+      }
+      EXPECT_EQ(audio::clip(c.path), clip) << "the second request shares the first load";
     }
-    EXPECT_EQ(audio::clip(c.path), clip) << "the second request shares the first load";
+    if (!ahead) continue;
+    // A load a worker was still running is left to finish and dropped: the
+    // request's own load stays the one every holder shares.
+    std::vector<AudioClipPtr> asked;
+    for (const Case& c : cases) asked.push_back(audio::clip(c.path));
+    for (int i = 0; i < 2000 && pendingTaskCount() > 0; ++i) {
+      frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(pendingTaskCount(), 0u);
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(audio::clip(cases[i].path), asked[i]) << cases[i].path;
   }
 }
 

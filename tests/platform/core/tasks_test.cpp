@@ -1,10 +1,15 @@
-// Background tasks: where completions run, cancellation with the scene and
-// the owner, a pool of one worker, and parallelFor.
+// Background tasks: where completions run, tasks started before the first
+// frame, completing one at once, cancellation with the scene and the owner,
+// a pool of one worker, and parallelFor.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <future>
 #include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "platform/core/engine.h"
 #include "platform/core/tasks.h"
@@ -79,6 +84,84 @@ TEST_F(TasksTest, TheCompletionRunsInItsPhaseBetweenInputAndUpdateOnTheFrameThre
   EXPECT_EQ(*(done + 1), "starter:update") << "and before the first update of the frame";
   EXPECT_NE(starter.jobThread, std::this_thread::get_id()) << "the job ran on a worker";
   EXPECT_GE(taskWorkerCount(), 1);
+}
+
+// What the app does while its window opens: tasks started before any frame
+// run at once, at the frame thread's scheduling, and complete in the first
+// frame's completions phase; once frames run the workers yield.
+TEST_F(TasksTest, TasksStartedBeforeTheFirstFrameCompleteInItsCompletionsPhase) {
+  auto policy = [] {
+#if defined(__linux__)
+    return sched_getscheduler(0);
+#else
+    return 0;
+#endif
+  };
+  std::atomic<bool> jobDone{false};
+  int earlyPolicy = -1;
+  runAppTask([&] {
+    const int p = policy();
+    jobDone = true;
+    return p;
+  }, [&](int p) {
+    earlyPolicy = p;
+    journal.push_back("early done");
+  });
+  engine.addHook(Phase::input, [&] { journal.push_back("input"); });
+  GameObject& o = scene().createObject("o");
+  o.addComponent<test::Journal>(journal, "o");
+  while (!jobDone) std::this_thread::yield();
+  frames(1);
+  const auto input = std::find(journal.begin(), journal.end(), "input");
+  ASSERT_LE(input + 3, journal.end());
+  EXPECT_EQ(std::vector<std::string>(input, input + 3), (std::vector<std::string>{"input", "early done", "o:start"}))
+      << "the first frame's completions phase takes what was started before it";
+  EXPECT_EQ(earlyPolicy, policy()) << "before frames run, a worker works at the frame thread's scheduling";
+  int laterPolicy = -1;
+  runAppTask(policy, [&](int p) { laterPolicy = p; });
+  ASSERT_TRUE(settle());
+#if defined(__linux__)
+  EXPECT_EQ(laterPolicy, SCHED_BATCH) << "once frames run, workers yield to the frame thread";
+#endif
+}
+
+TEST_F(OneWorkerTest, CompletingATaskNowRunsItHereOrWaitsForItsWorker) {
+  auto gate = makeGate();
+  std::atomic<bool> running{false};
+  std::vector<std::string> ran;
+  const TaskId busy = runAppTask(
+      [&, wait = gate->get_future().share()] {
+        running = true;
+        wait.wait();
+        return std::this_thread::get_id();
+      },
+      [&](std::thread::id worker) {
+        ran.push_back("busy");
+        EXPECT_NE(worker, std::this_thread::get_id());
+      });
+  const TaskId queued = runAppTask([] { return std::this_thread::get_id(); }, [&](std::thread::id where) {
+    ran.push_back("queued");
+    EXPECT_EQ(where, std::this_thread::get_id()) << "a job no worker took runs on the caller";
+  });
+  const TaskId cancelled = runAppTask([] {}, [&] { ran.push_back("cancelled"); });
+  while (!running) std::this_thread::yield();
+  EXPECT_EQ(taskStage(busy), TaskStage::running);
+  EXPECT_EQ(taskStage(queued), TaskStage::queued);
+
+  EXPECT_TRUE(completeTaskNow(queued));
+  EXPECT_EQ(ran, std::vector<std::string>{"queued"}) << "completed in the call, ahead of the busy one";
+  cancelTask(cancelled);
+  EXPECT_FALSE(completeTaskNow(cancelled));
+  std::thread opener([gate] { gate->set_value(); });
+  EXPECT_TRUE(completeTaskNow(busy)) << "a running job is waited for";
+  opener.join();
+  EXPECT_EQ(ran, (std::vector<std::string>{"queued", "busy"}));
+  EXPECT_FALSE(completeTaskNow(busy)) << "a task completes once";
+  EXPECT_EQ(taskStage(busy), TaskStage::none);
+  EXPECT_FALSE(taskPending(busy));
+  frames(2);
+  EXPECT_EQ(ran.size(), 2u) << "nothing completes a second time in the phase";
+  EXPECT_EQ(pendingTaskCount(), 0u);
 }
 
 TEST_F(OneWorkerTest, ASceneThatEndsTakesItsTasksAlong) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/resources.h"
+#include "platform/core/tasks.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/picture.h"
 #include "platform/os/log.h"
@@ -125,6 +127,22 @@ TEST_F(PictureArrivalTest, APreloadFinishesPicturesStillArrivingInItsBatch) {
   EXPECT_EQ(loadPicture("UI/F")->width(), 5);
   frames(30);
   EXPECT_EQ(d->image.pixel(3, 3), (gfx::Rgba8{7, 8, 9, 255})) << "the cancelled jobs change nothing later";
+
+  // Decodes a worker has taken (home's, started before the window opened)
+  // are waited for, not decoded again: the batch leaves no task behind to
+  // land later. The pause only gives the workers time to take them.
+  write("UI/G", 3, 3, {3, 3, 3, 255});
+  write("UI/H", 1, 2, {6, 6, 6, 255});
+  const PictureRef g = requestPicture("UI/G");
+  const PictureRef h = requestPicture("UI/H");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::string_view underway[] = {"UI/G", "UI/H"};
+  preloadPictures(underway);
+  EXPECT_FALSE(g->arriving());
+  EXPECT_FALSE(h->arriving());
+  EXPECT_EQ(g->image.pixel(2, 2), (gfx::Rgba8{3, 3, 3, 255}));
+  EXPECT_EQ(h->image.pixel(0, 1), (gfx::Rgba8{6, 6, 6, 255}));
+  EXPECT_EQ(pendingTaskCount(), 0u);
 }
 
 TEST_F(PictureArrivalTest, TexturesQueuedAheadAreUploadedOnceLandedWithinTheBudget) {
