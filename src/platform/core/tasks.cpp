@@ -90,6 +90,17 @@ bool runJob(Task& task) {
   return false;
 }
 
+// Runs a task's job with the pool's lock let go meanwhile, and marks how it
+// ended; the lock is held again on return.
+void runReleasingLock(std::unique_lock<std::mutex>& lock, Task& task) {
+  task.stage = Stage::running;
+  lock.unlock();
+  const bool ok = runJob(task);
+  lock.lock();
+  task.stage = Stage::finished;
+  if (!ok) task.dropped = true;
+}
+
 }  // namespace
 
 struct TaskPool::State {
@@ -131,13 +142,7 @@ struct TaskPool::State {
       if (stopping) return;
       const std::uint64_t id = queue.front();
       queue.pop_front();
-      Task& task = *tasks.at(id);
-      task.stage = Stage::running;
-      lock.unlock();
-      const bool ok = runJob(task);
-      lock.lock();
-      task.stage = Stage::finished;
-      if (!ok) task.dropped = true;
+      runReleasingLock(lock, *tasks.at(id));
       jobEnded.notify_all();
     }
   }
@@ -303,12 +308,7 @@ bool TaskPool::completeNow(TaskId id) {
   if (task.stage == Stage::queued) {
     // No worker has taken it: this thread is as fast as any.
     std::erase(s_->queue, id.value);
-    task.stage = Stage::running;
-    lock.unlock();
-    const bool ok = runJob(task);
-    lock.lock();
-    task.stage = Stage::finished;
-    if (!ok) task.dropped = true;
+    runReleasingLock(lock, task);
   }
   s_->jobEnded.wait(lock, [&] { return task.stage == Stage::finished; });
   std::unique_ptr<Task> done = std::move(s_->tasks.at(id.value));
