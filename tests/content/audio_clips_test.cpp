@@ -21,6 +21,7 @@
 #include "platform/core/resources.h"
 #include "platform/support/scratch_folder.h"
 #include "tools/flac_decoding.h"
+#include "platform/support/scoped_env.h"
 
 namespace {
 
@@ -99,22 +100,7 @@ Seam seamOf(std::size_t n, Get sample) {
   return {std::fabs(sample(0) - sample(n - 1)), static_cast<float>(std::sqrt(s / static_cast<double>(n)))};
 }
 
-// An environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() { had_ ? ::setenv(name_, old_.c_str(), 1) : ::unsetenv(name_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
+using vl::test::ScopedEnv;
 
 // The mixer as the game opens it, on the dummy driver: there is no sound
 // card on a test machine.

@@ -21,6 +21,7 @@
 #include "platform/support/resource_folder.h"
 #include "platform/support/scratch_folder.h"
 #include "platform/support/tiny_wav.h"
+#include "platform/support/scoped_env.h"
 
 using namespace vl;
 
@@ -288,20 +289,7 @@ TEST_F(AudioTest, MusicAndKeptSourcesPlayOnAcrossSceneLoads) {
   EXPECT_FALSE(Music::isPlaying());
 }
 
-// Environment changes for one test, undone at its end.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() { had_ ? ::setenv(name_, old_.c_str(), 1) : ::unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
+using vl::test::ScopedEnv;
 
 TEST(AudioDevice, NoDeviceMeansSilenceNotFailure) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
