@@ -16,6 +16,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/core/tasks.h"
+#include "platform/core/elapsed.h"
 
 namespace vl {
 namespace {
@@ -326,7 +327,7 @@ int uploadQueuedModels(double budgetMs) {
   UploadsAhead& u = uploadsAhead();
   if (!u.waiting.empty()) takeArrivals(u);
   const auto started = clock::now();
-  auto spent = [&] { return std::chrono::duration<double, std::milli>(clock::now() - started).count() >= budgetMs; };
+  auto spent = [&] { return msSince(started) >= budgetMs; };
   int uploaded = 0;
   // Textures first: a model's texture costs more than its meshes.
   while (!u.textures.empty() || !u.meshes.empty()) {

@@ -5,15 +5,12 @@
 #include <utility>
 
 #include "platform/os/log.h"
+#include "platform/core/elapsed.h"
 
 namespace vl {
 namespace {
 
 Engine* gEngine = nullptr;
-
-double msSince(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "platform/gfx/scene_renderer_internal.h"
 #include "platform/os/log.h"
 #include "platform/ui/screen.h"
+#include "platform/core/elapsed.h"
 
 namespace vl {
 namespace render {
@@ -22,7 +23,6 @@ namespace {
 constexpr const char* kTag = "Readback";
 
 using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 // What one copy reads: a framebuffer's rectangle, bottom-left origin.
 struct Source {

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "platform/core/tasks.h"
+#include "platform/core/elapsed.h"
 
 namespace vl {
 namespace {
@@ -318,7 +319,7 @@ int uploadQueuedTextures(double budgetMs) {
     if (!picture->isValid()) continue;
     picture->texture();
     ++uploaded;
-    if (std::chrono::duration<double, std::milli>(clock::now() - started).count() >= budgetMs) break;
+    if (msSince(started) >= budgetMs) break;
   }
   return uploaded;
 }

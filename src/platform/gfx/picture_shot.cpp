@@ -21,6 +21,7 @@
 #include "platform/gfx/scene_renderer_internal.h"
 #include "platform/gfx/supersample.h"
 #include "platform/os/log.h"
+#include "platform/core/elapsed.h"
 
 namespace vl {
 namespace {
@@ -31,7 +32,6 @@ constexpr const char* kTag = "PictureShot";
 constexpr std::size_t kTilesInFlight = 3;
 
 using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 struct StillMesh {
   MeshRef mesh;

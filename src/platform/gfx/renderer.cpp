@@ -15,16 +15,13 @@
 #include "platform/gfx/context.h"
 #include "platform/gfx/shaders_internal.h"
 #include "platform/os/log.h"
+#include "platform/core/elapsed.h"
 
 namespace vl::gfx {
 
 namespace {
 constexpr const char* kTag = "Renderer";
 using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
 
 struct SpriteVertex {
   glm::vec3 position;

@@ -15,6 +15,7 @@
 #include "platform/gfx/render_components.h"
 #include "platform/gfx/scene_renderer_internal.h"
 #include "platform/ui/screen.h"
+#include "platform/core/elapsed.h"
 
 namespace vl {
 namespace render {
@@ -71,7 +72,7 @@ const gfx::RenderTarget* CameraTargets::of(const Camera& cam) {
   auto make = [this, &cam] {
     const auto started = std::chrono::steady_clock::now();
     gfx::RenderTarget t = gfx::RenderTarget::load(cam.targetWidth, cam.targetHeight);
-    makingMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    makingMs += msSince(started);
     return t;
   };
   for (auto& t : list)
@@ -105,7 +106,7 @@ void renderFrame() {
     const auto uploads = std::chrono::steady_clock::now();
     uploadQueuedTextures(kUploadAheadMs);
     const double left =
-        kUploadAheadMs - std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - uploads).count();
+        kUploadAheadMs - msSince(uploads);
     if (left > 0) uploadQueuedModels(std::min(left, kModelUploadAheadMs));
   }
   std::vector<Camera*> cams;
@@ -132,7 +133,7 @@ void renderFrame() {
   const gfx::FrameStats fs = r->endFrame(s.present);
   // Our share is the whole pass (walking the scenes, sorting, laying out,
   // recording, the screenshot's encoding) less what GL itself took.
-  const double whole = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  const double whole = msSince(started);
   // The read-back is inside waitMs: gfx::Renderer books it as GL wait. The
   // pixel buffers' copy and map calls are GL's too (the read-backs' and the
   // picture shots'), and so is making a camera's target (the driver

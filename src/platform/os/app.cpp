@@ -15,6 +15,7 @@
 #include "platform/input/input.h"
 #include "platform/os/app_internal.h"
 #include "platform/os/platform_systems.h"
+#include "platform/core/elapsed.h"
 
 namespace vl {
 namespace {
@@ -52,7 +53,7 @@ void runFrames(Engine& engine, gfx::Context& context, app::Pause& pause, std::op
       if (script->finished()) break;
     }
     app::runMeasuredFrame(engine, stats,
-                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+                          msSince(began));
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/os/app_internal.h"
+#include "platform/core/elapsed.h"
 
 namespace vl::app {
 
@@ -11,7 +12,7 @@ void runMeasuredFrame(Engine& engine, FrameStats& stats, double beforeFrameMs) {
   renderTimings() = {};
   engine.runFrame();  // the render phase swaps; its wait counts as GL wait
   stats.record(engine.lastTimings(), renderTimings(),
-               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+               msSince(t0),
                beforeFrameMs);
   stats.recordScene(engine.activeScene().name());
 }

@@ -1,6 +1,7 @@
 #include "platform/store/store_writer.h"
 
 #include "platform/os/log.h"
+#include "platform/core/elapsed.h"
 
 #include <chrono>
 
@@ -109,8 +110,7 @@ void StoreWriter::write(Batch batch) {
     rc = rebuild() ? attempt(merged) : SQLITE_CANTOPEN;
   }
   const bool ok = rc == SQLITE_OK;
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double ms = msSince(start);
 
   const bool recovered = ok && failuresInRow_ > 0;
   if (ok) {
