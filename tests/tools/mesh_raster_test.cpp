@@ -20,6 +20,7 @@
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
+#include "thumbnails/raster_mesh.h"
 #include "thumbnails/soft_lighting.h"
 
 namespace vl {
@@ -57,14 +58,6 @@ gfx::MeshData inGameFrame(const mesh::Mesh& m) {
   d.uvs = m.uvs;
   d.indices = m.indices;
   return d;
-}
-
-mesh::Mesh forRaster(const gfx::MeshData& d) {
-  mesh::Mesh m;
-  m.positions = d.positions;
-  m.normals = d.normals;
-  m.indices = d.indices;
-  return m;
 }
 
 struct Drawn {
@@ -131,7 +124,7 @@ Pair drawBoth(const Case& c) {
     mesh::Surface s;
     s.color = d.color;
     s.doubleSided = d.doubleSided;
-    canvas.drawLit(forRaster(d.data), d.model, s, eye, c.lighting);
+    canvas.drawLit(thumbs::rasterMesh(d.data), d.model, s, eye, c.lighting);
   }
   out.cpu = canvas.rgba8();
   return out;

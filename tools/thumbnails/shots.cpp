@@ -11,6 +11,7 @@
 #include "platform/gfx/render_target.h"
 #include "common/mesh_raster.h"
 #include "common/portable_math.h"
+#include "thumbnails/raster_mesh.h"
 
 namespace vl::thumbs {
 
@@ -143,16 +144,6 @@ Framing frame(const Model& model, const View& view, float aspect) {
   f.view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(cameraWorld(f.eye, -toEye));
   f.farClip = depth * 4.0f + 3.0f;
   return f;
-}
-
-mesh::Mesh rasterMesh(const gfx::MeshData& data) {
-  mesh::Mesh m;
-  m.positions = data.positions;
-  m.normals = data.normals;
-  m.indices = data.indices;
-  if (m.indices.empty())
-    for (uint32_t i = 0; i < data.positions.size(); ++i) m.indices.push_back(i);
-  return m;
 }
 
 }  // namespace
