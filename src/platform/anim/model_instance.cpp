@@ -191,9 +191,7 @@ std::unordered_map<std::string, TaskId>& modelsOnTheirWay();
 std::shared_ptr<const ModelAsset> assetNow(std::string_view path) {
   auto& onTheirWay = modelsOnTheirWay();
   if (const auto it = onTheirWay.find(std::string(path)); it != onTheirWay.end()) {
-    const TaskId task = it->second;
-    if (taskStage(task) == TaskStage::running) cancelTask(task);
-    if (!completeTaskNow(task)) onTheirWay.erase(std::string(path));  // read below
+    if (!completeTaskUnlessRunning(it->second)) onTheirWay.erase(std::string(path));  // read below
   }
   return cache().get(path);
 }

@@ -68,9 +68,7 @@ AudioClipPtr clip(std::string_view path) {
   if (const auto it = onTheirWay.find(std::string(path)); it != onTheirWay.end()) {
     // As a model on its way (model_instance.h): a load still running on a
     // worker is not waited for but made here.
-    const TaskId task = it->second;
-    if (taskStage(task) == TaskStage::running) cancelTask(task);
-    if (!completeTaskNow(task)) onTheirWay.erase(std::string(path));  // loaded below
+    if (!completeTaskUnlessRunning(it->second)) onTheirWay.erase(std::string(path));  // loaded below
   }
   return state().clips.get(path);
 }

@@ -358,6 +358,14 @@ TaskStage taskStage(TaskId id) { return hasEngine() ? engine().tasks().stage(id)
 
 bool completeTaskNow(TaskId id) { return hasEngine() && engine().tasks().completeNow(id); }
 
+bool completeTaskUnlessRunning(TaskId id) {
+  if (taskStage(id) == TaskStage::running) {
+    cancelTask(id);
+    return false;
+  }
+  return completeTaskNow(id);
+}
+
 int taskWorkerCount() { return hasEngine() ? engine().tasks().workers() : 0; }
 
 void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body) {

@@ -77,6 +77,11 @@ TaskStage taskStage(TaskId id);
 // that is finished or queued, see taskStage). False, with
 // nothing run, for an unknown, finished or dropped task (or a job that threw).
 bool completeTaskNow(TaskId id);
+// The same for a result wanted in a frame step (a picture, model or sound
+// asked for while it is still on its way): a finished job's completion, or a
+// queued job run here; a job still on a worker is cancelled, not waited for.
+// False when nothing ran and the caller must make the result itself.
+bool completeTaskUnlessRunning(TaskId id);
 // Tasks of every owner not yet completed or dropped, counting a cancelled job
 // that is still running (what it holds is freed once it ends).
 std::size_t pendingTaskCount();

@@ -167,9 +167,7 @@ PictureRef loadNow(std::string_view path) {
     // dropped when it lands.
     const std::shared_ptr<Picture> picture = e->picture;
     const std::filesystem::path file = e->file;
-    const TaskStage stage = taskStage(e->task);
-    if (stage == TaskStage::running) cancelTask(e->task);
-    if ((stage == TaskStage::running || !completeTaskNow(e->task)) && PictureArrivals::take(picture.get())) {
+    if (!completeTaskUnlessRunning(e->task) && PictureArrivals::take(picture.get())) {
       Picture decoded = pictureFromFile(file);
       PictureArrivals::land(*picture, std::move(decoded));
     }

@@ -164,6 +164,28 @@ TEST_F(OneWorkerTest, CompletingATaskNowRunsItHereOrWaitsForItsWorker) {
   EXPECT_EQ(pendingTaskCount(), 0u);
 }
 
+// What a frame step asks for while it is on its way: a queued job runs here,
+// a running one is let go (its completion never comes) and made by the caller.
+TEST_F(OneWorkerTest, CompletingUnlessRunningLetsARunningJobGo) {
+  auto gate = makeGate();
+  std::atomic<bool> running{false};
+  std::vector<std::string> ran;
+  const TaskId busy = runAppTask(
+      [&, wait = gate->get_future().share()] {
+        running = true;
+        wait.wait();
+      },
+      [&] { ran.push_back("busy"); });
+  const TaskId queued = runAppTask([] {}, [&] { ran.push_back("queued"); });
+  while (!running) std::this_thread::yield();
+
+  EXPECT_TRUE(completeTaskUnlessRunning(queued));
+  EXPECT_FALSE(completeTaskUnlessRunning(busy)) << "not waited for";
+  gate->set_value();
+  ASSERT_TRUE(framesUntil([] { return pendingTaskCount() == 0; }));
+  EXPECT_EQ(ran, std::vector<std::string>{"queued"}) << "the running job was cancelled";
+}
+
 TEST_F(OneWorkerTest, ASceneThatEndsTakesItsTasksAlong) {
   engine.registerScene({-1, "next", [](Scene&) {}});
   auto freedOff = std::make_shared<std::atomic<bool>>(false);
