@@ -22,6 +22,11 @@ namespace {
 
 using Gate = std::shared_ptr<std::promise<void>>;
 Gate makeGate() { return std::make_shared<std::promise<void>>(); }
+// A job's body that says it has started and waits for its gate.
+void heldUntil(const std::shared_future<void>& gate, std::atomic<bool>& started) {
+  started = true;
+  gate.wait();
+}
 
 // Notes the thread it dies on: what a task holds must be freed on the frame thread.
 struct Probe {
@@ -97,20 +102,16 @@ TEST_F(TasksTest, TasksStartedBeforeTheFirstFrameCompleteInItsCompletionsPhase) 
     return 0;
 #endif
   };
-  std::atomic<bool> jobDone{false};
   int earlyPolicy = -1;
-  runAppTask([&] {
-    const int p = policy();
-    jobDone = true;
-    return p;
-  }, [&](int p) {
+  const TaskId early = runAppTask(policy, [&](int p) {
     earlyPolicy = p;
     journal.push_back("early done");
   });
   engine.addHook(Phase::input, [&] { journal.push_back("input"); });
   GameObject& o = scene().createObject("o");
   o.addComponent<test::Journal>(journal, "o");
-  while (!jobDone) std::this_thread::yield();
+  // Finished, not merely returning: only a finished job completes in a phase.
+  while (taskStage(early) != TaskStage::finished) std::this_thread::yield();
   frames(1);
   const auto input = std::find(journal.begin(), journal.end(), "input");
   ASSERT_LE(input + 3, journal.end());
@@ -167,15 +168,12 @@ TEST_F(OneWorkerTest, CompletingATaskNowRunsItHereOrWaitsForItsWorker) {
 // What a frame step asks for while it is on its way: a queued job runs here,
 // a running one is let go (its completion never comes) and made by the caller.
 TEST_F(OneWorkerTest, CompletingUnlessRunningLetsARunningJobGo) {
-  auto gate = makeGate();
+  const Gate gate = makeGate();
   std::atomic<bool> running{false};
   std::vector<std::string> ran;
-  const TaskId busy = runAppTask(
-      [&, wait = gate->get_future().share()] {
-        running = true;
-        wait.wait();
-      },
-      [&] { ran.push_back("busy"); });
+  // Holds the one worker until the gate opens.
+  const TaskId busy = runAppTask([&running, wait = gate->get_future().share()] { heldUntil(wait, running); },
+                                 [&] { ran.push_back("busy"); });
   const TaskId queued = runAppTask([] {}, [&] { ran.push_back("queued"); });
   while (!running) std::this_thread::yield();
 
