@@ -18,6 +18,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_internal.h"
+#include "platform/audio/audio_mix.h"
 #include "platform/core/resources.h"
 #include "platform/support/scratch_folder.h"
 #include "tools/flac_decoding.h"
@@ -183,11 +184,11 @@ TEST(AudioContent, MusicLoopsAreLongUnclippedAndSeamless) {
       }
       ASSERT_TRUE(clip->isValid());
       EXPECT_NEAR(clip->duration(), d.seconds(), 1e-6);
-      const Mix_Chunk* chunk = clip->samples()->chunk;
-      ASSERT_NE(chunk, nullptr);
-      const std::size_t frames = chunk->alen / 4;
-      EXPECT_NEAR(double(frames), d.seconds() * 44100, 1.0) << "the chunk is the whole loop";
-      const auto* s = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+      const vl::audio::DeviceSamples* copy = clip->samples()->device.get();
+      ASSERT_NE(copy, nullptr);
+      const std::size_t frames = copy->frames();
+      EXPECT_NEAR(double(frames), d.seconds() * 44100, 1.0) << "the device's copy is the whole loop";
+      const std::int16_t* s = copy->samples.data();
       const Seam mixed = seamOf(frames, [&](std::size_t i) { return s[2 * i] / 32768.0f; });
       EXPECT_LT(mixed.jump, 4.0f * mixed.typicalStep + 0.002f) << "the mixer's copy jumps at its seam";
       clip.reset();

@@ -19,6 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   fuzz::require(pcm->samples.size() % static_cast<std::size_t>(pcm->channels) == 0 &&
                     std::llround(*seconds * pcm->rate) == frames,
                 "the samples are exactly as many as the header says");
-  (void)audio::pcmWavFile(*pcm);
   return 0;
 }

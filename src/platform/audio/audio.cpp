@@ -115,7 +115,7 @@ void initAudio(bool headless) {
   s.device.reset();  // the old device closes before the new one opens
   const char* driver = std::getenv("SDL_AUDIODRIVER");
   const bool wantDevice = !headless && !(driver && std::string_view(driver) == "dummy");
-  if (wantDevice) s.device = audio::makeMixerBackend();
+  if (wantDevice) s.device = audio::makeDeviceBackend();
   // A device that failed to open has said so in its own line.
   if (!s.device && wantDevice) {
     s.device = audio::makeHeadlessBackend();

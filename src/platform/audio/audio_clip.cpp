@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_internal.h"
+#include "platform/audio/audio_mix.h"
 #include "platform/core/resource_reader.h"
 #include "platform/os/log.h"
 
@@ -80,10 +81,10 @@ AudioClip AudioClip::load(const std::string& file, std::string name) {
   samples->file = file;
   std::optional<double> seconds;
   if (audio::deviceGeneration() >= 0) {
-    samples->chunk = audio::decodeChunk(bytes);
-    if (samples->chunk) {
+    samples->device = audio::decodeForDevice(bytes);
+    if (samples->device) {
       samples->deviceGeneration = audio::deviceGeneration();
-      seconds = audio::chunkSeconds(samples->chunk);
+      seconds = samples->device->seconds();
     }
   } else {
     seconds = flac ? audio::flacDuration(bytes) : audio::wavDuration(bytes);

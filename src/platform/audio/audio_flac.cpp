@@ -2,7 +2,8 @@
 // but its music decoders convert to the device's rate through a stream that
 // is not flushed when a whole file becomes a chunk: the last 25 to 30 ms of
 // a loop went missing and the seam jumped. So the game decodes its own
-// files here and hands SDL's WAV reader plain PCM, which it converts whole.
+// files here and converts the plain PCM to the device's format whole, as it
+// does every effect (audio_device.cpp).
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -206,35 +207,6 @@ std::optional<Pcm16> decodeFlac(std::span<const std::uint8_t> b) {
                        frame.begin() + static_cast<std::ptrdiff_t>(std::min(room, frame.size())));
   }
   return pcm;
-}
-
-std::vector<std::uint8_t> pcmWavFile(const Pcm16& pcm) {
-  const auto dataBytes = static_cast<std::uint32_t>(pcm.samples.size() * 2);
-  const auto rate = static_cast<std::uint32_t>(pcm.rate);
-  const auto channels = static_cast<std::uint32_t>(pcm.channels);
-  std::vector<std::uint8_t> b;
-  b.reserve(44 + dataBytes);
-  auto put = [&](std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  auto tag = [&](const char* t) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
-  };
-  tag("RIFF");
-  put(36 + dataBytes, 4);
-  tag("WAVE");
-  tag("fmt ");
-  put(16, 4);
-  put(1, 2);  // PCM
-  put(channels, 2);
-  put(rate, 4);
-  put(rate * channels * 2, 4);
-  put(channels * 2, 2);
-  put(16, 2);
-  tag("data");
-  put(dataBytes, 4);
-  for (std::int16_t v : pcm.samples) put(static_cast<std::uint16_t>(v), 2);
-  return b;
 }
 
 }  // namespace vl::audio

@@ -11,22 +11,23 @@
 
 #include "platform/audio/audio.h"
 
-struct Mix_Chunk;
-
 namespace vl::audio {
+
+struct DeviceSamples;  // audio_mix.h
 
 // What a clip carries for the backends. The device's copy of the samples is
 // made when the device is open (at load or at first play) and redone when the
-// device was reopened with another format since.
+// device was reopened since.
 struct ClipSamples {
   std::string file;
-  Mix_Chunk* chunk = nullptr;
-  int deviceGeneration = -1;  // the device opening `chunk` was made for
-  ClipSamples() = default;
+  std::unique_ptr<DeviceSamples> device;
+  int deviceGeneration = -1;  // the device opening `device` was made for
+  ClipSamples();
   ClipSamples(const ClipSamples&) = delete;
   ClipSamples& operator=(const ClipSamples&) = delete;
   ~ClipSamples();
-  void releaseChunk();
+  // Stops whatever plays the device's copy, then lets it go.
+  void releaseDevice();
 };
 
 // A playing sound: the mixing slot it took and the serial of that start, so
@@ -65,7 +66,7 @@ inline constexpr int kSampleRate = 44100;
 Backend& backend();
 std::unique_ptr<Backend> makeHeadlessBackend();
 // Null (and one log line) when no device opens.
-std::unique_ptr<Backend> makeMixerBackend();
+std::unique_ptr<Backend> makeDeviceBackend();
 // Increases with every opening of the device; -1 while none is open.
 int deviceGeneration();
 
@@ -89,13 +90,10 @@ struct Pcm16 {
 // predictor subframes with Rice residuals. Nothing when the file is another
 // kind of FLAC, is damaged (a header or frame check fails) or ends early.
 std::optional<Pcm16> decodeFlac(std::span<const std::uint8_t> bytes);
-// The same samples as a 16-bit PCM WAV file, for SDL's WAV reader.
-std::vector<std::uint8_t> pcmWavFile(const Pcm16& pcm);
 
-// Device copies of a clip's samples (the mixer backend; null when no device
-// is open or the bytes do not decode).
-Mix_Chunk* decodeChunk(std::span<const std::uint8_t> bytes);
-Mix_Chunk* decodeChunkFile(const std::string& file);
-double chunkSeconds(const Mix_Chunk* chunk);
+// Device copies of a clip's samples, converted once to the device's format
+// (null when no device is open or the bytes do not decode).
+std::unique_ptr<DeviceSamples> decodeForDevice(std::span<const std::uint8_t> bytes);
+std::unique_ptr<DeviceSamples> decodeFileForDevice(const std::string& file);
 
 }  // namespace vl::audio

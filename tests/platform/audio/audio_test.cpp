@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/audio_internal.h"
+#include "platform/audio/audio_mix.h"
 #include "platform/core/engine.h"
 #include "platform/core/tasks.h"
 #include "platform/core/game_object.h"
@@ -307,8 +309,20 @@ TEST(AudioDevice, DummyDriverSelectsTheHeadlessBackend) {
   shutdownAudio();
 }
 
-// The device backend on SDL's disk driver, which mixes into a file.
-TEST(AudioDevice, MixerBackendPlaysOnADevice) {
+// Waits up to `seconds` of real time for `done`; the device mixes on its own
+// thread, in real time.
+template <class Done>
+bool within(double seconds, Done done) {
+  for (int waited = 0; waited < seconds * 1000; waited += 5) {
+    if (done()) return true;
+    SDL_Delay(5);
+  }
+  return done();
+}
+
+// The device backend on SDL's disk driver, which mixes into a file: what
+// reaches the device is the clip at the source's volume, looping seamlessly.
+TEST(AudioDevice, DeviceBackendPlaysOnADevice) {
   test::ScratchFolder dir;
   ScopedEnv driver("SDL_AUDIODRIVER", "disk");
   ScopedEnv file("SDL_DISKAUDIOFILE", (dir / "mix.raw").string());
@@ -328,29 +342,91 @@ TEST(AudioDevice, MixerBackendPlaysOnADevice) {
     EXPECT_NEAR(loop->duration(), 0.5, 1e-3);
     auto& s = engine.activeScene().createObject("Sfx").addComponent<AudioSource>(loop);
     s.setLoop(true);
+    s.setVolume(0.5f);
+    const std::uintmax_t before = std::filesystem::exists(dir / "mix.raw") ? std::filesystem::file_size(dir / "mix.raw") : 0;
     s.play();
-    s.playOneShot(audio::clip("Sounds/Click"));
-    Music::play(loop);
     EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(audio::played().size(), 1u);
+
+    // One and a half loops reach the file: silence until the first buffer
+    // that had the loop, then the loop at half volume (64 of 128), again and
+    // again with nothing between.
+    const std::vector<std::int16_t>& clip = loop->samples()->device->samples;
+    const std::size_t loopLength = clip.size();
+    auto written = [&] { return std::filesystem::exists(dir / "mix.raw") ? std::filesystem::file_size(dir / "mix.raw") : 0; };
+    // Two loops' worth of bytes after the start: the start is at most a
+    // buffer or two past what was written before it.
+    ASSERT_TRUE(within(20, [&] { return written() >= before + 4 * loopLength; })) << "the device mixed too little";
+    s.stop();
+    EXPECT_FALSE(s.isPlaying());
+    std::vector<std::int16_t> mix(written() / 2);
+    std::ifstream(dir / "mix.raw", std::ios::binary).read(reinterpret_cast<char*>(mix.data()), std::streamsize(mix.size() * 2));
+    std::vector<std::int16_t> expected;
+    for (std::int16_t v : clip) expected.push_back(static_cast<std::int16_t>(v * 64 / 128));
+    const auto firstHeard = std::find_if(mix.begin(), mix.end(), [](std::int16_t v) { return v != 0; });
+    const auto firstLoud = std::find_if(expected.begin(), expected.end(), [](std::int16_t v) { return v != 0; });
+    ASSERT_NE(firstHeard, mix.end());
+    const std::size_t onset = std::size_t(firstHeard - mix.begin()) - std::size_t(firstLoud - expected.begin());
+    ASSERT_GE(mix.size(), onset + loopLength * 3 / 2);
+    for (std::size_t i = 0; i < loopLength * 3 / 2; ++i)
+      ASSERT_EQ(mix[onset + i], expected[i % loopLength]) << "sample " << i << " after the loop began";
+
+    // A minimised game holds its sounds; they carry on afterwards.
+    s.setVolume(1);
+    s.setLoop(false);
+    s.play();
+    Music::play(loop);
     EXPECT_TRUE(Music::isPlaying());
-    EXPECT_EQ(audio::played().size(), 3u);
-    // A minimised game holds its sounds; they carry on afterwards. (The
-    // mixer marks a held channel with the tick its mixing last ran at, so a
-    // hold before the device has mixed once would not show.)
-    SDL_Delay(30);
     pauseAudio(true);
-    EXPECT_GT(Mix_Playing(-1), 0);
-    EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1)) << "every playing channel is held";
-    EXPECT_TRUE(s.isPlaying()) << "held, not stopped";
+    SDL_Delay(700);
+    EXPECT_TRUE(s.isPlaying()) << "a held 0.5 s clip is still playing after 0.7 s";
     pauseAudio(false);
-    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_TRUE(within(10, [&] { return !s.isPlaying(); })) << "let go, it plays to its end";
     EXPECT_TRUE(Music::isPlaying());
+    s.playOneShot(audio::clip("Sounds/Click"));
+    EXPECT_EQ(s.oneShotsPlaying(), 1);
     s.setEnabled(false);
     EXPECT_FALSE(s.isPlaying());
     EXPECT_EQ(s.oneShotsPlaying(), 0);
   }
   shutdownAudio();
   Resources::setRoot(oldRoot);
+}
+
+// The device backend on SDL's dummy driver, which mixes and drops the sound:
+// the same voices, slots and holds as on a sound card.
+TEST(AudioDevice, DeviceBackendRunsOnTheDummyDriver) {
+  test::ScratchFolder dir;
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  test::writeBytes(dir / "Click.wav", test::pcmWav(0.1));
+  test::writeBytes(dir / "Loop.wav", test::pcmWav(0.3));
+  const std::unique_ptr<audio::Backend> device = audio::makeDeviceBackend();
+  ASSERT_TRUE(device) << "SDL's dummy driver always opens";
+  ASSERT_GE(audio::deviceGeneration(), 1);
+  const AudioClip click = AudioClip::load((dir / "Click.wav").string(), "Click");
+  const AudioClip loop = AudioClip::load((dir / "Loop.wav").string(), "Loop");
+  ASSERT_TRUE(click.isValid() && loop.isValid());
+  EXPECT_EQ(loop.samples()->device->frames(), 13230u) << "0.3 s at 44100 Hz, in stereo";
+
+  const audio::VoiceId music = device->start({&loop, 1, true, true});
+  EXPECT_EQ(music.slot, 0) << "the music has its own voice";
+  std::vector<audio::VoiceId> shots;
+  for (int i = 0; i < 17; ++i) shots.push_back(device->start({&click, 1, false, false}));
+  EXPECT_TRUE(shots[15].valid() && shots[15].slot == 16);
+  EXPECT_FALSE(shots[16].valid()) << "sixteen voices for sources, then none";
+
+  // Held, nothing ends; let go, the clicks end and the loop plays on.
+  device->pauseAll(true);
+  SDL_Delay(300);
+  EXPECT_TRUE(device->playing(shots[0]));
+  device->pauseAll(false);
+  EXPECT_TRUE(within(10, [&] { return !device->playing(shots[0]) && !device->playing(shots[15]); }));
+  EXPECT_TRUE(device->playing(music));
+  const audio::VoiceId again = device->start({&click, 1, false, false});
+  EXPECT_EQ(again.slot, shots[0].slot);
+  EXPECT_FALSE(device->playing(shots[0])) << "an old handle never reaches a later sound on its slot";
+  device->stop(music);
+  EXPECT_FALSE(device->playing(music));
 }
 
 }  // namespace
