@@ -6,11 +6,6 @@
 # /usr/lib/aarch64-linux-gnu with the system's own arm64 loader; the cross
 # package's loader under /usr/aarch64-linux-gnu meets that libc badly and
 # hangs in pthread_create.
-#
-# VORLANTO_ARM64_EXTRA_PREFIX names a folder of arm64 packages unpacked by
-# hand (dpkg-deb -x) for libraries that cannot be installed beside the host's
-# (SDL2_mixer pulls in a JACK library that conflicts with the host's);
-# scripts/check-arm64 prepares it.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
@@ -28,20 +23,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
 set(pkg_dirs /usr/lib/aarch64-linux-gnu/pkgconfig /usr/share/pkgconfig)
-set(VORLANTO_ARM64_EXTRA_PREFIX "$ENV{VORLANTO_ARM64_EXTRA_PREFIX}" CACHE PATH
-    "Folder of arm64 packages unpacked with dpkg-deb -x")
-if(VORLANTO_ARM64_EXTRA_PREFIX)
-  list(PREPEND pkg_dirs ${VORLANTO_ARM64_EXTRA_PREFIX}/usr/lib/aarch64-linux-gnu/pkgconfig)
-  set(extra_libs ${VORLANTO_ARM64_EXTRA_PREFIX}/usr/lib/aarch64-linux-gnu)
-  # The unpacked libraries' own dependencies are found at link time through
-  # rpath-link; at run time the emulator gets them from LD_LIBRARY_PATH.
-  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,-rpath-link,${extra_libs}")
-  string(APPEND CMAKE_SHARED_LINKER_FLAGS_INIT " -Wl,-rpath-link,${extra_libs}")
-  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L / -E LD_LIBRARY_PATH=${extra_libs})
-endif()
 list(JOIN pkg_dirs ":" pkg_path)
 set(ENV{PKG_CONFIG_LIBDIR} "${pkg_path}")
 set(ENV{PKG_CONFIG_PATH} "")
 unset(pkg_dirs)
 unset(pkg_path)
-unset(extra_libs)

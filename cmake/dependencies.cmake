@@ -2,7 +2,6 @@
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VL_SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(VL_SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(VL_GLES REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(VL_EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(VL_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
@@ -23,7 +22,7 @@ target_compile_definitions(vorlanto_glm INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_E
 add_library(vorlanto_platform_deps INTERFACE)
 add_library(vorlanto::platform_deps ALIAS vorlanto_platform_deps)
 target_link_libraries(vorlanto_platform_deps INTERFACE
-  PkgConfig::VL_SDL2 PkgConfig::VL_SDL2_MIXER PkgConfig::VL_GLES PkgConfig::VL_EGL
+  PkgConfig::VL_SDL2 PkgConfig::VL_GLES PkgConfig::VL_EGL
   PkgConfig::VL_SQLITE PkgConfig::VL_SPNG)
 target_include_directories(vorlanto_platform_deps SYSTEM INTERFACE
   ${VL_STB_INCLUDE} ${VL_TINYGLTF_INCLUDE})

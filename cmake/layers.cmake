@@ -34,7 +34,7 @@ foreach(root ${VL_GL_INCLUDE} ${VL_SDL2_ROOT} ${VL_STB_INCLUDE})
     list(APPEND guarded ${found})
   endforeach()
 endforeach()
-foreach(dir ${VL_SDL2_INCLUDE_DIRS})  # SDL's own style: <SDL.h>, <SDL_mixer.h>
+foreach(dir ${VL_SDL2_INCLUDE_DIRS})  # SDL's own style: <SDL.h>
   file(GLOB found RELATIVE ${dir} ${dir}/SDL*.h)
   list(APPEND guarded ${found})
 endforeach()

@@ -1,9 +1,8 @@
-// The generated sounds as the game's mixer sees them: every clip loads
-// through SDL_mixer, stays short and unclipped, and both music loops are long
-// enough, join end to start without a jump, and also stream as music. The same generator pass copies
-// the fonts, checked at the end.
+// The generated sounds as the game's mixer sees them: every clip decodes
+// for the device, stays short and unclipped, and both music loops are long
+// enough, join end to start without a jump, and read as standard FLAC. The
+// same generator pass copies the fonts, checked at the end.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +38,7 @@ const char* const kMusic[] = {"Home", "Studio2D"};
 struct Decoded {
   std::vector<float> samples;
   int rate = 0;
+  std::uint64_t headerFrames = 0;  // FLAC only
   double seconds() const { return rate ? static_cast<double>(samples.size()) / rate : 0.0; }
 };
 
@@ -58,17 +58,20 @@ Decoded decode(const std::string& path) {
   return d;
 }
 
-// The music loops are FLAC: their own samples, at their own rate, as
-// SDL_mixer decodes them for a device of that format.
-Decoded decodeFlac(const std::string& path) {
+std::vector<std::uint8_t> bytesOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const vl::test::FlacInfo info = vl::test::readFlacInfo(bytes);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The music loops are FLAC: their own samples, at their own rate, as libFLAC
+// decodes them.
+Decoded decodeFlac(const std::string& path) {
+  const vl::test::Decoded pcm = vl::test::decodeWithLibFlac(bytesOf(path));
   Decoded d;
-  if (!info.valid || info.channels != 1) return d;
-  const vl::test::Decoded pcm = vl::test::decodeWithMixer(bytes, info.rate, 1);
+  if (!pcm.ok || pcm.channels != 1) return d;
   for (std::int16_t v : pcm.samples) d.samples.push_back(v / 32768.0f);
-  d.rate = info.rate;
+  d.rate = pcm.rate;
+  d.headerFrames = pcm.headerFrames;
   return d;
 }
 
@@ -103,33 +106,24 @@ Seam seamOf(std::size_t n, Get sample) {
 
 using vl::test::ScopedEnv;
 
-// The mixer as the game opens it, on the dummy driver: there is no sound
+// The device as the game opens it, on SDL's dummy driver: there is no sound
 // card on a test machine.
-struct GameMixer {
-  GameMixer() {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
-    opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
-  }
-  ~GameMixer() {
-    if (opened) Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  GameMixer(const GameMixer&) = delete;
-  GameMixer& operator=(const GameMixer&) = delete;
-  bool opened = false;
+struct GameDevice {
+  GameDevice() : driver("SDL_AUDIODRIVER", "dummy"), device(vl::audio::makeDeviceBackend()) {}
+  ScopedEnv driver;
+  std::unique_ptr<vl::audio::Backend> device;
 };
 
 TEST(AudioContent, EveryEffectLoadsAndIsShortCleanAndUnclipped) {
-  const GameMixer mixer;
-  ASSERT_TRUE(mixer.opened) << Mix_GetError();
+  const GameDevice game;
+  ASSERT_TRUE(game.device) << SDL_GetError();
   for (const char* name : kEffects) {
     SCOPED_TRACE(name);
     const std::string path = kResources + "/Sounds/" + name + ".wav";
     ASSERT_TRUE(std::filesystem::exists(path));
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    ASSERT_NE(chunk, nullptr) << Mix_GetError();
-    EXPECT_GT(chunk->alen, 0u);
-    Mix_FreeChunk(chunk);
+    const std::unique_ptr<vl::audio::DeviceSamples> copy = vl::audio::decodeForDevice(bytesOf(path));
+    ASSERT_NE(copy, nullptr) << SDL_GetError();
+    EXPECT_GT(copy->frames(), 0u);
 
     const Decoded d = decode(path);
     ASSERT_FALSE(d.samples.empty());
@@ -150,6 +144,7 @@ TEST(AudioContent, MusicLoopsAreLongUnclippedAndSeamless) {
     const std::string path = kResources + "/Music/" + name + ".flac";
     const Decoded d = decodeFlac(path);
     ASSERT_FALSE(d.samples.empty());
+    EXPECT_EQ(d.headerFrames, d.samples.size()) << "a player that streams the file reads another length";
     EXPECT_GE(d.seconds(), 60.0);
     EXPECT_LT(peakOf(d.samples), 0.95f);
 
@@ -166,7 +161,7 @@ TEST(AudioContent, MusicLoopsAreLongUnclippedAndSeamless) {
 
     // The same seam after the game loaded the loop on a device (SDL's disk
     // driver, which mixes into a file), converted to the mixer's format:
-    // what plays when the chunk repeats.
+    // what plays when the copy repeats.
     {
       const vl::test::ScratchFolder dir;
       const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
@@ -195,19 +190,6 @@ TEST(AudioContent, MusicLoopsAreLongUnclippedAndSeamless) {
       vl::shutdownAudio();
     }
 
-    // Streamed by SDL_mixer's own FLAC decoder, as a port that plays music
-    // as music would: it opens, knows its length and plays on in a loop.
-    const GameMixer mixer;
-    ASSERT_TRUE(mixer.opened) << Mix_GetError();
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
-    ASSERT_NE(music, nullptr) << Mix_GetError();
-    EXPECT_EQ(Mix_GetMusicType(music), MUS_FLAC);
-    EXPECT_NEAR(Mix_MusicDuration(music), d.seconds(), 1e-3);
-    ASSERT_EQ(Mix_PlayMusic(music, -1), 0) << Mix_GetError();
-    SDL_Delay(50);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
-    Mix_HaltMusic();
-    Mix_FreeMusic(music);
   }
 }
 

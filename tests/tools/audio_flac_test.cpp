@@ -1,9 +1,7 @@
-// The music writer's FLAC as players decode it: SDL_mixer (libFLAC here,
-// dr_flac on Android) and the game's own reader (platform/audio) must give
+// The music writer's FLAC as players decode it: libFLAC, the reference
+// decoder, and the game's own reader (platform/audio) must give
 // back every sample exactly, and STREAMINFO's length and MD5 must describe
 // those samples. The game's reader refuses damaged files.
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -113,9 +111,11 @@ TEST(FlacWriter, DecodersGiveBackEverySampleExactly) {
     std::memcpy(little.data(), x.data(), little.size());
     EXPECT_EQ(hex(info.md5), hex(md5(little)));
 
-    const vl::test::Decoded d = vl::test::decodeWithMixer(flac, c.rate, c.channels);
+    const vl::test::Decoded d = vl::test::decodeWithLibFlac(flac);
     ASSERT_TRUE(d.ok) << d.error;
-    EXPECT_EQ(d.samples, x) << "SDL_mixer's decoding";
+    EXPECT_EQ(d.rate, c.rate);
+    EXPECT_EQ(d.channels, c.channels);
+    EXPECT_EQ(d.samples, x) << "libFLAC's decoding";
     const std::optional<vl::audio::Pcm16> ours = vl::audio::decodeFlac(flac);
     ASSERT_TRUE(ours);
     EXPECT_EQ(ours->rate, c.rate);

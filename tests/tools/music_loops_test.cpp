@@ -1,5 +1,5 @@
 // The written music loops are the music we render, sample for sample: the
-// files in the build's resources, decoded by SDL_mixer, against a fresh
+// files in the build's resources, decoded by libFLAC, against a fresh
 // render of each score.
 #include <gtest/gtest.h>
 
@@ -39,8 +39,10 @@ TEST(MusicLoops, DecodedFilesAreTheRenderedScoresExactly) {
     SCOPED_TRACE(loop.name);
     const std::vector<std::uint8_t> file = bytesOf(kMusic / (std::string(loop.name) + ".flac"));
     ASSERT_FALSE(file.empty());
-    const vl::test::Decoded d = vl::test::decodeWithMixer(file, vl::sounds::kMusicFileRate, 1);
+    const vl::test::Decoded d = vl::test::decodeWithLibFlac(file);
     ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.rate, vl::sounds::kMusicFileRate);
+    EXPECT_EQ(d.channels, 1);
     ASSERT_EQ(d.samples.size(), loop.rendered.size());
     std::size_t differing = 0;
     for (std::size_t i = 0; i < d.samples.size(); ++i) differing += d.samples[i] != loop.rendered[i];

@@ -12,7 +12,8 @@
 // so a decoder returns exactly `frames` samples per channel, checks them, and
 // a loop that fills its length repeats without a gap. The game decodes the
 // file with its own reader (platform/audio/audio_flac.cpp, which takes just
-// what this writer writes); SDL_mixer, libFLAC and other players read it too.
+// what this writer writes); libFLAC (the tests' reference) and other players
+// read it too.
 //
 // Rules of use: `rate` from 1 to 655350 Hz, 1 or 2 channels, samples
 // interleaved (asserted). No metadata beyond STREAMINFO; nothing depends on a

@@ -4,8 +4,8 @@
 // Samples come in as floats in [-1, 1] and are rounded to 16 bits (values
 // outside are clamped, so callers keep their own headroom). IMA ADPCM stores
 // four bits a sample, a quarter of PCM's size, and is what SDL's own WAV
-// loader (and so Mix_LoadWAV) decodes; SDL_mixer's streaming music loader
-// does not take it, so a loop in ADPCM plays as a chunk.
+// loader decodes; the game plays every clip, a loop in ADPCM too, from a copy
+// decoded whole.
 //
 // ADPCM comes in fixed-size blocks. A loop must fill its last block exactly or
 // the player would hear the padding as a gap at the seam, so
