@@ -25,7 +25,8 @@
 //
 // Backends
 //   `initAudio(headless)` opens the device at 44100 Hz with 16 mixing
-//   channels plus one kept for music. With no audio device, or when headless
+//   channels plus one kept for music, mixed by the game itself on SDL's
+//   audio thread. With no audio device, or when headless
 //   is asked for (by the call or by SDL_AUDIODRIVER=dummy), the headless
 //   backend runs instead: it plays nothing but keeps time, so isPlaying()
 //   answers as if the clips played. Until initAudio runs (unit tests) the
