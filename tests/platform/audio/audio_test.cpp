@@ -400,7 +400,7 @@ TEST(AudioDevice, DeviceBackendRunsOnTheDummyDriver) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   test::writeBytes(dir / "Click.wav", test::pcmWav(0.1));
   test::writeBytes(dir / "Loop.wav", test::pcmWav(0.3));
-  const std::unique_ptr<audio::Backend> device = audio::makeDeviceBackend();
+  std::unique_ptr<audio::Backend> device = audio::makeDeviceBackend();
   ASSERT_TRUE(device) << "SDL's dummy driver always opens";
   ASSERT_GE(audio::deviceGeneration(), 1);
   const AudioClip click = AudioClip::load((dir / "Click.wav").string(), "Click");
@@ -427,6 +427,16 @@ TEST(AudioDevice, DeviceBackendRunsOnTheDummyDriver) {
   EXPECT_FALSE(device->playing(shots[0])) << "an old handle never reaches a later sound on its slot";
   device->stop(music);
   EXPECT_FALSE(device->playing(music));
+
+  // A device opened again decodes a clip made for the one before anew.
+  const int first = audio::deviceGeneration();
+  device.reset();
+  device = audio::makeDeviceBackend();
+  ASSERT_TRUE(device);
+  EXPECT_GT(audio::deviceGeneration(), first);
+  const audio::VoiceId replay = device->start({&loop, 1, true, false});
+  EXPECT_TRUE(device->playing(replay));
+  EXPECT_EQ(loop.samples()->deviceGeneration, audio::deviceGeneration());
 }
 
 }  // namespace
