@@ -285,10 +285,31 @@ EditablePicture makeEditablePicture(gfx::Image image, std::string name, bool rep
 
 namespace {
 
-// Pictures waiting for their textures, oldest first.
-std::vector<PictureRef>& uploadQueue() {
-  static std::vector<PictureRef> queue;
+// Pictures waiting for their textures, oldest first. A picture is asked for
+// (its decode started) only when it comes near the front: the pixels of a
+// whole room decoded at once would sit on the CPU, beside the textures,
+// until the last of them is up.
+struct QueuedUpload {
+  std::string path;
+  PictureRef picture;  // none until asked for
+};
+std::vector<QueuedUpload>& uploadQueue() {
+  static std::vector<QueuedUpload> queue;
   return queue;
+}
+
+// Asked for and not uploaded yet: enough to keep every worker decoding one
+// with one more landed and waiting, no more.
+std::size_t decodesAhead() { return static_cast<std::size_t>(std::max(taskWorkerCount(), 1)) + 1; }
+
+void askForQueuedPictures() {
+  auto& queue = uploadQueue();
+  std::size_t asked = 0;
+  for (QueuedUpload& q : queue) {
+    if (asked >= decodesAhead()) break;
+    if (!q.picture) q.picture = requestPicture(q.path);
+    ++asked;
+  }
 }
 
 }  // namespace
@@ -297,28 +318,32 @@ void uploadAhead(std::span<const std::string> paths, AheadFor use) {
   auto& queue = uploadQueue();
   for (const std::string& p : paths) {
     PictureCache::prepared(p, use);
-    PictureRef picture = requestPicture(p);
-    if (std::find(queue.begin(), queue.end(), picture) == queue.end()) queue.push_back(std::move(picture));
+    if (std::none_of(queue.begin(), queue.end(), [&](const QueuedUpload& q) { return q.path == p; }))
+      queue.push_back({p, nullptr});
   }
+  askForQueuedPictures();
 }
 
 int uploadQueuedTextures(double budgetMs) {
   using clock = std::chrono::steady_clock;
   const auto started = clock::now();
   auto& queue = uploadQueue();
+  askForQueuedPictures();
   int uploaded = 0;
-  for (auto it = queue.begin(); it != queue.end();) {
-    if ((*it)->arriving()) {
+  for (auto it = queue.begin(); it != queue.end() && it->picture;) {
+    if (it->picture->arriving()) {
       ++it;  // uploaded once it lands
       continue;
     }
-    const PictureRef picture = std::move(*it);
+    const PictureRef picture = std::move(it->picture);
     it = queue.erase(it);
     if (!picture->isValid()) continue;
     picture->texture();
     ++uploaded;
     if (msSince(started) >= budgetMs) break;
   }
+  // The places the uploads freed start their decodes now, for the next frame.
+  askForQueuedPictures();
   return uploaded;
 }
 
@@ -365,10 +390,7 @@ std::size_t releaseEndedScene() {
   auto& own = PictureCache::preparedFor(AheadFor::thisScene);
   auto& next = PictureCache::preparedFor(AheadFor::nextScene);
   auto goes = [&](const std::string& path) { return own.contains(path) && !next.contains(path); };
-  std::unordered_set<const Picture*> going;
-  for (const std::string& path : own)
-    if (goes(path) && cache().contains(path)) going.insert(cache().get(path).get());
-  std::erase_if(uploadQueue(), [&](const PictureRef& picture) { return going.contains(picture.get()); });
+  std::erase_if(uploadQueue(), [&](const QueuedUpload& q) { return goes(q.path); });
   const std::size_t dropped = cache().eraseIf(
       [&](const std::string& path, const PictureRef& picture) { return picture.use_count() == 1 && goes(path); });
   // The next scene prepares what it wants itself.

@@ -135,6 +135,10 @@ void prefetchPictures(std::span<const std::string> paths, AheadFor use = AheadFo
 // scene about to show them (the room a player is choosing, the menus a scene
 // opens later) finds them on the GPU instead of uploading a screenful in one
 // frame. A texture uploaded ahead stays as long as its picture is cached.
+// The decodes start a few at a time, in queue order, as the uploads go (about
+// one for each worker): pictures decoded and not yet uploaded would be a
+// second copy of the room on the CPU. A scene built before its pictures'
+// turn came decodes them in its own preload.
 void uploadAhead(std::span<const std::string> paths, AheadFor use = AheadFor::nextScene);
 // The renderer's side, at the start of its pass with the context current:
 // uploads queued textures in queue order until `budgetMs` is spent (at least
