@@ -16,6 +16,16 @@ namespace {
 // Pattern textures tile over a whole part.
 bool tiles(const std::filesystem::path& file) { return file.string().find("3D/Meshes/4/") != std::string::npos; }
 
+// The 2D rooms' pictures drawn as sprites, images and masks only, on
+// canvases they mostly leave transparent: the shoe's layers, masks and
+// menu copies, and the store's people.
+bool crops(const std::filesystem::path& file) {
+  const std::string folder = file.parent_path().filename().string();
+  for (std::string_view f : {"mask", "maskfoot", "Shoe2D", "Customer", "SalesGirl"})
+    if (folder == f) return true;
+  return folder.size() == 6 && (folder.starts_with("items") || folder.starts_with("Items"));
+}
+
 }  // namespace
 
 // The shared pictures by path, and which of them the current scene asked for.
@@ -26,9 +36,26 @@ struct PictureCache {
     const bool repeat = tiles(file);
     Picture picture(std::move(img), file.stem().string(), repeat);
     if (repeat) picture.mipLevels = gfx::mipLevelsBelow(picture.image);
+    if (!repeat && crops(file)) cropToDrawn(picture);
     picture.channels_ = gfx::fewestChannels(picture.image);
     picture.freesPixels_ = true;
     return picture;
+  }
+  // What it draws and one transparent pixel round it, so a sample at the
+  // crop's edge blends with the same transparent neighbours as on the whole
+  // canvas.
+  static void cropToDrawn(Picture& picture) {
+    const gfx::Image& whole = picture.image;
+    const gfx::PixelRect drawn = gfx::drawnBounds(whole);
+    if (drawn.empty()) return;
+    const int x0 = std::max(drawn.x - 1, 0), y0 = std::max(drawn.y - 1, 0);
+    const int x1 = std::min(drawn.x + drawn.width + 1, whole.width);
+    const int y1 = std::min(drawn.y + drawn.height + 1, whole.height);
+    if (x1 - x0 == whole.width && y1 - y0 == whole.height) return;
+    picture.canvasWidth_ = whole.width;
+    picture.canvasHeight_ = whole.height;
+    picture.crop_ = {x0, y0, x1 - x0, y1 - y0};
+    picture.image = gfx::cropImage(whole, x0, y0, x1 - x0, y1 - y0);
   }
   static ResourceCache<Picture>& get() {
     static ResourceCache<Picture> c(ResourceKind::picture, fromFile);
@@ -55,9 +82,16 @@ struct PictureCache {
   static void keepPixels(const Picture& picture, std::string_view path) {
     Picture& p = const_cast<Picture&>(picture);  // made non-const: see makeShared
     p.freesPixels_ = false;
-    if (!p.pixelsFreed_) return;
+    if (!p.pixelsFreed_ && !p.cropped()) return;
     if (auto file = Resources::locate(path, ResourceKind::picture)) p.image = gfx::loadImage(file->string());
     p.pixelsFreed_ = false;
+    if (p.cropped()) {
+      // The whole canvas from now on: its texture follows at the next draw.
+      p.canvasWidth_ = p.canvasHeight_ = 0;
+      p.crop_ = {};
+      p.channels_ = gfx::fewestChannels(p.image);
+      p.touch();
+    }
   }
   // Shared pictures are handed out const, but are made as plain objects: only
   // the frame thread's upload and keepPixels change them, through this file.
@@ -108,6 +142,9 @@ struct PictureArrivals {
     picture.image = std::move(made.image);
     picture.mipLevels = std::move(made.mipLevels);
     picture.channels_ = made.channels_;
+    picture.canvasWidth_ = made.canvasWidth_;
+    picture.canvasHeight_ = made.canvasHeight_;
+    picture.crop_ = made.crop_;
     picture.arriving_ = false;
     picture.touch();
     // No upload here: a menu's worth of pictures often lands in one frame,
