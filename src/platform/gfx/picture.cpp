@@ -18,10 +18,10 @@ bool tiles(const std::filesystem::path& file) { return file.string().find("3D/Me
 
 // The 2D rooms' pictures drawn as sprites, images and masks only, on
 // canvases they mostly leave transparent: the shoe's layers, masks and
-// menu copies, and the store's people.
+// menu copies, and the store's people and shoe boxes.
 bool crops(const std::filesystem::path& file) {
   const std::string folder = file.parent_path().filename().string();
-  for (std::string_view f : {"mask", "maskfoot", "Shoe2D", "Customer", "SalesGirl"})
+  for (std::string_view f : {"mask", "maskfoot", "Shoe2D", "Customer", "SalesGirl", "Box"})
     if (folder == f) return true;
   return folder.size() == 6 && (folder.starts_with("items") || folder.starts_with("Items"));
 }

@@ -29,8 +29,8 @@
 // them for good (decoding them again if they went). Editable pictures keep
 // theirs: they are the game's to change.
 //
-// Cropped pictures: the 2D rooms' layers, masks, menu copies and people's
-// frames are drawn on large canvases they mostly leave transparent. They are
+// Cropped pictures: the 2D rooms' layers, masks, menu copies, people's
+// frames and shoe boxes are drawn on large canvases they mostly leave transparent. They are
 // cropped to what they draw, with one transparent pixel round it, when
 // decoded; the picture keeps its canvas's size (width, height) and where its
 // pixels sit on it (`crop`), and every draw of a sprite, an image or a mask
