@@ -17,7 +17,9 @@
 //                            share's file writes, every picture asked of
 //                            the GPU has come back (platform/gfx/
 //                            async_readback.h) and every picture shot
-//                            (platform/gfx/picture_shot.h) has been drawn;
+//                            (platform/gfx/picture_shot.h) has been drawn
+//                            and every texture queued ahead is up
+//                            (platform/gfx/picture.h uploadAhead);
 //                            a failure after 30 s of real time
 //   Pointer (screen pixels from the bottom-left corner, platform/ui/screen.h)
 //     tap PATH               press on the object's screen centre, release one

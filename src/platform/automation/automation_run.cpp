@@ -15,6 +15,7 @@
 #include "platform/os/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/tasks.h"
+#include "platform/gfx/picture.h"
 #include "platform/gfx/picture_shot.h"
 #include "platform/gfx/async_readback.h"
 #include "platform/gfx/screenshot.h"
@@ -39,9 +40,12 @@ constexpr float kFingerSpacing = 40.0f;
 // real time means a task never finishes.
 constexpr double kTaskSeconds = 30;
 
-// What wait-tasks waits for: background tasks, and picture shots, whose GPU
-// steps come between their tasks.
-std::size_t backgroundWork() { return pendingTaskCount() + runningShotCount() + pendingReadbackCount(); }
+// What wait-tasks waits for: background tasks, picture shots, whose GPU
+// steps come between their tasks, and textures queued ahead, whose decodes
+// start as the uploads before them go.
+std::size_t backgroundWork() {
+  return pendingTaskCount() + runningShotCount() + pendingReadbackCount() + texturesQueued();
+}
 
 // The keys of a chord such as "ctrl+shift+z", modifiers first. A lone "+"
 // (or a name ending in one, "keypad +") is a key of its own.

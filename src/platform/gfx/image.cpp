@@ -200,7 +200,7 @@ Image cropImage(const Image& image, int x, int y, int width, int height) {
   return out;
 }
 
-Image frameToContent(const Image& image, float margin) {
+PixelRect drawnBounds(const Image& image) {
   if (!image.isValid()) return {};
   int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
   for (int y = 0; y < image.height; ++y) {
@@ -213,7 +213,15 @@ Image frameToContent(const Image& image, float margin) {
       y1 = std::max(y1, y);
     }
   }
-  if (x1 < 0) return image;
+  if (x1 < 0) return {};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+Image frameToContent(const Image& image, float margin) {
+  if (!image.isValid()) return {};
+  const PixelRect drawn = drawnBounds(image);
+  if (drawn.empty()) return image;
+  const int x0 = drawn.x, y0 = drawn.y, x1 = drawn.x + drawn.width - 1, y1 = drawn.y + drawn.height - 1;
   const int wide = std::max(x1 - x0 + 1, y1 - y0 + 1);
   const int side = std::max(1, int(std::lround(float(wide) / (1.0f - std::clamp(margin, 0.0f, 0.9f)))));
   // The square's top-left in the picture's coordinates (may lie outside it).

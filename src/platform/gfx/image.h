@@ -75,6 +75,14 @@ Image cropImage(const Image& image, int x, int y, int width, int height);
 // neither side exceeds `maxSide` by fitToSide.
 Image halveImage(const Image& image);
 Image fitToSide(Image image, int maxSide);
+// A rectangle of pixels, top-down coordinates.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+// The bounds of what is drawn (the pixels not fully transparent); empty when
+// nothing is.
+PixelRect drawnBounds(const Image& image);
 // A square picture framed round what is drawn (the pixels not fully
 // transparent): their bounds centred, with `margin` of the square's side
 // left free at the wider edge, the square's parts beyond the picture

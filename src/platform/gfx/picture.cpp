@@ -16,6 +16,16 @@ namespace {
 // Pattern textures tile over a whole part.
 bool tiles(const std::filesystem::path& file) { return file.string().find("3D/Meshes/4/") != std::string::npos; }
 
+// The 2D rooms' pictures drawn as sprites, images and masks only, on
+// canvases they mostly leave transparent: the shoe's layers, masks and
+// menu copies, and the store's people and shoe boxes.
+bool crops(const std::filesystem::path& file) {
+  const std::string folder = file.parent_path().filename().string();
+  for (std::string_view f : {"mask", "maskfoot", "Shoe2D", "Customer", "SalesGirl", "Box"})
+    if (folder == f) return true;
+  return folder.size() == 6 && (folder.starts_with("items") || folder.starts_with("Items"));
+}
+
 }  // namespace
 
 // The shared pictures by path, and which of them the current scene asked for.
@@ -26,9 +36,26 @@ struct PictureCache {
     const bool repeat = tiles(file);
     Picture picture(std::move(img), file.stem().string(), repeat);
     if (repeat) picture.mipLevels = gfx::mipLevelsBelow(picture.image);
+    if (!repeat && crops(file)) cropToDrawn(picture);
     picture.channels_ = gfx::fewestChannels(picture.image);
     picture.freesPixels_ = true;
     return picture;
+  }
+  // What it draws and one transparent pixel round it, so a sample at the
+  // crop's edge blends with the same transparent neighbours as on the whole
+  // canvas.
+  static void cropToDrawn(Picture& picture) {
+    const gfx::Image& whole = picture.image;
+    const gfx::PixelRect drawn = gfx::drawnBounds(whole);
+    if (drawn.empty()) return;
+    const int x0 = std::max(drawn.x - 1, 0), y0 = std::max(drawn.y - 1, 0);
+    const int x1 = std::min(drawn.x + drawn.width + 1, whole.width);
+    const int y1 = std::min(drawn.y + drawn.height + 1, whole.height);
+    if (x1 - x0 == whole.width && y1 - y0 == whole.height) return;
+    picture.canvasWidth_ = whole.width;
+    picture.canvasHeight_ = whole.height;
+    picture.crop_ = {x0, y0, x1 - x0, y1 - y0};
+    picture.image = gfx::cropImage(whole, x0, y0, x1 - x0, y1 - y0);
   }
   static ResourceCache<Picture>& get() {
     static ResourceCache<Picture> c(ResourceKind::picture, fromFile);
@@ -55,9 +82,16 @@ struct PictureCache {
   static void keepPixels(const Picture& picture, std::string_view path) {
     Picture& p = const_cast<Picture&>(picture);  // made non-const: see makeShared
     p.freesPixels_ = false;
-    if (!p.pixelsFreed_) return;
+    if (!p.pixelsFreed_ && !p.cropped()) return;
     if (auto file = Resources::locate(path, ResourceKind::picture)) p.image = gfx::loadImage(file->string());
     p.pixelsFreed_ = false;
+    if (p.cropped()) {
+      // The whole canvas from now on: its texture follows at the next draw.
+      p.canvasWidth_ = p.canvasHeight_ = 0;
+      p.crop_ = {};
+      p.channels_ = gfx::fewestChannels(p.image);
+      p.touch();
+    }
   }
   // Shared pictures are handed out const, but are made as plain objects: only
   // the frame thread's upload and keepPixels change them, through this file.
@@ -108,6 +142,9 @@ struct PictureArrivals {
     picture.image = std::move(made.image);
     picture.mipLevels = std::move(made.mipLevels);
     picture.channels_ = made.channels_;
+    picture.canvasWidth_ = made.canvasWidth_;
+    picture.canvasHeight_ = made.canvasHeight_;
+    picture.crop_ = made.crop_;
     picture.arriving_ = false;
     picture.touch();
     // No upload here: a menu's worth of pictures often lands in one frame,
@@ -285,10 +322,31 @@ EditablePicture makeEditablePicture(gfx::Image image, std::string name, bool rep
 
 namespace {
 
-// Pictures waiting for their textures, oldest first.
-std::vector<PictureRef>& uploadQueue() {
-  static std::vector<PictureRef> queue;
+// Pictures waiting for their textures, oldest first. A picture is asked for
+// (its decode started) only when it comes near the front: the pixels of a
+// whole room decoded at once would sit on the CPU, beside the textures,
+// until the last of them is up.
+struct QueuedUpload {
+  std::string path;
+  PictureRef picture;  // none until asked for
+};
+std::vector<QueuedUpload>& uploadQueue() {
+  static std::vector<QueuedUpload> queue;
   return queue;
+}
+
+// Asked for and not uploaded yet: enough to keep every worker decoding one
+// with one more landed and waiting, no more.
+std::size_t decodesAhead() { return static_cast<std::size_t>(std::max(taskWorkerCount(), 1)) + 1; }
+
+void askForQueuedPictures() {
+  auto& queue = uploadQueue();
+  std::size_t asked = 0;
+  for (QueuedUpload& q : queue) {
+    if (asked >= decodesAhead()) break;
+    if (!q.picture) q.picture = requestPicture(q.path);
+    ++asked;
+  }
 }
 
 }  // namespace
@@ -297,28 +355,32 @@ void uploadAhead(std::span<const std::string> paths, AheadFor use) {
   auto& queue = uploadQueue();
   for (const std::string& p : paths) {
     PictureCache::prepared(p, use);
-    PictureRef picture = requestPicture(p);
-    if (std::find(queue.begin(), queue.end(), picture) == queue.end()) queue.push_back(std::move(picture));
+    if (std::none_of(queue.begin(), queue.end(), [&](const QueuedUpload& q) { return q.path == p; }))
+      queue.push_back({p, nullptr});
   }
+  askForQueuedPictures();
 }
 
 int uploadQueuedTextures(double budgetMs) {
   using clock = std::chrono::steady_clock;
   const auto started = clock::now();
   auto& queue = uploadQueue();
+  askForQueuedPictures();
   int uploaded = 0;
-  for (auto it = queue.begin(); it != queue.end();) {
-    if ((*it)->arriving()) {
+  for (auto it = queue.begin(); it != queue.end() && it->picture;) {
+    if (it->picture->arriving()) {
       ++it;  // uploaded once it lands
       continue;
     }
-    const PictureRef picture = std::move(*it);
+    const PictureRef picture = std::move(it->picture);
     it = queue.erase(it);
     if (!picture->isValid()) continue;
     picture->texture();
     ++uploaded;
     if (msSince(started) >= budgetMs) break;
   }
+  // The places the uploads freed start their decodes now, for the next frame.
+  askForQueuedPictures();
   return uploaded;
 }
 
@@ -365,10 +427,7 @@ std::size_t releaseEndedScene() {
   auto& own = PictureCache::preparedFor(AheadFor::thisScene);
   auto& next = PictureCache::preparedFor(AheadFor::nextScene);
   auto goes = [&](const std::string& path) { return own.contains(path) && !next.contains(path); };
-  std::unordered_set<const Picture*> going;
-  for (const std::string& path : own)
-    if (goes(path) && cache().contains(path)) going.insert(cache().get(path).get());
-  std::erase_if(uploadQueue(), [&](const PictureRef& picture) { return going.contains(picture.get()); });
+  std::erase_if(uploadQueue(), [&](const QueuedUpload& q) { return goes(q.path); });
   const std::size_t dropped = cache().eraseIf(
       [&](const std::string& path, const PictureRef& picture) { return picture.use_count() == 1 && goes(path); });
   // The next scene prepares what it wants itself.

@@ -29,6 +29,15 @@
 // them for good (decoding them again if they went). Editable pictures keep
 // theirs: they are the game's to change.
 //
+// Cropped pictures: the 2D rooms' layers, masks, menu copies, people's
+// frames and shoe boxes are drawn on large canvases they mostly leave transparent. They are
+// cropped to what they draw, with one transparent pixel round it, when
+// decoded; the picture keeps its canvas's size (width, height) and where its
+// pixels sit on it (`crop`), and every draw of a sprite, an image or a mask
+// samples them there (`crop`), so the screen shows what the
+// whole canvas would. Code that reads the pixels (PixelUse::read) gets the
+// whole canvas back.
+//
 // Scenes: the pictures a scene asked for stay cached after it while anything
 // still holds them. `installPictureSweep(engine)` drops, after every scene
 // load, the cached pictures that nobody holds and that the new scene did not
@@ -76,8 +85,13 @@ class Picture {
   bool isValid() const { return width() > 0 && height() > 0; }
   // Empty for now, its pixels being made on a worker (see above).
   bool arriving() const { return arriving_; }
-  int width() const { return pixelsFreed_ ? texture_.width() : image.width; }
-  int height() const { return pixelsFreed_ ? texture_.height() : image.height; }
+  // The canvas's size, for a cropped picture (see above).
+  int width() const { return cropped() ? canvasWidth_ : pixelsFreed_ ? texture_.width() : image.width; }
+  int height() const { return cropped() ? canvasHeight_ : pixelsFreed_ ? texture_.height() : image.height; }
+  bool cropped() const { return canvasWidth_ > 0; }
+  // Where `image` and the texture sit on the canvas (top-down pixels); the
+  // whole picture when it is not cropped.
+  gfx::PixelRect crop() const { return cropped() ? crop_ : gfx::PixelRect{0, 0, width(), height()}; }
   // False once the upload has freed them (shared pictures only).
   bool hasPixels() const { return !pixelsFreed_ && image.isValid(); }
   void touch() { ++version_; }
@@ -93,6 +107,8 @@ class Picture {
   friend struct PictureArrivals;
   friend struct PictureCache;
   bool arriving_ = false;
+  int canvasWidth_ = 0, canvasHeight_ = 0;  // zero: not cropped
+  gfx::PixelRect crop_;
   // What its texture stores, found with the decode (texture.h); editable
   // pictures change, and keep all four.
   gfx::TextureChannels channels_ = gfx::TextureChannels::rgba;
@@ -135,6 +151,10 @@ void prefetchPictures(std::span<const std::string> paths, AheadFor use = AheadFo
 // scene about to show them (the room a player is choosing, the menus a scene
 // opens later) finds them on the GPU instead of uploading a screenful in one
 // frame. A texture uploaded ahead stays as long as its picture is cached.
+// The decodes start a few at a time, in queue order, as the uploads go (about
+// one for each worker): pictures decoded and not yet uploaded would be a
+// second copy of the room on the CPU. A scene built before its pictures'
+// turn came decodes them in its own preload.
 void uploadAhead(std::span<const std::string> paths, AheadFor use = AheadFor::nextScene);
 // The renderer's side, at the start of its pass with the context current:
 // uploads queued textures in queue order until `budgetMs` is spent (at least

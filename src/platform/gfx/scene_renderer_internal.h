@@ -44,6 +44,7 @@ namespace vl {
 class Camera;
 class GameObject;
 struct Material;
+class Picture;
 }  // namespace vl
 
 namespace vl::render {
@@ -69,6 +70,13 @@ class TypeTable {
 };
 
 inline glm::vec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+// The texture coordinates (top-left u, v, width, height; negative to
+// mirror) that show `uv` of a picture's canvas from the pixels a cropped
+// picture kept (platform/gfx/picture.h). The quad stays the canvas's: beyond
+// the crop it samples the clear pixel round it, clamped, and draws nothing,
+// as the canvas's clear parts did.
+glm::vec4 uvOnPixels(const Picture& picture, glm::vec4 uv);
 
 // Stencil bits (platform/gfx/layering.h): the mask channels below, the UI's
 // clip stack above.

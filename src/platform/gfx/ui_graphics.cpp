@@ -33,6 +33,7 @@ void drawImage(UiDraw& d, const ui::Image& img, const UiItem& item) {
   }
   const Vec2 centre = (Vec2(0.5f) - item.pivot) * item.size;
   sp.rect = {centre.x - drawSize.x * 0.5f, centre.y - drawSize.y * 0.5f, drawSize.x, drawSize.y};
+  if (img.sprite) sp.uvRect = uvOnPixels(*img.sprite, sp.uvRect);
   sp.color = colorOf(img, item);
   sp.state = item.state;
   d.renderer.drawSprite(sp);
@@ -84,6 +85,7 @@ void drawMask(UiDraw& d, const ui::Mask& mask, const UiItem& item) {
   }
   m.transform = item.world;
   m.rect = {-item.pivot.x * item.size.x, -item.pivot.y * item.size.y, item.size.x, item.size.y};
+  if (mask.sprite) m.uvRect = uvOnPixels(*mask.sprite, m.uvRect);
   m.alphaCutoff = mask.alphaCutoff;
   m.maskBit = channelBit(mask.channel);
   d.renderer.drawSpriteMask(m);

@@ -8,6 +8,14 @@
 
 namespace vl::render {
 
+glm::vec4 uvOnPixels(const Picture& picture, glm::vec4 uv) {
+  if (!picture.cropped()) return uv;
+  const gfx::PixelRect c = picture.crop();
+  const float x0 = float(c.x) / float(picture.width()), y0 = float(c.y) / float(picture.height());
+  const float w = float(c.width) / float(picture.width()), h = float(c.height) / float(picture.height());
+  return {(uv.x - x0) / w, (uv.y - y0) / h, uv.z / w, uv.w / h};
+}
+
 namespace {
 
 // Meshes are never faded: an opaque mesh cannot be.
@@ -29,6 +37,7 @@ void drawSpriteMask(WorldDraw& d, const SpriteMask& k, float) {
   m.transform = k.transform().localToWorld();
   const Vec2 size = Vec2(k.sprite->width(), k.sprite->height()) / std::max(k.pixelsPerUnit, 1e-3f);
   m.rect = {-k.pivot.x * size.x, -k.pivot.y * size.y, size.x, size.y};
+  m.uvRect = uvOnPixels(*k.sprite, m.uvRect);
   m.alphaCutoff = k.alphaCutoff;
   m.maskBit = channelBit(k.channel);
   d.renderer.drawSpriteMask(m);
@@ -42,6 +51,7 @@ void drawSpriteRenderer(WorldDraw& d, const SpriteRenderer& sr, float alpha) {
   const Vec2 size = sr.size();
   sp.rect = {-sr.pivot.x * size.x, -sr.pivot.y * size.y, size.x, size.y};
   sp.uvRect = {sr.flipX ? 1.0f : 0.0f, sr.flipY ? 1.0f : 0.0f, sr.flipX ? -1.0f : 1.0f, sr.flipY ? -1.0f : 1.0f};
+  sp.uvRect = uvOnPixels(*sr.sprite, sp.uvRect);
   sp.color = toVec(sr.color) * glm::vec4(1, 1, 1, alpha);
   sp.state = maskedState(sr.maskInteraction, sr.maskChannel);
   sp.state.depthTest = true;

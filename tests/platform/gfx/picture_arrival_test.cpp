@@ -2,7 +2,8 @@
 // arriving until they land, then with their own pixels for every holder; a
 // load that cannot wait finishes one on the spot; what holders were handed
 // still lands after the cache is dropped; a preload takes in pictures still
-// arriving; textures queued ahead are uploaded once landed, a budget a call.
+// arriving; textures queued ahead are uploaded once landed, a budget a call,
+// and decoded a few at a time.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -162,6 +163,35 @@ TEST_F(PictureArrivalTest, TexturesQueuedAheadAreUploadedOnceLandedWithinTheBudg
   uploadAhead(paths);
   dropUploadsAhead();
   EXPECT_EQ(uploadQueuedTextures(100), 0) << "a dropped queue uploads nothing";
+  releasePictures();
+}
+
+// A room's worth queued at once starts only as many decodes as keep the
+// workers busy; the rest start as the uploads free their places, in order,
+// until every texture is up.
+TEST_F(PictureArrivalTest, TexturesQueuedAheadDecodeAFewAtATime) {
+  gfxtest::gpu();
+  std::vector<std::string> paths;
+  for (int i = 0; i < 3 * (taskWorkerCount() + 1); ++i) {
+    paths.push_back("UI/Q" + std::to_string(i));
+    write(paths.back(), 4, 4, {std::uint8_t(i), 9, 9, 255});
+  }
+  const std::size_t before = cachedPictureCount();
+  uploadAhead(paths);
+  const std::size_t asked = cachedPictureCount() - before;
+  EXPECT_GE(asked, 2u);
+  EXPECT_LE(asked, std::size_t(taskWorkerCount()) + 1) << "one decode a worker, and one more landed";
+  ASSERT_TRUE(framesUntil([&] {
+    uploadQueuedTextures(100);
+    EXPECT_LE(cachedPictureCount() - before - (paths.size() - texturesQueued()), asked)
+        << "no more decoded ahead of the uploads than at the start";
+    return texturesQueued() == 0;
+  }));
+  for (const std::string& p : paths) {
+    const PictureRef picture = requestPicture(p);
+    EXPECT_FALSE(picture->hasPixels()) << p << ": uploaded, its pixels freed";
+    EXPECT_EQ(picture->width(), 4) << p;
+  }
   releasePictures();
 }
 

@@ -1,5 +1,6 @@
 // The scene renderer draws what the components describe: lit meshes with a
-// layered second material, sprites, UI images and texts over the 3D view.
+// layered second material, sprites, UI images and texts over the 3D view;
+// pictures cropped to what they draw land where their whole canvas would.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "platform/ui/screen.h"
 #include "platform/gfx/screenshot.h"
 #include "platform/ui/ui.h"
+#include "platform/support/resource_folder.h"
+#include "platform/support/scratch_folder.h"
 
 using namespace vl;
 using vl::test::EngineTest;
@@ -461,4 +464,82 @@ TEST_F(SceneRenderTest, GroupAlphaFadesASubtree) {
   EXPECT_PIXEL(img, 160 + 108, row, (gfx::Rgba8{255, 0, 0, 255}));     // faded out entirely
   const Vec2 p = screen().canvasToPixels({0, 250});
   EXPECT_PIXEL(img, int(p.x), img.height - 1 - int(p.y), (gfx::Rgba8{255, 128, 128, 255}));
+}
+
+// A picture of the 2D rooms' folders is cropped to what it draws when
+// loaded, and every draw that shows it (a sprite plain and mirrored, a mask
+// and the sprite it clips, a UI image keeping its aspect, scaled by
+// fractions) gives the same pixels as the whole canvas, read back.
+TEST_F(SceneRenderTest, CroppedPicturesDrawTheSamePixelsAsTheirWholeCanvas) {
+  // A blob with soft edges off the centre of a mostly clear canvas.
+  gfx::Image canvas = gfx::makeImage(64, 48, {0, 0, 0, 0});
+  for (int y = 9; y < 30; ++y)
+    for (int x = 35; x < 52; ++x)
+      canvas.setPixel(x, y, {std::uint8_t(x * 4), std::uint8_t(y * 6), 90, std::uint8_t(y == 9 || x == 51 ? 70 : 255)});
+  test::ScratchFolder scratch;
+  const std::filesystem::path oldRoot = Resources::root();
+  std::filesystem::create_directories(scratch.path() / "Shoe2D");
+  ASSERT_TRUE(gfx::savePng(canvas, (scratch.path() / "Shoe2D/Blob.png").string()));
+  test::useResourceFolder(scratch.path());
+  releasePictures();
+  const PictureRef cropped = loadPicture("Shoe2D/Blob");
+  const PictureRef whole = std::make_shared<const Picture>(Picture(canvas, "whole"));
+  ASSERT_TRUE(cropped->cropped());
+  EXPECT_EQ(cropped->width(), 64) << "the canvas's size";
+  EXPECT_EQ(cropped->height(), 48);
+  EXPECT_EQ(cropped->image.width, 17 + 2) << "what it draws and a clear pixel each side";
+  EXPECT_EQ(cropped->image.height, 21 + 2);
+
+  GameObject& cam = scene().createObject("Main Camera");
+  auto& camera = cam.addComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthoSize = 1;
+  camera.clearColor = {0.2f, 0.3f, 0.4f, 1};
+  cam.transform().setPosition({0, 0, -5});
+  auto sprite = [&](const char* name, Vec3 at, float ppu, bool flip) -> SpriteRenderer& {
+    GameObject& o = scene().createObject(name);
+    o.transform().setPosition(at);
+    auto& sr = o.addComponent<SpriteRenderer>();
+    sr.pixelsPerUnit = ppu;
+    sr.flipX = flip;
+    return sr;
+  };
+  SpriteRenderer& plain = sprite("plain", {-1.1f, 0.3f, 0}, 37.3f, false);
+  SpriteRenderer& mirrored = sprite("mirrored", {0.2f, -0.2f, 0}, 51.7f, true);
+  mirrored.pivot = {0.3f, 0.6f};
+  GameObject& maskObj = scene().createObject("mask");
+  maskObj.transform().setPosition({1.1f, 0.1f, 0});
+  auto& mask = maskObj.addComponent<SpriteMask>();
+  mask.pixelsPerUnit = 29.1f;
+  SpriteRenderer& clipped = sprite("clipped", {1.1f, 0.1f, 0}, 100, false);
+  clipped.sprite = std::make_shared<const Picture>(solid(300, 300, {250, 240, 10, 255}));
+  clipped.maskInteraction = MaskInteraction::visibleInside;
+  GameObject& ui = ui::createCanvas(scene(), "canvas");
+  GameObject& element = ui::createElement(ui, "image", {-300, -180}, {333, 157});
+  auto& image = element.addComponent<ui::Image>();
+  image.preserveAspect = true;
+
+  auto drawWith = [&](const PictureRef& picture, const std::string& file) {
+    plain.sprite = mirrored.sprite = mask.sprite = image.sprite = picture;
+    return shoot(file);
+  };
+  const gfx::Image fromWhole = drawWith(whole, "vorlanto-whole-canvas.png");
+  const gfx::Image fromCropped = drawWith(cropped, "vorlanto-cropped-canvas.png");
+  ASSERT_EQ(fromWhole.width, fromCropped.width);
+  int differing = 0, blob = 0;
+  for (int y = 0; y < fromWhole.height; ++y)
+    for (int x = 0; x < fromWhole.width; ++x) {
+      differing += fromWhole.pixel(x, y) != fromCropped.pixel(x, y);
+      blob += fromWhole.pixel(x, y) != gfx::Rgba8{51, 77, 102, 255};
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(blob, 400) << "the blobs and the clipped square are on screen";
+
+  // A reader of its pixels gets the whole canvas back.
+  const PictureRef read = loadPicture("Shoe2D/Blob", PixelUse::read);
+  EXPECT_FALSE(read->cropped());
+  EXPECT_EQ(read->image.width, 64);
+  EXPECT_EQ(read->image.pixel(40, 20), canvas.pixel(40, 20));
+  releasePictures();
+  Resources::setRoot(oldRoot);
 }
