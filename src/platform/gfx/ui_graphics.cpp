@@ -3,7 +3,9 @@
 #include <type_traits>
 
 #include "platform/gfx/camera.h"
+#include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/scene_renderer_internal.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/ui.h"
 
 namespace vl::render {
@@ -54,10 +56,15 @@ void drawRawImage(UiDraw& d, const ui::RawImage& raw, const UiItem& item) {
   d.renderer.drawSprite(sp);
 }
 
+// The pixel size a text asks its font for, drawn under `world` (its canvas
+// units to the canvas's).
+float textPixelSize(const ui::Text& txt, const Mat4& world, float canvasScale) {
+  return txt.fontSize * canvasScale * glm::length(Vec3(world[1]));
+}
+
 void drawText(UiDraw& d, const ui::Text& txt, const UiItem& item) {
   if (txt.text.empty()) return;
-  const float scale = glm::length(Vec3(item.world[1]));
-  const gfx::Font* font = d.owner.text.font(txt.font, txt.fontSize * d.canvasScale * scale);
+  const gfx::Font* font = d.owner.text.font(txt.font, textPixelSize(txt, item.world, d.canvasScale));
   if (!font) return;
   gfx::TextLayoutOptions opt;
   opt.fontSize = txt.fontSize;
@@ -110,3 +117,15 @@ void registerUiGraphics(TypeTable<UiGraphic>& table) {
 }
 
 }  // namespace vl::render
+
+namespace vl {
+
+void prepareTextsBelow(const GameObject& root) {
+  const float canvasScale = screen().canvasScale();
+  for (const ui::Text* txt : root.getComponentsInChildren<ui::Text>(/*includeInactive=*/true))
+    if (!txt->text.empty())
+      render::sceneRenderer().text.prepare(
+          txt->font, render::textPixelSize(*txt, txt->gameObject().transform().localToWorld(), canvasScale));
+}
+
+}  // namespace vl
