@@ -9,12 +9,27 @@
 #include "platform/core/resources.h"
 #include "platform/core/tasks.h"
 #include "platform/core/elapsed.h"
+#include "platform/gfx/upload_cost.h"
 
 namespace vl {
 namespace {
 
 // Pattern textures tile over a whole part.
 bool tiles(const std::filesystem::path& file) { return file.string().find("3D/Meshes/4/") != std::string::npos; }
+
+// The bytes of pixels an upload of `picture` copies, with its levels.
+std::size_t pixelBytes(const Picture& picture) {
+  std::size_t bytes = picture.image.rgba.size();
+  for (const gfx::Image& level : picture.mipLevels) bytes += level.rgba.size();
+  return bytes;
+}
+
+// Learned from every upload, drawn or queued; the queue of uploads ahead
+// plans its budget with it.
+gfx::UploadCost& uploadCost() {
+  static gfx::UploadCost cost;
+  return cost;
+}
 
 }  // namespace
 
@@ -138,6 +153,8 @@ struct PictureArrivals {
 const gfx::Texture* Picture::texture() const {
   if (!isValid()) return nullptr;
   if (uploaded_ != version_ || !texture_.isValid()) {
+    const std::size_t bytes = pixelBytes(*this);
+    const auto began = std::chrono::steady_clock::now();
     gfx::TextureOptions opt;
     opt.wrap = repeat ? gfx::TextureWrap::repeat : gfx::TextureWrap::clamp;
     opt.mipmaps = repeat;
@@ -146,6 +163,7 @@ const gfx::Texture* Picture::texture() const {
       texture_.update(image);
     else
       texture_ = gfx::Texture::load(image, opt, mipLevels);
+    uploadCost().learn(bytes, msSince(began));
     mipLevels.clear();
     mipLevels.shrink_to_fit();
     uploaded_ = version_;
@@ -304,6 +322,7 @@ void uploadAhead(std::span<const std::string> paths, AheadFor use) {
 
 int uploadQueuedTextures(double budgetMs) {
   using clock = std::chrono::steady_clock;
+  const gfx::UploadCost& cost = uploadCost();
   const auto started = clock::now();
   auto& queue = uploadQueue();
   int uploaded = 0;
@@ -312,6 +331,9 @@ int uploadQueuedTextures(double budgetMs) {
       ++it;  // uploaded once it lands
       continue;
     }
+    const std::size_t bytes = pixelBytes(**it);
+    // The first of a call goes up whatever it costs, so the queue moves.
+    if (uploaded > 0 && (*it)->isValid() && !cost.fits(bytes, msSince(started), budgetMs)) break;
     const PictureRef picture = std::move(*it);
     it = queue.erase(it);
     if (!picture->isValid()) continue;

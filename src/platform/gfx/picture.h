@@ -137,8 +137,10 @@ void prefetchPictures(std::span<const std::string> paths, AheadFor use = AheadFo
 // frame. A texture uploaded ahead stays as long as its picture is cached.
 void uploadAhead(std::span<const std::string> paths, AheadFor use = AheadFor::nextScene);
 // The renderer's side, at the start of its pass with the context current:
-// uploads queued textures in queue order until `budgetMs` is spent (at least
-// one when any has landed); returns how many it uploaded.
+// uploads queued textures in queue order until `budgetMs` is spent, stopping
+// before one whose cost, as learned from the uploads so far
+// (platform/gfx/upload_cost.h), would overrun it (at least one when any has
+// landed); returns how many it uploaded.
 int uploadQueuedTextures(double budgetMs);
 std::size_t texturesQueued();
 // For a scene entered instead of one the scene before prepared for, early in
