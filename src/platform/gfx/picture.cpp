@@ -320,6 +320,12 @@ void uploadAhead(std::span<const std::string> paths, AheadFor use) {
   }
 }
 
+void uploadSoon(const PictureRef& picture) {
+  if (!picture || picture->onGpu()) return;
+  auto& queue = uploadQueue();
+  if (std::find(queue.begin(), queue.end(), picture) == queue.end()) queue.push_back(picture);
+}
+
 int uploadQueuedTextures(double budgetMs) {
   using clock = std::chrono::steady_clock;
   const gfx::UploadCost& cost = uploadCost();

@@ -85,6 +85,8 @@ class Picture {
   // The GPU copy, uploaded when missing or out of date. Needs a current GL
   // context; nullptr for an empty picture.
   const gfx::Texture* texture() const;
+  // Whether texture() has nothing to upload.
+  bool onGpu() const { return uploaded_ == version_ && texture_.isValid(); }
   // For editable pictures (releasePictures): a shared one whose pixels went
   // with its upload would be left empty.
   void unloadTexture() const { texture_.unload(); }
@@ -136,6 +138,10 @@ void prefetchPictures(std::span<const std::string> paths, AheadFor use = AheadFo
 // opens later) finds them on the GPU instead of uploading a screenful in one
 // frame. A texture uploaded ahead stays as long as its picture is cached.
 void uploadAhead(std::span<const std::string> paths, AheadFor use = AheadFor::nextScene);
+// Queues one picture's texture with those uploaded ahead, unless it is on
+// the GPU or queued already: a picture laid out off the screen for now goes
+// up in a coming frame, not in the one that first lays it out.
+void uploadSoon(const PictureRef& picture);
 // The renderer's side, at the start of its pass with the context current:
 // uploads queued textures in queue order until `budgetMs` is spent, stopping
 // before one whose cost, as learned from the uploads so far
