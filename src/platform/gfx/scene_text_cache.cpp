@@ -13,10 +13,6 @@ bool sameOptions(const gfx::TextLayoutOptions& a, const gfx::TextLayoutOptions& 
          a.wrap == b.wrap && a.lineSpacing == b.lineSpacing;
 }
 
-}  // namespace
-
-namespace {
-
 // Bakes go in steps of 4 pixels: near sizes share one atlas.
 float bakedSize(float pixelSize) { return std::clamp(std::round(pixelSize / 4.0f) * 4.0f, 8.0f, 160.0f); }
 
