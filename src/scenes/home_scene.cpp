@@ -17,6 +17,7 @@
 #include "platform/core/game_object.h"
 #include "platform/anim/model_instance.h"
 #include "platform/gfx/render_components.h"
+#include "platform/gfx/scene_renderer.h"
 #include "platform/core/scene.h"
 #include "platform/os/services.h"
 #include "platform/ui/ui.h"
@@ -259,11 +260,14 @@ void buildHomeScene(Scene& scene) {
   home.invoke("loadingScreenSplash", 0);
   // The shop and the 2D hub open from the mode choice: their pictures are
   // decoded while the player looks at the title, from the second frame on,
-  // so the workers leave the cores to the driver drawing the first one.
-  home.invoke("prefetchNextRooms", 0, [&home] {
-    home.invoke("prefetchNextRooms", 0, [] {
+  // so the workers leave the cores to the driver drawing the first one. The
+  // choice's heading is the first text the game shows: its font is baked
+  // meanwhile too, not in the frame the choice appears.
+  home.invoke("prefetchNextRooms", 0, [&home, &choiceBar] {
+    home.invoke("prefetchNextRooms", 0, [&choiceBar] {
       prefetchPictures(scene_pictures::shop());
       prefetchPictures(scene_pictures::hub());
+      prepareTextsBelow(choiceBar);
     });
   });
 

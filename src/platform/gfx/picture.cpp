@@ -9,6 +9,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/tasks.h"
 #include "platform/core/elapsed.h"
+#include "platform/gfx/upload_cost.h"
 
 namespace vl {
 namespace {
@@ -24,6 +25,20 @@ bool crops(const std::filesystem::path& file) {
   for (std::string_view f : {"mask", "maskfoot", "Shoe2D", "Customer", "SalesGirl", "Box"})
     if (folder == f) return true;
   return folder.size() == 6 && (folder.starts_with("items") || folder.starts_with("Items"));
+}
+
+// The bytes of pixels an upload of `picture` copies, with its levels.
+std::size_t pixelBytes(const Picture& picture) {
+  std::size_t bytes = picture.image.rgba.size();
+  for (const gfx::Image& level : picture.mipLevels) bytes += level.rgba.size();
+  return bytes;
+}
+
+// Learned from every upload, drawn or queued; the queue of uploads ahead
+// plans its budget with it.
+gfx::UploadCost& uploadCost() {
+  static gfx::UploadCost cost;
+  return cost;
 }
 
 }  // namespace
@@ -175,6 +190,8 @@ struct PictureArrivals {
 const gfx::Texture* Picture::texture() const {
   if (!isValid()) return nullptr;
   if (uploaded_ != version_ || !texture_.isValid()) {
+    const std::size_t bytes = pixelBytes(*this);
+    const auto began = std::chrono::steady_clock::now();
     gfx::TextureOptions opt;
     opt.wrap = repeat ? gfx::TextureWrap::repeat : gfx::TextureWrap::clamp;
     opt.mipmaps = repeat;
@@ -183,6 +200,7 @@ const gfx::Texture* Picture::texture() const {
       texture_.update(image);
     else
       texture_ = gfx::Texture::load(image, opt, mipLevels);
+    uploadCost().learn(bytes, msSince(began));
     mipLevels.clear();
     mipLevels.shrink_to_fit();
     uploaded_ = version_;
@@ -361,8 +379,17 @@ void uploadAhead(std::span<const std::string> paths, AheadFor use) {
   askForQueuedPictures();
 }
 
+void uploadSoon(const PictureRef& picture) {
+  if (!picture || picture->onGpu()) return;
+  auto& queue = uploadQueue();
+  // Wanted on the screen soon: ahead of the rooms prepared for later.
+  if (std::none_of(queue.begin(), queue.end(), [&](const QueuedUpload& q) { return q.picture == picture; }))
+    queue.insert(queue.begin(), {std::string(), picture});
+}
+
 int uploadQueuedTextures(double budgetMs) {
   using clock = std::chrono::steady_clock;
+  const gfx::UploadCost& cost = uploadCost();
   const auto started = clock::now();
   auto& queue = uploadQueue();
   askForQueuedPictures();
@@ -372,6 +399,9 @@ int uploadQueuedTextures(double budgetMs) {
       ++it;  // uploaded once it lands
       continue;
     }
+    const std::size_t bytes = pixelBytes(*it->picture);
+    // The first of a call goes up whatever it costs, so the queue moves.
+    if (uploaded > 0 && it->picture->isValid() && !cost.fits(bytes, msSince(started), budgetMs)) break;
     const PictureRef picture = std::move(it->picture);
     it = queue.erase(it);
     if (!picture->isValid()) continue;

@@ -99,6 +99,8 @@ class Picture {
   // The GPU copy, uploaded when missing or out of date. Needs a current GL
   // context; nullptr for an empty picture.
   const gfx::Texture* texture() const;
+  // Whether texture() has nothing to upload.
+  bool onGpu() const { return uploaded_ == version_ && texture_.isValid(); }
   // For editable pictures (releasePictures): a shared one whose pixels went
   // with its upload would be left empty.
   void unloadTexture() const { texture_.unload(); }
@@ -156,9 +158,15 @@ void prefetchPictures(std::span<const std::string> paths, AheadFor use = AheadFo
 // second copy of the room on the CPU. A scene built before its pictures'
 // turn came decodes them in its own preload.
 void uploadAhead(std::span<const std::string> paths, AheadFor use = AheadFor::nextScene);
+// Queues one picture's texture with those uploaded ahead, unless it is on
+// the GPU or queued already: a picture laid out off the screen for now goes
+// up in a coming frame, not in the one that first lays it out.
+void uploadSoon(const PictureRef& picture);
 // The renderer's side, at the start of its pass with the context current:
-// uploads queued textures in queue order until `budgetMs` is spent (at least
-// one when any has landed); returns how many it uploaded.
+// uploads queued textures in queue order until `budgetMs` is spent, stopping
+// before one whose cost, as learned from the uploads so far
+// (platform/gfx/upload_cost.h), would overrun it (at least one when any has
+// landed); returns how many it uploaded.
 int uploadQueuedTextures(double budgetMs);
 std::size_t texturesQueued();
 // For a scene entered instead of one the scene before prepared for, early in

@@ -272,9 +272,28 @@ Renderer::Renderer(Renderer&&) noexcept = default;
 Renderer& Renderer::operator=(Renderer&&) noexcept = default;
 Renderer::~Renderer() = default;
 
+namespace {
+// Clears every buffer of the screen and hands the clear to the driver
+// without waiting for it. A software rasterizer's threads touch a new
+// framebuffer's memory for the first time in its first pass, several
+// milliseconds of page faults; started here, they run while this thread
+// compiles the programs, not inside the game's first frame.
+void clearScreenAhead() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glClearColor(0, 0, 0, 0);
+  glFlush();
+}
+}  // namespace
+
 Renderer Renderer::load() {
   Renderer r;
   auto s = std::make_unique<State>();
+  clearScreenAhead();
   s->meshProgram = shaders::compile(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
   s->spriteProgram = shaders::compile(shaders::kSpriteVertex, shaders::kSpriteFragment, "sprite");
   if (!s->meshProgram || !s->spriteProgram) return r;

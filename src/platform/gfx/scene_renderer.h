@@ -26,6 +26,7 @@ namespace vl {
 
 class Engine;
 class Camera;
+class GameObject;
 namespace gfx {
 class Renderer;
 class Context;
@@ -35,6 +36,11 @@ class Context;
 // the frame while the next one is prepared); without, by waiting for GL to
 // finish (tests, benchmarks), so timings still split our work from GL's.
 HookId installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Context* present = nullptr);
+// Bakes ahead, on the workers, the font sizes the texts below `root` (shown
+// or hidden) ask for when drawn where they stand now: a panel shown later
+// (a heading that appears with a choice) finds its fonts ready, where a
+// font's first size would otherwise be baked in the frame it first shows.
+void prepareTextsBelow(const GameObject& root);
 // Forgets render targets and fonts (before the GL context goes).
 void releaseSceneRenderer();
 // Everything the run copied to the GPU: the scene renderer's targets and

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -33,6 +33,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/tasks.h"
 #include "platform/gfx/async_readback_internal.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/image.h"
@@ -116,7 +117,7 @@ struct TextCache {
   };
   struct BakeInbox {
     std::vector<Bake> done;
-    std::set<std::pair<std::string, float>> started;
+    std::map<std::pair<std::string, float>, TaskId> started;
   };
   std::shared_ptr<BakeInbox> bakes = std::make_shared<BakeInbox>();
   // Laid-out texts by the component that shows them; dropped when a frame
@@ -128,6 +129,15 @@ struct TextCache {
 
   // The font at `pixelSize`, baked in steps so near sizes share one atlas.
   const gfx::Font* font(const std::string& path, float pixelSize);
+  // Starts the bake of that size on the workers unless it is baked or on
+  // its way: a font's first size asked for later is then taken from the bake
+  // instead of being baked in that frame.
+  void prepare(const std::string& path, float pixelSize);
+  // The file of a font's resource path, looked up once.
+  const std::string& fontFile(const std::string& path);
+  void startBake(const std::string& file, float pixelSize);
+  // Moves the bakes that landed into the library.
+  void takeBakes();
   // The layout `owner` shows this frame, laid out again only when its inputs changed.
   const gfx::TextLayout& layout(const Component* owner, const gfx::Font& font, const std::string& text,
                                 const gfx::TextLayoutOptions& options);

@@ -3,7 +3,10 @@
 #include <type_traits>
 
 #include "platform/gfx/camera.h"
+#include "platform/gfx/picture.h"
+#include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/scene_renderer_internal.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/ui.h"
 
 namespace vl::render {
@@ -17,12 +20,26 @@ glm::vec4 colorOf(const ui::Graphic& g, const UiItem& item) {
   return toVec(c);
 }
 
+// Whether `rect` under `world` lies wholly outside the canvas, so that it
+// covers no pixel of the screen.
+bool outsideCanvas(const Mat4& world, const glm::vec4& rect) {
+  Vec2 low(1e30f), high(-1e30f);
+  for (const Vec2 corner : {Vec2(rect.x, rect.y), Vec2(rect.x + rect.z, rect.y), Vec2(rect.x, rect.y + rect.w),
+                            Vec2(rect.x + rect.z, rect.y + rect.w)}) {
+    const Vec2 p(world * glm::vec4(corner, 0, 1));
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+  }
+  const Vec2 half(kCanvasWidth * 0.5f, kCanvasHeight * 0.5f);
+  return high.x <= -half.x || low.x >= half.x || high.y <= -half.y || low.y >= half.y;
+}
+
 void drawImage(UiDraw& d, const ui::Image& img, const UiItem& item) {
   gfx::Sprite sp;
   sp.transform = item.world;
   Vec2 drawSize = item.size;
-  if (img.sprite && img.sprite->isValid()) {
-    sp.texture = img.sprite->texture();
+  const bool picture = img.sprite && img.sprite->isValid();
+  if (picture) {
     if (img.preserveAspect) {
       const float a = float(img.sprite->width()) / float(img.sprite->height());
       const Vec2 size = item.size;
@@ -33,6 +50,14 @@ void drawImage(UiDraw& d, const ui::Image& img, const UiItem& item) {
   }
   const Vec2 centre = (Vec2(0.5f) - item.pivot) * item.size;
   sp.rect = {centre.x - drawSize.x * 0.5f, centre.y - drawSize.y * 0.5f, drawSize.x, drawSize.y};
+  // Off the screen (a title waiting to slide in) it would show nothing: its
+  // picture goes up with the uploads ahead of a coming frame instead of in
+  // this one, which may be the game's first.
+  if (outsideCanvas(sp.transform, sp.rect)) {
+    if (picture) uploadSoon(img.sprite);
+    return;
+  }
+  if (picture) sp.texture = img.sprite->texture();
   if (img.sprite) sp.uvRect = uvOnPixels(*img.sprite, sp.uvRect);
   sp.color = colorOf(img, item);
   sp.state = item.state;
@@ -55,10 +80,15 @@ void drawRawImage(UiDraw& d, const ui::RawImage& raw, const UiItem& item) {
   d.renderer.drawSprite(sp);
 }
 
+// The pixel size a text asks its font for, drawn under `world` (its canvas
+// units to the canvas's).
+float textPixelSize(const ui::Text& txt, const Mat4& world, float canvasScale) {
+  return txt.fontSize * canvasScale * glm::length(Vec3(world[1]));
+}
+
 void drawText(UiDraw& d, const ui::Text& txt, const UiItem& item) {
   if (txt.text.empty()) return;
-  const float scale = glm::length(Vec3(item.world[1]));
-  const gfx::Font* font = d.owner.text.font(txt.font, txt.fontSize * d.canvasScale * scale);
+  const gfx::Font* font = d.owner.text.font(txt.font, textPixelSize(txt, item.world, d.canvasScale));
   if (!font) return;
   gfx::TextLayoutOptions opt;
   opt.fontSize = txt.fontSize;
@@ -112,3 +142,15 @@ void registerUiGraphics(TypeTable<UiGraphic>& table) {
 }
 
 }  // namespace vl::render
+
+namespace vl {
+
+void prepareTextsBelow(const GameObject& root) {
+  const float canvasScale = screen().canvasScale();
+  for (const ui::Text* txt : root.getComponentsInChildren<ui::Text>(/*includeInactive=*/true))
+    if (!txt->text.empty())
+      render::sceneRenderer().text.prepare(
+          txt->font, render::textPixelSize(*txt, txt->gameObject().transform().localToWorld(), canvasScale));
+}
+
+}  // namespace vl

@@ -1,5 +1,6 @@
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,13 +40,19 @@ std::optional<std::string> readScript(const std::string& path, std::string& erro
     error = "vorlanto: --script: cannot read " + path;
     return std::nullopt;
   }
-  std::string text(kMaxScriptBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  // Read a block at a time up to one byte past the limit: a buffer of the
+  // whole limit, zeroed first, would cost the start a few milliseconds.
+  std::string text;
+  char block[16384];
+  while (text.size() <= kMaxScriptBytes) {
+    in.read(block, static_cast<std::streamsize>(std::min(sizeof block, kMaxScriptBytes + 1 - text.size())));
+    text.append(block, static_cast<std::size_t>(in.gcount()));
+    if (!in) break;
+  }
   if (in.bad()) {
     error = "vorlanto: --script: cannot read " + path;
     return std::nullopt;
   }
-  text.resize(static_cast<std::size_t>(in.gcount()));
   if (text.size() > kMaxScriptBytes) {
     error = "vorlanto: --script: " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) +
             " MiB; a script is a text of commands";

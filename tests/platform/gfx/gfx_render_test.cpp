@@ -309,6 +309,35 @@ TEST_F(GfxRender, ScreenReadsBackAtTheDrawableSize) {
   EXPECT_NE(shot.pixel(0, 0), (Rgba8{0, 255, 0, 255}));  // left half untouched
 }
 
+// A renderer clears the screen as it loads (the driver's first touch of the
+// screen's memory starts there), and leaves no state behind that changes a
+// frame drawn after it.
+TEST_F(GfxRender, LoadingClearsTheScreenAndFramesDrawAsBefore) {
+  const glm::ivec2 size = gpu().context.drawableSize();
+  auto paint = [&](Renderer& renderer, glm::vec4 colour) {
+    renderer.beginFrame(size);
+    Camera cam;
+    cam.clearColor = colour;
+    cam.viewport = {0, 0, 0.5f, 1};  // the left half
+    renderer.beginCamera(cam);
+    renderer.endCamera();
+    const Image shot = renderer.readScreen();
+    renderer.endFrame(&gpu().context);
+    return shot;
+  };
+  paint(r(), {1, 0, 0, 1});
+  Renderer loaded = Renderer::load();
+  ASSERT_TRUE(loaded.isValid());
+  loaded.beginFrame(size);
+  const Image cleared = loaded.readScreen();
+  loaded.endFrame(&gpu().context);
+  for (const glm::ivec2 p : {glm::ivec2(0, 0), size / 2, size - 1}) EXPECT_PIXEL(cleared, p.x, p.y, kBlack);
+  const Image after = paint(loaded, {0, 0, 1, 1});
+  EXPECT_PIXEL(after, 0, 0, kBlue);
+  EXPECT_PIXEL(after, size.x - 1, size.y - 1, kBlack);
+  EXPECT_TRUE(log::recent().empty());
+}
+
 TEST_F(GfxRender, FailedLoadsGiveSafeEmptyValues) {
   EXPECT_FALSE(Texture::load(Image{}).isValid());
   EXPECT_TRUE(log::contains("[Texture]"));

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <vector>
 
 #include "platform/support/engine_fixture.h"
 #include "platform/support/gfx_gpu.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/layering.h"
 #include "platform/gfx/mesh_shapes.h"
+#include "platform/gfx/picture.h"
 #include "platform/input/physics.h"
 #include "platform/gfx/render_components.h"
 #include "platform/gfx/scene_renderer.h"
@@ -107,6 +110,37 @@ TEST_F(SceneRenderTest, MeshesSpritesAndUiLandWhereTheyShould) {
 // at the canvas edge; presses on the bars reach nothing, and the 3D maths
 // agrees with what is drawn. The test draws into the lower-left part of the
 // shared 320 x 180 surface, as a window of that size would.
+// A UI picture wholly off the screen is not uploaded in the frame that lays
+// it out but queued with the uploads ahead, and is on the GPU a frame later;
+// one that reaches the screen by a pixel is drawn (and uploaded) at once.
+TEST_F(SceneRenderTest, UiPicturesOffTheScreenGoUpInALaterFrame) {
+  GameObject& canvas = ui::createCanvas(scene(), "canvas");
+  struct Case {
+    const char* name;
+    Vec2 pos;  // of a 100 x 100 image, from the canvas's centre
+    bool drawnAtOnce;
+  };
+  const float hw = kCanvasWidth / 2, hh = kCanvasHeight / 2;
+  const Case cases[] = {{"inside", {0, 0}, true},
+                        {"over the right edge", {hw + 49, 0}, true},
+                        {"right of it", {hw + 50, 0}, false},
+                        {"above the top", {0, hh + 51}, false},
+                        {"below the bottom", {-hw, -hh - 60}, false}};
+  std::vector<PictureRef> pictures;
+  for (const Case& c : cases) {
+    GameObject& o = ui::createElement(canvas, c.name, c.pos, {100, 100});
+    pictures.push_back(std::make_shared<const Picture>(solid(8, 8, {0, 200, 0, 255})));
+    o.addComponent<ui::Image>().sprite = pictures.back();
+  }
+  frames(1);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(pictures[i]->onGpu(), cases[i].drawnAtOnce) << cases[i].name;
+  EXPECT_EQ(texturesQueued(), 3u);
+  frames(1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_TRUE(pictures[i]->onGpu()) << cases[i].name;
+  EXPECT_EQ(texturesQueued(), 0u);
+}
+
 TEST_F(SceneRenderTest, OtherWindowShapesLetterboxTheGame) {
   GameObject& cam = scene().createObject("Main Camera");
   cam.setTag("MainCamera");

@@ -93,10 +93,14 @@ TEST_F(AppRun, HelpListsEveryOption) {
 }
 
 TEST_F(AppRun, BadCommandLinesGetOneLineAndStatusTwo) {
+  // One byte over the 4 MiB a script may hold (a comment runs to the line's end).
+  const std::filesystem::path huge = folder / "huge.vls";
+  std::ofstream(huge) << std::string((4u << 20) + 1, '#');
   const std::vector<std::string> bad = {
       "--bogus", "--fps 0", "--size 1280", "--frames", "--headless --scene nowhere", "--headless --scene 99",
-      // A script that never ends and a folder in a script's place.
-      "--headless --script /dev/zero", "--headless --script \"" + folder.path().string() + "\"",
+      // A script that never ends, one too long and a folder in a script's place.
+      "--headless --script /dev/zero", "--headless --script \"" + huge.string() + "\"",
+      "--headless --script \"" + folder.path().string() + "\"",
   };
   for (const std::string& args : bad) {
     const Outcome r = run(args + " " + dataDir());
@@ -105,6 +109,16 @@ TEST_F(AppRun, BadCommandLinesGetOneLineAndStatusTwo) {
     ASSERT_EQ(lines.size(), 1u) << args << ":\n" << r.err;
     EXPECT_EQ(lines[0].rfind("vorlanto: ", 0), 0u) << lines[0];
   }
+}
+
+// The script is read in blocks: a command far past the first one is still
+// run (it fails here, so a script cut short would pass).
+TEST_F(AppRun, AScriptIsReadToItsLastLine) {
+  std::string text;
+  while (text.size() < 100000) text += "# a comment line that only pads the script to many blocks\n";
+  const Outcome r = runScript("long.vls", text + "expect-pref LastLineProbe 7\n");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE((r.out + r.err).find("LastLineProbe"), std::string::npos) << r.out << r.err;
 }
 
 TEST_F(AppRun, WindowedWithoutADisplaySaysSoAndExitsOne) {
