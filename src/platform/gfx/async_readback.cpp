@@ -386,18 +386,23 @@ ReadbackId request(bool fromCamera, bool wholeScreen, Camera* camera, std::funct
   return id;
 }
 
+// A screen request whose worker runs `rows` on the mapped buffer.
+ReadbackId requestRows(bool wholeScreen, render::RowsJob rows, std::function<void(bool ok)> done) {
+  const ReadbackId id = request(false, wholeScreen, nullptr, nullptr);
+  if (id) {
+    render::Readbacks::Request& r = render::sceneRenderer().readbacks.waiting.back();
+    r.rows = std::move(rows);
+    r.rowsDone = std::move(done);
+  }
+  return id;
+}
+
 }  // namespace
 
 namespace render {
 
 ReadbackId requestWholeScreenRows(RowsJob rows, std::function<void(bool ok)> done) {
-  const ReadbackId id = request(false, true, nullptr, nullptr);
-  if (id) {
-    Readbacks::Request& r = sceneRenderer().readbacks.waiting.back();
-    r.rows = std::move(rows);
-    r.rowsDone = std::move(done);
-  }
-  return id;
+  return requestRows(true, std::move(rows), std::move(done));
 }
 
 ReadbackId requestDrawnReadback(std::uint32_t framebuffer, int width, int height, RowsJob rows,
@@ -429,6 +434,10 @@ bool readbackNeedsSource(ReadbackId id) {
 
 ReadbackId requestScreenReadback(std::function<void(gfx::Image)> done) {
   return request(false, false, nullptr, std::move(done));
+}
+
+ReadbackId requestScreenRows(ReadbackRows rows, std::function<void(bool ok)> done) {
+  return requestRows(false, std::move(rows), std::move(done));
 }
 
 ReadbackId requestCameraReadback(Camera& camera, std::function<void(gfx::Image)> done) {

@@ -64,7 +64,7 @@ class GlFence {
 
 // Runs on a worker with the mapped rows of a drawn framebuffer, bottom row
 // first, as GL reads them.
-using RowsJob = std::function<void(std::span<const std::uint8_t> rows, int width, int height)>;
+using RowsJob = ReadbackRows;
 
 struct Readbacks {
   struct Request {

@@ -269,18 +269,44 @@ spng_ctx* pngEncoder(int width, int height, const PngOptions& options) {
 
 }  // namespace
 
+namespace {
+
+// Feeds the rows to a progressive encoder, top row first.
+int encodeRows(spng_ctx* ctx, std::span<const uint8_t> rows, int width, int height, RowOrder order) {
+  int err = spng_encode_image(ctx, nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
+  const size_t stride = size_t(width) * 4;
+  for (int y = 0; !err && y < height; ++y) {
+    const size_t row = order == RowOrder::topDown ? size_t(y) : size_t(height - 1 - y);
+    err = spng_encode_row(ctx, rows.data() + row * stride, stride);
+  }
+  // The last row answers SPNG_EOI: the picture is complete.
+  return err == SPNG_EOI ? 0 : err;
+}
+
+bool areRows(std::span<const uint8_t> rows, int width, int height) {
+  return width > 0 && height > 0 && rows.size() == size_t(width) * size_t(height) * 4;
+}
+
+}  // namespace
+
 std::vector<uint8_t> encodePng(const Image& image, const PngOptions& options) {
   if (!image.isValid()) {
     log::warn(kTag, "cannot encode an empty picture");
     return {};
   }
-  spng_ctx* ctx = pngEncoder(image.width, image.height, options);
+  return encodePngRows(image.rgba, image.width, image.height, RowOrder::topDown, options);
+}
+
+std::vector<uint8_t> encodePngRows(std::span<const uint8_t> rows, int width, int height, RowOrder order,
+                                   const PngOptions& options) {
+  if (!areRows(rows, width, height)) {
+    log::warn(kTag, "cannot encode rows that are not a picture");
+    return {};
+  }
+  spng_ctx* ctx = pngEncoder(width, height, options);
   if (!ctx) return {};
   int err = spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
-  if (!err) {
-    err = spng_encode_image(ctx, image.rgba.data(), image.rgba.size(), SPNG_FMT_PNG,
-                            SPNG_ENCODE_FINALIZE);
-  }
+  if (!err) err = encodeRows(ctx, rows, width, height, order);
   std::vector<uint8_t> out;
   if (!err) {
     size_t len = 0;
@@ -300,7 +326,7 @@ std::vector<uint8_t> encodePng(const Image& image, const PngOptions& options) {
 
 bool savePngRows(std::span<const uint8_t> rows, int width, int height, RowOrder order, const std::string& path,
                  const PngOptions& options) {
-  if (width <= 0 || height <= 0 || rows.size() != size_t(width) * size_t(height) * 4) {
+  if (!areRows(rows, width, height)) {
     log::warn(kTag, "cannot encode " + path + ": the rows are not a picture");
     return false;
   }
@@ -312,14 +338,7 @@ bool savePngRows(std::span<const uint8_t> rows, int width, int height, RowOrder 
   int err = SPNG_EINTERNAL;
   if (spng_ctx* ctx = pngEncoder(width, height, options)) {
     err = spng_set_png_file(ctx, file);
-    if (!err) err = spng_encode_image(ctx, nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
-    const size_t stride = size_t(width) * 4;
-    for (int y = 0; !err && y < height; ++y) {
-      const size_t row = order == RowOrder::topDown ? size_t(y) : size_t(height - 1 - y);
-      err = spng_encode_row(ctx, rows.data() + row * stride, stride);
-    }
-    // The last row answers SPNG_EOI: the picture is complete.
-    if (err == SPNG_EOI) err = 0;
+    if (!err) err = encodeRows(ctx, rows, width, height, order);
     spng_ctx_free(ctx);
   }
   const bool wrote = std::fclose(file) == 0;
