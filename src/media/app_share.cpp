@@ -71,12 +71,17 @@ std::string AppShare::safeStamp(std::string stamp) {
 
 void AppShare::Screenshot() {
   // The picture is this frame's, copied back without the frame waiting; it
-  // arrives a frame or two later. The objects hide from this frame's end on.
+  // arrives a frame or two later, encoded by the worker from the read-back's
+  // own buffer, so no copy of the screen is made on the way. The objects
+  // hide from this frame's end on.
   Ref<AppShare> self = this;
   auto files = std::make_shared<std::optional<SharedFiles>>();
-  requestScreenReadback([self, files](gfx::Image picture) {
-    if (AppShare* share = self.get()) share->shareCapture(std::move(picture), std::move(*files));
-  });
+  auto png = std::make_shared<std::vector<std::byte>>();
+  requestScreenRows([png](std::span<const std::uint8_t> rows, int w, int h) { *png = pngOfRows(rows, w, h); },
+                    [self, files, png](bool ok) {
+                      if (!ok) png->clear();
+                      if (AppShare* share = self.get()) share->shareCapture(std::move(*png), std::move(*files));
+                    });
   startRoutine(GetScreenshot(files));
 }
 
@@ -86,8 +91,8 @@ Routine AppShare::GetScreenshot(std::shared_ptr<std::optional<SharedFiles>> file
   *files = sharedFiles();
 }
 
-void AppShare::shareCapture(gfx::Image picture, std::optional<SharedFiles> files) {
-  if (!picture.isValid() || !files) {
+void AppShare::shareCapture(std::vector<std::byte> png, std::optional<SharedFiles> files) {
+  if (png.empty() || !files) {
     log::warn("AppShare", "no picture of the screen came back; nothing is shared");
     return;
   }
@@ -95,8 +100,7 @@ void AppShare::shareCapture(gfx::Image picture, std::optional<SharedFiles> files
   // dated copy is only written when "screenshot.png" was.
   runTask(
       *this,
-      [picture = std::move(picture), files = std::move(*files)]() mutable {
-        const std::vector<std::byte> png = pngOf(picture);
+      [png = std::move(png), files = std::move(*files)]() mutable {
         const bool shared = writeShared(files, png);
         return std::pair(shared, shared ? writeDated(files, png) : std::string());
       },
@@ -119,6 +123,15 @@ std::vector<std::byte> AppShare::pngOf(const gfx::Image& picture) {
   gfx::PngOptions options;
   options.compressionLevel = 1;
   const std::vector<uint8_t> png = gfx::encodePng(picture, options);
+  std::vector<std::byte> bytes(png.size());
+  std::memcpy(bytes.data(), png.data(), png.size());
+  return bytes;
+}
+
+std::vector<std::byte> AppShare::pngOfRows(std::span<const std::uint8_t> bottomUp, int width, int height) {
+  gfx::PngOptions options;
+  options.compressionLevel = 1;  // as pngOf
+  const std::vector<uint8_t> png = gfx::encodePngRows(bottomUp, width, height, gfx::RowOrder::bottomUp, options);
   std::vector<std::byte> bytes(png.size());
   std::memcpy(bytes.data(), png.data(), png.size());
   return bytes;

@@ -112,12 +112,15 @@ class AppShare : public Component {
   SharedFiles sharedFiles() const;
   // Takes the names at the end of the press frame, once it is drawn.
   Routine GetScreenshot(std::shared_ptr<std::optional<SharedFiles>> files);
-  // The press's picture is back: encoding and writing in the background.
-  void shareCapture(gfx::Image picture, std::optional<SharedFiles> files);
+  // The press's picture is back, encoded on the worker that read it:
+  // writing in the background.
+  void shareCapture(std::vector<std::byte> png, std::optional<SharedFiles> files);
   // "screenshot.png" written in the background, then shared.
   void writeAndShare(gfx::Image picture, SharedFiles files);
   // Worker side: encoding and the two writes.
   static std::vector<std::byte> pngOf(const gfx::Image& picture);
+  // The same from the read-back's rows, bottom row first.
+  static std::vector<std::byte> pngOfRows(std::span<const std::uint8_t> bottomUp, int width, int height);
   static bool writeShared(SharedFiles& files, std::span<const std::byte> png);
   // The name written (the safe one where the file system refused colons);
   // empty when neither could be written.

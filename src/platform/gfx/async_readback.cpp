@@ -60,10 +60,13 @@ Readbacks::Slot& freeSlot(Readbacks& rb, std::size_t bytes) {
   return *rb.slots.back();
 }
 
-// A request that cannot be served still answers, with an empty picture, in
-// the task completions of a later frame like every other.
+// A request that cannot be served still answers, with an empty picture (or
+// false), in the task completions of a later frame like every other.
 void answerEmpty(std::function<void(gfx::Image)> done) {
   if (done) runAppTask([] { return gfx::Image{}; }, std::move(done));
+}
+void answerFailed(std::function<void(bool)> done) {
+  if (done) runAppTask([] { return false; }, std::move(done));
 }
 
 void freeUp(Readbacks::Slot& slot) {
@@ -84,7 +87,7 @@ void fail(Readbacks::Slot& slot, const std::string& why) {
   std::function<void(bool)> rowsDone = std::exchange(slot.rowsDone, nullptr);
   freeUp(slot);
   answerEmpty(std::move(done));
-  if (rowsDone) runAppTask([] { return false; }, std::move(rowsDone));
+  answerFailed(std::move(rowsDone));
 }
 
 // Takes a slot for the picture of `width` x `height` and hands it the request.
@@ -94,6 +97,8 @@ Readbacks::Slot& takeSlot(Readbacks& rb, int width, int height, Readbacks::Reque
   slot.height = height;
   slot.id = request.id;
   slot.done = std::move(request.done);
+  slot.rows = std::move(request.rows);
+  slot.rowsDone = std::move(request.rowsDone);
   return slot;
 }
 
@@ -338,7 +343,7 @@ double issueReadbacks(SceneRenderer& owner) {
   rb.waiting.clear();
   double glMs = 0;
   for (Readbacks::Request& request : waiting) {
-    if (!request.done) continue;  // cancelled before it was served
+    if (request.cancelled()) continue;  // before it was served
     if (request.fromCamera) {
       Camera* cam = request.camera.get();
       if (!cam || !serveCamera(owner, *cam, request)) {
@@ -351,6 +356,7 @@ double issueReadbacks(SceneRenderer& owner) {
     if (src.width <= 0 || src.height <= 0) {
       log::warn(kTag, "the screen has no size");
       answerEmpty(std::move(request.done));
+      answerFailed(std::move(request.rowsDone));
       continue;
     }
     const auto t = Clock::now();
@@ -380,12 +386,23 @@ ReadbackId request(bool fromCamera, bool wholeScreen, Camera* camera, std::funct
   return id;
 }
 
+// A screen request whose worker runs `rows` on the mapped buffer.
+ReadbackId requestRows(bool wholeScreen, render::RowsJob rows, std::function<void(bool ok)> done) {
+  const ReadbackId id = request(false, wholeScreen, nullptr, nullptr);
+  if (id) {
+    render::Readbacks::Request& r = render::sceneRenderer().readbacks.waiting.back();
+    r.rows = std::move(rows);
+    r.rowsDone = std::move(done);
+  }
+  return id;
+}
+
 }  // namespace
 
 namespace render {
 
-ReadbackId requestWholeScreenReadback(std::function<void(gfx::Image)> done) {
-  return request(false, true, nullptr, std::move(done));
+ReadbackId requestWholeScreenRows(RowsJob rows, std::function<void(bool ok)> done) {
+  return requestRows(true, std::move(rows), std::move(done));
 }
 
 ReadbackId requestDrawnReadback(std::uint32_t framebuffer, int width, int height, RowsJob rows,
@@ -419,6 +436,10 @@ ReadbackId requestScreenReadback(std::function<void(gfx::Image)> done) {
   return request(false, false, nullptr, std::move(done));
 }
 
+ReadbackId requestScreenRows(ReadbackRows rows, std::function<void(bool ok)> done) {
+  return requestRows(false, std::move(rows), std::move(done));
+}
+
 ReadbackId requestCameraReadback(Camera& camera, std::function<void(gfx::Image)> done) {
   return request(true, false, &camera, std::move(done));
 }
@@ -427,7 +448,7 @@ void cancelReadback(ReadbackId id) {
   if (!id) return;
   render::Readbacks& rb = render::sceneRenderer().readbacks;
   for (auto& r : rb.waiting)
-    if (r.id == id) r.done = nullptr;
+    if (r.id == id) r.done = nullptr, r.rowsDone = nullptr;
   for (auto& s : rb.slots) {
     if (s->id != id) continue;
     // A caller's framebuffer may go once this returns: nothing reads it.
@@ -443,7 +464,7 @@ void cancelReadback(ReadbackId id) {
 std::size_t pendingReadbackCount() {
   const render::Readbacks& rb = render::sceneRenderer().readbacks;
   std::size_t n = 0;
-  for (const auto& r : rb.waiting) n += r.done ? 1 : 0;
+  for (const auto& r : rb.waiting) n += r.cancelled() ? 0 : 1;
   for (const auto& s : rb.slots)
     n += (s->stage != render::Readbacks::Stage::free && (s->done || s->rowsDone)) ? 1 : 0;
   return n;

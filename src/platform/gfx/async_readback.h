@@ -54,6 +54,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "platform/gfx/image.h"
 
@@ -68,6 +69,13 @@ struct ReadbackId {
 };
 
 ReadbackId requestScreenReadback(std::function<void(gfx::Image)> done);
+// The same picture for a caller that only encodes it (the share): a worker
+// runs `rows` on the mapped pixel buffer itself, rows bottom-up as GL reads
+// them, width * 4 bytes each, instead of copying them into an Image, so no
+// second screen's worth of memory is taken; `done(ok)` follows on the frame
+// thread, false when the picture could not be read or `rows` threw.
+using ReadbackRows = std::function<void(std::span<const std::uint8_t> bottomUp, int width, int height)>;
+ReadbackId requestScreenRows(ReadbackRows rows, std::function<void(bool ok)> done);
 ReadbackId requestCameraReadback(Camera& camera, std::function<void(gfx::Image)> done);
 // Drops the request's `done`; its buffer comes back as usual. Unknown or
 // finished requests are ignored.

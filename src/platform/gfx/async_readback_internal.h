@@ -64,7 +64,7 @@ class GlFence {
 
 // Runs on a worker with the mapped rows of a drawn framebuffer, bottom row
 // first, as GL reads them.
-using RowsJob = std::function<void(std::span<const std::uint8_t> rows, int width, int height)>;
+using RowsJob = ReadbackRows;
 
 struct Readbacks {
   struct Request {
@@ -73,6 +73,10 @@ struct Readbacks {
     bool wholeScreen = false;  // the bars of a letterboxed window too
     Ref<Camera> camera;
     std::function<void(gfx::Image)> done;
+    // Or a job on the mapped rows and its answer (requestWholeScreenRows).
+    RowsJob rows;
+    std::function<void(bool)> rowsDone;
+    bool cancelled() const { return !done && !rowsDone; }
   };
   enum class Stage : std::uint8_t { free, drawn, packing, mapped };
   struct Slot {
@@ -100,9 +104,12 @@ struct Readbacks {
 };
 
 // The whole surface as this frame is drawn, the bars of a letterboxed window
-// included: what a script's screenshot records. Otherwise as
-// requestScreenReadback.
-ReadbackId requestWholeScreenReadback(std::function<void(gfx::Image)> done);
+// included: what a script's screenshot records. Served as
+// requestScreenReadback, but a worker runs `rows` on the mapped buffer
+// itself (as requestDrawnReadback's) instead of copying the rows into an
+// Image, and `done(ok)` follows as there: a screenshot is encoded from where
+// the pixels lie, with no second screen's worth of memory on the way.
+ReadbackId requestWholeScreenRows(RowsJob rows, std::function<void(bool ok)> done);
 
 // A picture the caller has just drawn into `framebuffer` (of `width` x
 // `height`, read whole), read back as a camera's is: behind a fence placed

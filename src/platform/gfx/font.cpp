@@ -129,6 +129,16 @@ Font Font::loadFromShared(std::shared_ptr<const std::vector<uint8_t>> bytes, flo
     log::warn(kTag, std::string(what) + ": glyphs do not fit an atlas");
     return font;
   }
+  // The packer fills the atlas from the top: rows below the last glyph (and
+  // its padding) hold nothing, and a half of the height at a time goes. A
+  // power of two keeps every glyph's uv exact, so text samples the same
+  // texels, and what lies below a glyph is still empty padding, not an edge.
+  int height = size;
+  int used = 0;
+  for (const stbrp_rect& r : rects) used = std::max(used, int(r.y) + int(r.h));
+  while (height > 1 && used <= height / 2) height /= 2;
+  pixels.resize(size_t(size) * size_t(height));
+  pixels.shrink_to_fit();
 
   font.glyphs_.reserve(wanted.size());
   for (size_t i = 0; i < wanted.size(); ++i) {
@@ -137,8 +147,8 @@ Font Font::loadFromShared(std::shared_ptr<const std::vector<uint8_t>> bytes, flo
     g.codepoint = uint32_t(wanted[i]);
     g.min = {p.xoff, -p.yoff2};
     g.max = {p.xoff2, -p.yoff};
-    g.uvMin = {float(p.x0) / float(size), float(p.y0) / float(size)};
-    g.uvMax = {float(p.x1) / float(size), float(p.y1) / float(size)};
+    g.uvMin = {float(p.x0) / float(size), float(p.y0) / float(height)};
+    g.uvMax = {float(p.x1) / float(size), float(p.y1) / float(height)};
     g.advance = p.xadvance;
     font.glyphs_.push_back(g);
   }
@@ -153,7 +163,7 @@ Font Font::loadFromShared(std::shared_ptr<const std::vector<uint8_t>> bytes, flo
   font.descent_ = float(descent) * face->scale;
   font.lineGap_ = float(gap) * face->scale;
   font.atlasWidth_ = size;
-  font.atlasHeight_ = size;
+  font.atlasHeight_ = height;
   font.atlas_ = std::move(pixels);
   font.face_ = std::move(face);
   return font;

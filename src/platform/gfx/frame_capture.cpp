@@ -1,6 +1,8 @@
 #include "platform/gfx/screenshot.h"
 
+#include <cstdio>
 #include <memory>
+#include <span>
 
 #include "platform/core/tasks.h"
 #include "platform/gfx/async_readback_internal.h"
@@ -45,20 +47,22 @@ void requestScreenshot(std::string file, std::function<void(bool)> done) {
 }
 
 bool requestScreenshotLater(std::string file, std::function<void(bool)> done) {
-  auto answer = [file, done = std::move(done)](gfx::Image shot) mutable {
-    if (!shot.isValid()) {  // the read-back said why
-      if (done) done(false);
-      return;
-    }
-    // Encoding a full screen takes tens of milliseconds: a worker does it.
-    auto picture = std::make_shared<const gfx::Image>(std::move(shot));
-    runAppTask([picture, file] { return gfx::savePng(*picture, file); },
-               [file, done = std::move(done)](bool ok) {
-                 if (ok) log::info("Screenshot", file);
-                 if (done) done(ok);
-               });
+  // Encoding a full screen takes tens of milliseconds: a worker encodes the
+  // mapped rows where they lie and writes the file as it goes.
+  auto wrote = std::make_shared<bool>(false);
+  auto rows = [file, wrote](std::span<const std::uint8_t> bottomUp, int width, int height) {
+    *wrote = gfx::savePngRows(bottomUp, width, height, gfx::RowOrder::bottomUp, file);
   };
-  return bool(render::requestWholeScreenReadback(std::move(answer)));
+  auto answer = [file, wrote, done = std::move(done)](bool ok) {
+    if (ok && *wrote) {
+      log::info("Screenshot", file);
+    } else if (*wrote) {
+      // The rows were lost while the file was written (the read-back said so).
+      std::remove(file.c_str());
+    }
+    if (done) done(ok && *wrote);
+  };
+  return bool(render::requestWholeScreenRows(std::move(rows), std::move(answer)));
 }
 
 bool screenshotPending() { return !render::sceneRenderer().captures.shots.empty(); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cassert>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -250,29 +251,70 @@ Image decodeImage(std::span<const uint8_t> bytes, std::string_view what) {
   return decodeWithSpng(bytes, what);
 }
 
-std::vector<uint8_t> encodePng(const Image& image, const PngOptions& options) {
-  if (!image.isValid()) {
-    log::warn(kTag, "cannot encode an empty picture");
-    return {};
-  }
+namespace {
+
+// An encoder of RGBA rows of `width` x `height` with the options' level and
+// filter choice; the caller sets where the bytes go. Null when spng refuses.
+spng_ctx* pngEncoder(int width, int height, const PngOptions& options) {
   spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
-  if (!ctx) return {};
-  spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+  if (!ctx) return nullptr;
   spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, std::clamp(options.compressionLevel, 0, 9));
   if (options.compressionLevel <= 1) {
     // At the fastest levels the adaptive filter search costs more than it saves.
     spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
   }
   spng_ihdr ihdr{};
-  ihdr.width = uint32_t(image.width);
-  ihdr.height = uint32_t(image.height);
+  ihdr.width = uint32_t(width);
+  ihdr.height = uint32_t(height);
   ihdr.bit_depth = 8;
   ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-  int err = spng_set_ihdr(ctx, &ihdr);
-  if (!err) {
-    err = spng_encode_image(ctx, image.rgba.data(), image.rgba.size(), SPNG_FMT_PNG,
-                            SPNG_ENCODE_FINALIZE);
+  if (spng_set_ihdr(ctx, &ihdr)) {
+    spng_ctx_free(ctx);
+    return nullptr;
   }
+  return ctx;
+}
+
+}  // namespace
+
+namespace {
+
+// Feeds the rows to a progressive encoder, top row first.
+int encodeRows(spng_ctx* ctx, std::span<const uint8_t> rows, int width, int height, RowOrder order) {
+  int err = spng_encode_image(ctx, nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
+  const size_t stride = size_t(width) * 4;
+  for (int y = 0; !err && y < height; ++y) {
+    const size_t row = order == RowOrder::topDown ? size_t(y) : size_t(height - 1 - y);
+    err = spng_encode_row(ctx, rows.data() + row * stride, stride);
+  }
+  // The last row answers SPNG_EOI: the picture is complete.
+  return err == SPNG_EOI ? 0 : err;
+}
+
+bool areRows(std::span<const uint8_t> rows, int width, int height) {
+  return width > 0 && height > 0 && rows.size() == size_t(width) * size_t(height) * 4;
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodePng(const Image& image, const PngOptions& options) {
+  if (!image.isValid()) {
+    log::warn(kTag, "cannot encode an empty picture");
+    return {};
+  }
+  return encodePngRows(image.rgba, image.width, image.height, RowOrder::topDown, options);
+}
+
+std::vector<uint8_t> encodePngRows(std::span<const uint8_t> rows, int width, int height, RowOrder order,
+                                   const PngOptions& options) {
+  if (!areRows(rows, width, height)) {
+    log::warn(kTag, "cannot encode rows that are not a picture");
+    return {};
+  }
+  spng_ctx* ctx = pngEncoder(width, height, options);
+  if (!ctx) return {};
+  int err = spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+  if (!err) err = encodeRows(ctx, rows, width, height, order);
   std::vector<uint8_t> out;
   if (!err) {
     size_t len = 0;
@@ -288,6 +330,32 @@ std::vector<uint8_t> encodePng(const Image& image, const PngOptions& options) {
     return {};
   }
   return out;
+}
+
+bool savePngRows(std::span<const uint8_t> rows, int width, int height, RowOrder order, const std::string& path,
+                 const PngOptions& options) {
+  if (!areRows(rows, width, height)) {
+    log::warn(kTag, "cannot encode " + path + ": the rows are not a picture");
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    log::warn(kTag, "cannot write " + path);
+    return false;
+  }
+  int err = SPNG_EINTERNAL;
+  if (spng_ctx* ctx = pngEncoder(width, height, options)) {
+    err = spng_set_png_file(ctx, file);
+    if (!err) err = encodeRows(ctx, rows, width, height, order);
+    spng_ctx_free(ctx);
+  }
+  const bool wrote = std::fclose(file) == 0;
+  if (err || !wrote) {
+    log::warn(kTag, "cannot write " + path + (err ? std::string(": ") + spng_strerror(err) : std::string()));
+    std::remove(path.c_str());
+    return false;
+  }
+  return true;
 }
 
 std::vector<uint8_t> readFileBytes(const std::string& path) { return readResourceFile(path); }
@@ -309,13 +377,11 @@ Image loadImage(const std::string& path) {
 }
 
 bool savePng(const Image& image, const std::string& path, const PngOptions& options) {
-  std::vector<uint8_t> png = encodePng(image, options);
-  if (png.empty()) return false;
-  if (!writeFileBytes(path, png)) {
-    log::warn(kTag, "cannot write " + path);
+  if (!image.isValid()) {
+    log::warn(kTag, "cannot encode an empty picture");
     return false;
   }
-  return true;
+  return savePngRows(image.rgba, image.width, image.height, RowOrder::topDown, path, options);
 }
 
 std::vector<Image> mipLevelsBelow(const Image& image) {

@@ -100,11 +100,25 @@ struct PngOptions {
 };
 // Empty result when the picture is invalid or encoding failed (logged).
 std::vector<uint8_t> encodePng(const Image& image, const PngOptions& options = {});
+// Rows top-down or, as GL reads a framebuffer back, bottom row first.
+enum class RowOrder { topDown, bottomUp };
+// The same bytes from rows where they lie (width * height * 4 bytes), with
+// no turned-over copy of the picture made on the way.
+std::vector<uint8_t> encodePngRows(std::span<const uint8_t> rows, int width, int height, RowOrder order,
+                                   const PngOptions& options = {});
 
 // Files. loadImage gives an empty Image for a missing or broken file;
 // savePng returns false (and logs) when it cannot write.
 Image loadImage(const std::string& path);
 bool savePng(const Image& image, const std::string& path, const PngOptions& options = {});
+// The same file from rows where they lie, width * height * 4 bytes, rows
+// top-down or, as GL reads a framebuffer back, bottom row first: encoded
+// row by row straight into the file, so neither a turned-over copy of the
+// picture nor the encoded bytes are held in memory. Writes the bytes savePng
+// writes for the same picture; false (logged) for a size that does not
+// match, a failed encode or write, which leaves no file behind.
+bool savePngRows(std::span<const uint8_t> rows, int width, int height, RowOrder order, const std::string& path,
+                 const PngOptions& options = {});
 
 // Whole files as bytes, through the one resource reader
 // (platform/core/resource_reader.h); empty when missing or unreadable (no

@@ -416,6 +416,15 @@ int uploadQueuedTextures(double budgetMs) {
 
 std::size_t texturesQueued() { return uploadQueue().size(); }
 
+namespace {
+
+bool uploadQueueHolds(const PictureRef& picture) {
+  const auto& queue = uploadQueue();
+  return std::find(queue.begin(), queue.end(), picture) != queue.end();
+}
+
+}  // namespace
+
 void dropUploadsAhead() {
   uploadQueue().clear();
   auto& offered = PictureCache::offeredBefore();
@@ -424,6 +433,32 @@ void dropUploadsAhead() {
     return picture.use_count() == 1 && offered.contains(path) && !asked.contains(path);
   });
   offered.clear();
+}
+
+std::size_t dropPicturesAhead(std::span<const std::string> paths) {
+  const std::unordered_set<std::string_view> going(paths.begin(), paths.end());
+  std::unordered_set<const Picture*> dropped;
+  std::vector<std::string> droppedPaths;
+  cache().eraseIf([&](const std::string& path, const PictureRef& picture) {
+    if (!going.contains(path)) return false;
+    // Held by the cache, by the upload queue when queued and by its arrival
+    // while it arrives: anyone else keeps it.
+    PictureArrivals::Entry* arrival = picture->arriving() ? PictureArrivals::byPath(path) : nullptr;
+    const long holders = 1 + (uploadQueueHolds(picture) ? 1 : 0) + (arrival ? 1 : 0);
+    if (picture.use_count() != holders) return false;
+    if (arrival) {
+      // One still queued is called off; one being decoded lands and goes later.
+      if (taskStage(arrival->task) != TaskStage::queued) return false;
+      cancelTask(arrival->task);
+      PictureArrivals::take(picture.get());
+    }
+    dropped.insert(picture.get());
+    droppedPaths.push_back(path);
+    return true;
+  });
+  std::erase_if(uploadQueue(), [&](const PictureRef& picture) { return dropped.contains(picture.get()); });
+  for (const std::string& p : droppedPaths) PictureCache::preparedFor(AheadFor::nextScene).erase(p);
+  return dropped.size();
 }
 
 void releasePictures() {

@@ -5,15 +5,12 @@
 #include <cstdio>
 #include <optional>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "platform/core/engine.h"
 #include "platform/core/startup_marks.h"
 #include "platform/core/tasks.h"
 #include "platform/input/input.h"
 #include "platform/os/app_internal.h"
+#include "platform/os/memory_return.h"
 #include "platform/os/platform_systems.h"
 #include "platform/core/elapsed.h"
 
@@ -21,18 +18,6 @@ namespace vl {
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 180;
-
-// Decoded pictures, their GPU copies (the software rasterizer keeps them in
-// our memory) and scene builds are large blocks freed at scene changes. glibc
-// raises its mmap threshold to the largest block freed, after which such
-// blocks come from heaps that rarely shrink, so memory a scene gave back
-// stays resident. A fixed threshold hands every block of 128 KiB and more
-// back to the system when it is freed.
-void keepLargeBlocksReturnable() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-}
 
 // Frames until the window closes, the script ends or the frame limit is
 // reached; a paused frame does not count.
@@ -71,7 +56,7 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes, const St
   markStartup("main");
   if (const std::optional<int> done = app::readOptions(argc, argv, opt, script)) return *done;
   markStartup("options");
-  keepLargeBlocksReturnable();
+  configureAllocator();
   // The engine (and with it its workers) comes first, so the first scene's
   // decodes run while the window, the GL context and the services open; it
   // still ends before them.

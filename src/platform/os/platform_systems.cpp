@@ -8,6 +8,7 @@
 #include "platform/gfx/picture.h"
 #include "platform/gfx/scene_renderer.h"
 #include "platform/input/physics.h"
+#include "platform/os/memory_return.h"
 #include "platform/os/services.h"
 #include "platform/os/share_sheet.h"
 #include "platform/store/preference_store.h"
@@ -40,6 +41,8 @@ PlatformSystems::PlatformSystems(Engine& engine, PlatformOptions options) {
     undo_.push_back(releaseSceneRenderer);
     for (HookId id : installPictureSweep(engine)) hooked(id);
     for (HookId id : installModelSweep(engine)) hooked(id);
+    // After the sweeps: what they freed goes back to the system too.
+    hooked(installMemoryReturn(engine));
   }
   if (PreferenceStore* store = options.preferences)
     hooked(engine.addHook(Phase::commit, [store] { store->commitFrame(); }));

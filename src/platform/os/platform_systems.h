@@ -10,7 +10,9 @@
 //      this frame's presses; a press on the UI then reaches no collider
 //   4. the share sheet's hold on the back key (platform/os/share_sheet.h)
 //   5. animation (platform/anim/animator.h)
-//   6. the scene renderer (platform/gfx/scene_renderer.h)
+//   6. the scene renderer (platform/gfx/scene_renderer.h), the sweeps of
+//      pictures and models at scene loads, and after them the return of
+//      the memory they freed (platform/os/memory_return.h)
 //   7. the preference store's commit of each frame's writes
 // Hooks of one phase run in the order they were installed, so this list is
 // also the order within the input phase. PlatformOptions chooses the

@@ -11,6 +11,7 @@
 
 #include "platform/core/tasks.h"
 #include "platform/gfx/async_readback.h"
+#include "platform/gfx/async_readback_internal.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/render_components.h"
 #include "platform/support/engine_fixture.h"
@@ -139,6 +140,44 @@ TEST_F(AsyncReadbackTest, TheScreensPictureIsTheRequestFramesAndArrivesLater) {
     EXPECT_PIXEL(img, img.width * 3 / 4, img.height * 3 / 4, kRed);  // not the later green
     EXPECT_PIXEL(img, 2, 2, kBlue);                                  // the top-left square
     EXPECT_PIXEL(img, 2, img.height - 3, kRed);
+  }
+}
+
+// A screenshot's read: the whole surface, bars included, handed to a job on
+// a worker as the mapped rows themselves, bottom row first; the answer
+// follows once the job is done, and the buffer's storage goes after it.
+TEST_F(AsyncReadbackTest, TheWholeSurfacesRowsAreReadWhereTheyLie) {
+  Camera& camera = screenScene({1, 0, 0, 1});
+  for (bool letterboxed : {false, true}) {
+    SCOPED_TRACE(letterboxed ? "letterboxed" : "filling the surface");
+    if (letterboxed) screen() = {180, 180};
+    else restoreScreen();
+    camera.clearColor = {1, 0, 0, 1};
+    step();
+    const glm::ivec2 surface{screen().width, screen().height};
+    const Vec4 area = screen().gameArea();
+    gfx::Image seen;  // the rows as the job saw them, turned top-down
+    std::optional<bool> answer;
+    ASSERT_TRUE(render::requestWholeScreenRows(
+        [&seen](std::span<const std::uint8_t> rows, int w, int h) { seen = gfx::imageFromRowsBottomUp(w, h, rows); },
+        [&answer](bool ok) { answer = ok; }));
+    step();
+    camera.clearColor = {0, 1, 0, 1};  // what later frames show
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!answer && std::chrono::steady_clock::now() < until) step();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(*answer);
+    EXPECT_EQ(readbackStorageBytes(), 0u);
+    ASSERT_EQ(seen.width, surface.x);
+    ASSERT_EQ(seen.height, surface.y);
+    // The blue square sits in the game area's top-left corner; the bars are not the game's red.
+    const int top = surface.y - int(area.y + area.w);
+    EXPECT_PIXEL(seen, int(area.x) + 2, top + 2, kBlue);
+    EXPECT_PIXEL(seen, int(area.x + area.z * 3 / 4), top + int(area.w * 3 / 4), kRed);
+    if (letterboxed) {
+      const gfx::Rgba8 bar = area.y > 0 ? seen.pixel(surface.x / 2, surface.y - 1) : seen.pixel(0, surface.y / 2);
+      EXPECT_NE(bar, kRed);
+    }
   }
 }
 

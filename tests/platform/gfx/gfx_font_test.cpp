@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,28 @@ TEST_F(GfxFont, BakesLatin1AndFallsBackToQuestionMark) {
 
   Font quicksand = Font::load(kQuicksand, 24);
   EXPECT_TRUE(quicksand.isValid());
+}
+
+// An atlas is as tall as its glyphs need, in halves of its width: a power
+// of two (so glyph uvs stay exact), every glyph inside with empty rows
+// below it, and at least one glyph reaching its lower half.
+TEST(GfxFontAtlas, IsNoTallerThanItsGlyphsNeed) {
+  for (float size : {14.0f, 32.0f, 72.0f}) {
+    SCOPED_TRACE(size);
+    Font f = Font::load(kQuicksand, size);
+    ASSERT_TRUE(f.isValid());
+    const int w = f.atlasWidth(), h = f.atlasHeight();
+    EXPECT_EQ(h & (h - 1), 0) << h;
+    EXPECT_LE(h, w);
+    ASSERT_EQ(f.atlas().size(), std::size_t(w) * std::size_t(h));
+    float lowest = 0;
+    for (uint32_t c = 32; c < 256; ++c)
+      if (f.hasGlyph(c)) lowest = std::max(lowest, f.glyph(c).uvMax.y);
+    EXPECT_LT(lowest * float(h), float(h)) << "the last row is padding";
+    // (A glyph's padding, a few rows, may be what reaches the lower half.)
+    EXPECT_GT(lowest * float(h) + 4, float(h) / 2) << "half the height would have held every glyph";
+    for (int x = 0; x < w; ++x) EXPECT_EQ(f.atlas()[std::size_t(h - 1) * std::size_t(w) + std::size_t(x)], 0);
+  }
 }
 
 // Every size of one file reads a single copy of it, and a size baked later

@@ -1,5 +1,6 @@
 #include <spng.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -63,6 +64,38 @@ TEST(GfxImage, FileRoundTripAndRgbPngGetsOpaqueAlpha) {
 
 // Each level halves the one above (odd sides round down, never below one
 // pixel) and each pixel is the rounded mean of the 2 x 2 block above it.
+// Rows encoded where they lie, into memory or straight into a file, either
+// way up, are the bytes of the same picture encoded whole; rows that are not the picture's size and a
+// file that cannot be made write nothing and say so.
+TEST(GfxImage, RowsSavedInPlaceAreTheWholePicturesBytes) {
+  const std::string path = ::testing::TempDir() + "gfx_image_rows_test.png";
+  const Image picture = gradient(37, 21);
+  const std::vector<uint8_t> bottomUp = rowsBottomUp(picture);
+  struct Case {
+    const std::vector<uint8_t>* rows;
+    RowOrder order;
+    int level;
+  };
+  for (const Case& c : {Case{&picture.rgba, RowOrder::topDown, 6}, Case{&bottomUp, RowOrder::bottomUp, 6},
+                        Case{&bottomUp, RowOrder::bottomUp, 1}, Case{&picture.rgba, RowOrder::topDown, 0}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + (c.order == RowOrder::bottomUp ? ", bottom up" : ", top down"));
+    const std::vector<uint8_t> whole = encodePng(picture, {c.level});
+    EXPECT_EQ(encodePngRows(*c.rows, 37, 21, c.order, {c.level}), whole);
+    ASSERT_TRUE(savePngRows(*c.rows, 37, 21, c.order, path, {c.level}));
+    EXPECT_EQ(readFileBytes(path), whole);
+  }
+
+  std::remove(path.c_str());
+  log::clearRecent();
+  EXPECT_FALSE(savePngRows(std::span(picture.rgba).first(100), 37, 21, RowOrder::topDown, path));
+  EXPECT_TRUE(readFileBytes(path).empty());
+  EXPECT_TRUE(encodePngRows(std::span(picture.rgba).first(100), 37, 21, RowOrder::topDown).empty());
+  EXPECT_TRUE(log::contains("[Image] cannot encode"));
+  log::clearRecent();
+  EXPECT_FALSE(savePngRows(picture.rgba, 37, 21, RowOrder::topDown, ::testing::TempDir() + "no/such/folder/x.png"));
+  EXPECT_TRUE(log::contains("[Image] cannot write"));
+}
+
 TEST(GfxImage, MipLevelsHalveDownToOnePixel) {
   struct Case {
     int w, h;

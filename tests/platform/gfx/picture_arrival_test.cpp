@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -144,6 +145,30 @@ TEST_F(PictureArrivalTest, APreloadFinishesPicturesStillArrivingInItsBatch) {
   EXPECT_EQ(g->image.pixel(2, 2), (gfx::Rgba8{3, 3, 3, 255}));
   EXPECT_EQ(h->image.pixel(0, 1), (gfx::Rgba8{6, 6, 6, 255}));
   EXPECT_EQ(pendingTaskCount(), 0u);
+}
+
+// Pictures prepared ahead for a scene the player turned away from go from
+// the cache and the upload queue, unless someone holds them; asked for
+// again, they are decoded anew.
+TEST_F(PictureArrivalTest, PicturesPreparedAheadGoWhenDroppedUnlessHeld) {
+  write("UI/J", 3, 3, {1, 2, 3, 255});
+  write("UI/K", 4, 4, {4, 5, 6, 255});
+  write("UI/L", 5, 5, {7, 8, 9, 255});
+  prefetchPictures(std::vector<std::string>{"UI/J", "UI/K"});
+  uploadAhead(std::vector<std::string>{"UI/L"});
+  std::weak_ptr<const Picture> j = requestPicture("UI/J"), l = requestPicture("UI/L");
+  const PictureRef k = requestPicture("UI/K");  // shown meanwhile
+  ASSERT_TRUE(framesUntil([&] { return !j.lock()->arriving() && !k->arriving() && !l.lock()->arriving(); }));
+  const std::size_t cached = cachedPictureCount();
+
+  EXPECT_EQ(dropPicturesAhead(std::vector<std::string>{"UI/J", "UI/K", "UI/L", "UI/Unknown"}), 2u);
+  EXPECT_TRUE(j.expired());
+  EXPECT_TRUE(l.expired());
+  EXPECT_EQ(texturesQueued(), 0u);
+  EXPECT_EQ(cachedPictureCount(), cached - 2);
+  EXPECT_EQ(requestPicture("UI/K"), k) << "a held picture stays";
+  const PictureRef again = loadPicture("UI/J");
+  EXPECT_EQ(again->image.pixel(2, 2), (gfx::Rgba8{1, 2, 3, 255}));
 }
 
 TEST_F(PictureArrivalTest, TexturesQueuedAheadAreUploadedOnceLandedWithinTheBudget) {
