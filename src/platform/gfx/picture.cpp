@@ -420,7 +420,7 @@ namespace {
 
 bool uploadQueueHolds(const PictureRef& picture) {
   const auto& queue = uploadQueue();
-  return std::find(queue.begin(), queue.end(), picture) != queue.end();
+  return std::any_of(queue.begin(), queue.end(), [&](const QueuedUpload& q) { return q.picture == picture; });
 }
 
 }  // namespace
@@ -456,9 +456,15 @@ std::size_t dropPicturesAhead(std::span<const std::string> paths) {
     droppedPaths.push_back(path);
     return true;
   });
-  std::erase_if(uploadQueue(), [&](const PictureRef& picture) { return dropped.contains(picture.get()); });
+  // Queued and not asked for yet: only its path says what it is.
+  std::erase_if(uploadQueue(), [&](const QueuedUpload& q) {
+    if (q.picture) return dropped.contains(q.picture.get());
+    if (!going.contains(q.path)) return false;
+    droppedPaths.push_back(q.path);
+    return true;
+  });
   for (const std::string& p : droppedPaths) PictureCache::preparedFor(AheadFor::nextScene).erase(p);
-  return dropped.size();
+  return droppedPaths.size();
 }
 
 void releasePictures() {

@@ -171,6 +171,30 @@ TEST_F(PictureArrivalTest, PicturesPreparedAheadGoWhenDroppedUnlessHeld) {
   EXPECT_EQ(again->image.pixel(2, 2), (gfx::Rgba8{1, 2, 3, 255}));
 }
 
+// A long queue asks for its pictures a few at a time: one dropped before it
+// was asked for leaves the queue by its path and is never decoded.
+TEST_F(PictureArrivalTest, TexturesQueuedButNotAskedForGoWhenDropped) {
+  gfxtest::gpu();  // a current context for the uploads
+  std::vector<std::string> paths;
+  for (int i = 0; i < 3 * (taskWorkerCount() + 1); ++i) {
+    paths.push_back("UI/D" + std::to_string(i));
+    write(paths.back(), 2, 2, {std::uint8_t(i), 1, 1, 255});
+  }
+  const std::size_t before = cachedPictureCount();
+  uploadAhead(paths);
+  const std::size_t asked = cachedPictureCount() - before;
+  ASSERT_LT(asked, paths.size());
+  const std::vector<std::string> last{paths.back()};
+  EXPECT_EQ(dropPicturesAhead(last), 1u);
+  EXPECT_EQ(texturesQueued(), paths.size() - 1);
+  ASSERT_TRUE(framesUntil([&] {
+    uploadQueuedTextures(100);
+    return texturesQueued() == 0;
+  }));
+  EXPECT_EQ(cachedPictureCount() - before, paths.size() - 1) << "the dropped one was never asked for";
+  releasePictures();
+}
+
 TEST_F(PictureArrivalTest, TexturesQueuedAheadAreUploadedOnceLandedWithinTheBudget) {
   gfxtest::gpu();  // a current context for the uploads
   write("UI/G", 8, 8, {10, 10, 10, 255});
