@@ -69,6 +69,26 @@ namespace {
 ResourceCache<Picture>& cache() { return PictureCache::get(); }
 Picture pictureFromFile(const std::filesystem::path& file) { return PictureCache::fromFile(file); }
 
+// Drops the cached pictures `drops` picks (each check says whether someone
+// else still holds it). Their pixels are freed on a worker: large blocks go
+// back to the system when freed (app.cpp), a page at a time, and a scene's
+// worth of decoded pictures costs the frame thread milliseconds. Their
+// textures go a few a frame (gl_object.h).
+template <class Drops>
+std::size_t dropCached(Drops drops) {
+  auto pixels = std::make_shared<std::vector<gfx::Image>>();
+  const std::size_t dropped = cache().eraseIf([&](const std::string& path, const PictureRef& picture) {
+    if (!drops(path, picture)) return false;
+    if (picture->image.isValid()) pixels->push_back(std::move(picture->image));
+    for (gfx::Image& level : picture->mipLevels) pixels->push_back(std::move(level));
+    return true;
+  });
+  if (pixels->empty()) return dropped;
+  if (hasEngine() && taskWorkerCount() > 0)
+    runAppTask([pixels] { pixels->clear(); }, [] {});
+  return dropped;
+}
+
 // Editable copies made this run, so their textures can go with the context.
 std::vector<std::weak_ptr<Picture>>& copies() {
   static std::vector<std::weak_ptr<Picture>> list;
@@ -306,16 +326,27 @@ int uploadQueuedTextures(double budgetMs) {
   using clock = std::chrono::steady_clock;
   const auto started = clock::now();
   auto& queue = uploadQueue();
+  // What an upload has cost a pixel lately: a large picture that would run
+  // past the budget waits for the next frame instead of starting.
+  static double msPerPixel = 0;
   int uploaded = 0;
   for (auto it = queue.begin(); it != queue.end();) {
     if ((*it)->arriving()) {
       ++it;  // uploaded once it lands
       continue;
     }
+    if (!(*it)->isValid()) {
+      it = queue.erase(it);
+      continue;
+    }
+    const double pixels = double((*it)->width()) * double((*it)->height());
+    if (uploaded > 0 && msSince(started) + pixels * msPerPixel > budgetMs) break;
     const PictureRef picture = std::move(*it);
     it = queue.erase(it);
-    if (!picture->isValid()) continue;
+    const auto one = clock::now();
     picture->texture();
+    const double rate = msSince(one) / std::max(pixels, 1.0);
+    msPerPixel = msPerPixel == 0 ? rate : 0.75 * msPerPixel + 0.25 * rate;
     ++uploaded;
     if (msSince(started) >= budgetMs) break;
   }
@@ -325,10 +356,16 @@ int uploadQueuedTextures(double budgetMs) {
 std::size_t texturesQueued() { return uploadQueue().size(); }
 
 void dropUploadsAhead() {
-  uploadQueue().clear();
   auto& offered = PictureCache::offeredBefore();
   const auto& asked = PictureCache::askedThisScene();
-  cache().eraseIf([&](const std::string& path, const PictureRef& picture) {
+  // What the scene before prepared and this one asked for stays queued: what
+  // it shows at once is uploaded where it is first drawn, the rest a few a
+  // frame after that, unless this scene ends first.
+  std::unordered_set<const Picture*> wanted;
+  for (const std::string& path : asked)
+    if (offered.contains(path) && cache().contains(path)) wanted.insert(cache().get(path).get());
+  std::erase_if(uploadQueue(), [&](const PictureRef& picture) { return !wanted.contains(picture.get()); });
+  dropCached([&](const std::string& path, const PictureRef& picture) {
     return picture.use_count() == 1 && offered.contains(path) && !asked.contains(path);
   });
   offered.clear();
@@ -356,7 +393,7 @@ void beginPictureScene() { PictureCache::askedThisScene().clear(); }
 std::size_t sweepPictures() {
   const auto& asked = PictureCache::askedThisScene();
   // Held by the cache alone (an arriving picture is held by its arrival too).
-  return cache().eraseIf([&](const std::string& path, const PictureRef& picture) {
+  return dropCached([&](const std::string& path, const PictureRef& picture) {
     return picture.use_count() == 1 && !asked.contains(path);
   });
 }
@@ -365,11 +402,12 @@ std::size_t releaseEndedScene() {
   auto& own = PictureCache::preparedFor(AheadFor::thisScene);
   auto& next = PictureCache::preparedFor(AheadFor::nextScene);
   auto goes = [&](const std::string& path) { return own.contains(path) && !next.contains(path); };
-  std::unordered_set<const Picture*> going;
-  for (const std::string& path : own)
-    if (goes(path) && cache().contains(path)) going.insert(cache().get(path).get());
-  std::erase_if(uploadQueue(), [&](const PictureRef& picture) { return going.contains(picture.get()); });
-  const std::size_t dropped = cache().eraseIf(
+  // Of the textures still queued, only those prepared for a next scene stay.
+  std::unordered_set<const Picture*> forNext;
+  for (const std::string& path : next)
+    if (cache().contains(path)) forNext.insert(cache().get(path).get());
+  std::erase_if(uploadQueue(), [&](const PictureRef& picture) { return !forNext.contains(picture.get()); });
+  const std::size_t dropped = dropCached(
       [&](const std::string& path, const PictureRef& picture) { return picture.use_count() == 1 && goes(path); });
   // The next scene prepares what it wants itself.
   own.clear();
