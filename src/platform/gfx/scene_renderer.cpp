@@ -101,11 +101,14 @@ constexpr double kModelUploadAheadMs = 1.5;
 // a few frames without a frame paying for all of them.
 constexpr double kDeleteMs = 0.5;
 
-// Uploads ahead with what the frame has left of its budget, when that is at
-// least half of it (the first upload of a frame always goes, and one picture
-// may take a millisecond or two).
-void uploadAheadWithin(double budgetMs) {
-  if (budgetMs < kUploadAheadMs / 2) return;
+// Uploads ahead with what the frame has left of its budget after `ownMs` of
+// its own, when that is at least half of it (the first upload of a frame
+// always goes, and one picture may take a millisecond or two). A frame that
+// ends in a scene load keeps half of the budget for the load.
+void uploadAheadAfter(double ownMs) {
+  const double whole = engine().loadPending() ? kUploadAheadMs / 2 : kUploadAheadMs;
+  const double budgetMs = whole - ownMs;
+  if (budgetMs < whole / 2) return;
   const auto uploads = std::chrono::steady_clock::now();
   uploadQueuedTextures(budgetMs);
   const double left = budgetMs - msSince(uploads);
@@ -139,7 +142,8 @@ void renderFrame() {
   }
   for (Camera* c : cams) drawCamera(s, *c);
   drawUi(s);
-  uploadAheadWithin(kUploadAheadMs - msSince(ownWork));
+  // Our own part of the pass so far: the passes' execution is GL's.
+  uploadAheadAfter(msSince(ownWork) - r->driverMsThisFrame());
   const double shotReadMs = advancePictureShots(*r);
   readbackGl += issueReadbacks(s);
   s.captures.serve(*r);
