@@ -109,16 +109,22 @@ std::vector<std::string> designerMasks() {
   return out;
 }
 
+std::vector<std::string> storeOpening() {
+  return listOf({"UI/Store/Background", "UI/Store/Shelf", "UI/Store/Counter", "UI/Store/SalesGirl/Idle",
+                 "UI/Store/Customer/Walk0", "UI/Store/Machine", "UI/Store/Till", "UI/Buttons/Exit",
+                 "UI/Buttons/Store"});
+}
+
 std::vector<std::string> store() {
   // The room as it opens first (see designer()), then what its sale shows.
-  std::vector<std::string> out = listOf(
-      {"UI/Store/Background", "UI/Store/Shelf", "UI/Store/Counter", "UI/Store/SalesGirl/Idle",
-       "UI/Store/Customer/Walk0", "UI/Store/Machine", "UI/Store/Till", "UI/Buttons/Exit", "UI/Buttons/Store",
-       "UI/Store/Empty", "UI/Store/MachineOk", "UI/Store/Card", "UI/Store/PriceTag", "UI/Buttons/Prev",
-       "UI/Buttons/Next", "UI/Buttons/LabelBuy", "UI/Store/BoxChoice1", "UI/Store/BoxChoice2",
-       "UI/Store/BoxChoice3", "UI/Store/BoxChoice4", "UI/Store/BoxChoice5", "UI/Buttons/LabelNextCustomer",
-       "UI/Buttons/LabelDesign", "UI/Store/Sold", "UI/Store/CarouselCard", "UI/Store/CarouselCardLifted",
-       "UI/Buttons/Close"});
+  std::vector<std::string> out = storeOpening();
+  for (std::string_view p :
+       {"UI/Store/Empty", "UI/Store/MachineOk", "UI/Store/Card", "UI/Store/PriceTag", "UI/Buttons/Prev",
+        "UI/Buttons/Next", "UI/Buttons/LabelBuy", "UI/Store/BoxChoice1", "UI/Store/BoxChoice2",
+        "UI/Store/BoxChoice3", "UI/Store/BoxChoice4", "UI/Store/BoxChoice5", "UI/Buttons/LabelNextCustomer",
+        "UI/Buttons/LabelDesign", "UI/Store/Sold", "UI/Store/CarouselCard", "UI/Store/CarouselCardLifted",
+        "UI/Buttons/Close"})
+    out.emplace_back(p);
   appendRatePanel(out);
   appendFolder(out, "Box");
   return out;

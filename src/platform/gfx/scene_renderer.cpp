@@ -99,7 +99,7 @@ constexpr double kUploadAheadMs = 2.5;
 constexpr double kModelUploadAheadMs = 1.5;
 // Deletes go first, a few a frame, so a load's dropped textures are gone in
 // a few frames without a frame paying for all of them.
-constexpr double kDeleteMs = 0.5;
+constexpr double kDeleteMs = 1.0;
 
 // Uploads ahead with what the frame has left of its budget after `ownMs` of
 // its own, when that is at least half of it (the first upload of a frame
