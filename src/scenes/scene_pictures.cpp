@@ -109,15 +109,13 @@ std::vector<std::string> designerMasks() {
   return out;
 }
 
-std::vector<std::string> storeOpening() {
-  return listOf({"UI/Store/Background", "UI/Store/Shelf", "UI/Store/Counter", "UI/Store/SalesGirl/Idle",
-                 "UI/Store/Customer/Walk0", "UI/Store/Machine", "UI/Store/Till", "UI/Buttons/Exit",
-                 "UI/Buttons/Store"});
-}
-
 std::vector<std::string> store() {
-  // The room as it opens first (see designer()), then what its sale shows.
-  std::vector<std::string> out = storeOpening();
+  // The room as it opens first, its people as they stand and the shoe shown
+  // on its counter (see designer()), then what its sale shows.
+  std::vector<std::string> out =
+      listOf({"UI/Store/Background", "UI/Store/Shelf", "UI/Store/Counter", "UI/Store/SalesGirl/Idle",
+              "UI/Store/Customer/Walk0", "items0/03", "items1/01", "UI/Store/Machine", "UI/Store/Till",
+              "UI/Buttons/Exit", "UI/Buttons/Store"});
   for (std::string_view p :
        {"UI/Store/Empty", "UI/Store/MachineOk", "UI/Store/Card", "UI/Store/PriceTag", "UI/Buttons/Prev",
         "UI/Buttons/Next", "UI/Buttons/LabelBuy", "UI/Store/BoxChoice1", "UI/Store/BoxChoice2",

@@ -136,9 +136,10 @@ void prefetchPictures(std::span<const std::string> paths, AheadFor use = AheadFo
 // opens later) finds them on the GPU instead of uploading a screenful in one
 // frame. A texture uploaded ahead stays as long as its picture is cached.
 void uploadAhead(std::span<const std::string> paths, AheadFor use = AheadFor::nextScene);
-// The renderer's side, at the start of its pass with the context current:
-// uploads queued textures in queue order until `budgetMs` is spent (at least
-// one when any has landed); returns how many it uploaded.
+// The renderer's side, in its pass with the context current: uploads queued
+// textures in queue order until `budgetMs` is spent (at least one when any
+// has landed); one that uploads like the ones before would take longer than
+// what is left waits for the next call. Returns how many it uploaded.
 int uploadQueuedTextures(double budgetMs);
 std::size_t texturesQueued();
 // For a scene entered instead of one the scene before prepared for, early in
