@@ -39,6 +39,7 @@
 #include "shell/fade_in_out.h"
 #include "shell/global_values.h"
 #include "shell/home_ui.h"
+#include "shell/prepare_when_shown.h"
 #include "shell/rate_panel.h"
 #include "shell/scene_table.h"
 #include "shell/shell_settings.h"
@@ -409,6 +410,9 @@ void buildPanels(GameObject& canvas, Manager& m) {
          std::string(scenes::kDesigner2DName));
   button(modes, "BtnHome", {0, -104}, pill, "UI/Buttons/LabelHome", m, "ChangeScene", std::string(scenes::kHomeName));
   modes.setActive(false);
+  // A new design reloads this room, which has its pictures; the store's are
+  // readied while the player reads the panel, so its build decodes nothing.
+  modes.addComponent<PrepareWhenShown>().pictures = scene_pictures::store();
   m.Modes = &modes;
 
   GameObject& question = ui::createElement(canvas, "SaveQuestion", {0, 0}, {kCanvasWidth, kCanvasHeight});

@@ -253,6 +253,12 @@ void buildHomeScene(Scene& scene) {
   home.onModeChoice = [] {
     scene_models::readAhead(scene_models::shop());
     uploadAhead(scene_models::shopPictures());
+    // The hub's pictures, decoded from the title on, go up too: its first
+    // frame then only lays out its texts, and its frames are left to upload
+    // the rooms it leads to.
+    uploadAhead(scene_pictures::hub());
+    const std::string_view music[] = {cfg::kHub2DMusicClip};
+    audio::prefetchClips(music);
   };
   // The scene's own set-up runs the splash in its first frame: the loading
   // picture fades behind the overlay the start step has hidden, and the

@@ -77,16 +77,21 @@ std::vector<std::string> studio() {
 std::vector<std::string> studioLater() { return studioMenu(false); }
 
 std::vector<std::string> designer() {
+  // What the room shows in its first frame comes first: the hub uploads in
+  // this order, and the panels that open later can wait their turn.
   std::vector<std::string> out = listOf(
-      {"UI/Designer/Background", "Shoe2D/Sole", "Shoe2D/Foot", "UI/Designer/Trash", "UI/Designer/CategoryPanel",
-       "UI/Designer/ItemPanel", "UI/Designer/ColorPanel", "UI/Designer/ItemSlot", "UI/Designer/ItemSelected",
-       "UI/Designer/GemHint", "UI/Designer/Saved", "UI/Hint/Hand", "UI/Buttons/Palette", "UI/Buttons/FootShow",
-       "UI/Buttons/FootHide", "UI/Buttons/Done", "UI/Buttons/Save", "UI/Buttons/Undo", "UI/Buttons/StepBack",
-       "UI/Buttons/StepForward", "UI/Panels/WhatNext", "UI/Buttons/LabelStore", "UI/Buttons/LabelNewDesign",
-       "UI/Buttons/LabelHome", "UI/Panels/SaveDesign", "UI/Buttons/LabelYes", "UI/Buttons/LabelNo", "mask/03",
-       "items0/03", "items1/01"});
+      {"UI/Designer/Background", "Shoe2D/Sole", "Shoe2D/Foot", "mask/03", "items0/03", "items1/01",
+       "UI/Designer/Trash", "UI/Designer/CategoryPanel", "UI/Designer/ItemPanel", "UI/Designer/ItemSlot",
+       "UI/Designer/ItemSelected"});
   appendFolder(out, "catagory");
   appendFolder(out, item_pictures::menuFolder(0));
+  for (std::string_view p : {"UI/Buttons/Palette", "UI/Buttons/FootShow", "UI/Buttons/Done", "UI/Buttons/StepBack",
+                             "UI/Buttons/StepForward", "UI/Designer/ColorPanel", "UI/Designer/GemHint",
+                             "UI/Designer/Saved", "UI/Hint/Hand", "UI/Buttons/FootHide", "UI/Buttons/Save",
+                             "UI/Buttons/Undo", "UI/Panels/WhatNext", "UI/Buttons/LabelStore",
+                             "UI/Buttons/LabelNewDesign", "UI/Buttons/LabelHome", "UI/Panels/SaveDesign",
+                             "UI/Buttons/LabelYes", "UI/Buttons/LabelNo"})
+    out.emplace_back(p);
   appendRatePanel(out);
   return out;
 }
@@ -105,14 +110,19 @@ std::vector<std::string> designerMasks() {
 }
 
 std::vector<std::string> store() {
-  std::vector<std::string> out = listOf(
-      {"UI/Store/Background", "UI/Store/Shelf", "UI/Store/Empty", "UI/Store/SalesGirl/Idle",
-       "UI/Store/Customer/Walk0", "UI/Store/Counter", "UI/Store/Machine", "UI/Store/MachineOk", "UI/Store/Card",
-       "UI/Store/PriceTag", "UI/Buttons/Prev", "UI/Buttons/Next", "UI/Buttons/LabelBuy", "UI/Store/BoxChoice1",
-       "UI/Store/BoxChoice2", "UI/Store/BoxChoice3", "UI/Store/BoxChoice4", "UI/Store/BoxChoice5",
-       "UI/Buttons/LabelNextCustomer", "UI/Buttons/LabelDesign", "UI/Store/Sold", "UI/Buttons/Exit",
-       "UI/Buttons/Store", "UI/Store/Till", "UI/Store/CarouselCard", "UI/Store/CarouselCardLifted",
-       "UI/Buttons/Close"});
+  // The room as it opens first, its people as they stand and the shoe shown
+  // on its counter (see designer()), then what its sale shows.
+  std::vector<std::string> out =
+      listOf({"UI/Store/Background", "UI/Store/Shelf", "UI/Store/Counter", "UI/Store/SalesGirl/Idle",
+              "UI/Store/Customer/Walk0", "items0/03", "items1/01", "UI/Store/Machine", "UI/Store/Till",
+              "UI/Buttons/Exit", "UI/Buttons/Store"});
+  for (std::string_view p :
+       {"UI/Store/Empty", "UI/Store/MachineOk", "UI/Store/Card", "UI/Store/PriceTag", "UI/Buttons/Prev",
+        "UI/Buttons/Next", "UI/Buttons/LabelBuy", "UI/Store/BoxChoice1", "UI/Store/BoxChoice2",
+        "UI/Store/BoxChoice3", "UI/Store/BoxChoice4", "UI/Store/BoxChoice5", "UI/Buttons/LabelNextCustomer",
+        "UI/Buttons/LabelDesign", "UI/Store/Sold", "UI/Store/CarouselCard", "UI/Store/CarouselCardLifted",
+        "UI/Buttons/Close"})
+    out.emplace_back(p);
   appendRatePanel(out);
   appendFolder(out, "Box");
   return out;

@@ -28,7 +28,8 @@ std::vector<std::string> designer();
 std::vector<std::string> designerLater();
 // The layers' masks, one wanted at each change of upper or foot.
 std::vector<std::string> designerMasks();
-// The store, its shoe boxes and its people's first frames included.
+// The store, its shoe boxes, its people's first frames and the shoe on its
+// counter included.
 std::vector<std::string> store();
 // The people's other animation frames, wanted from their first steps.
 std::vector<std::string> storePeople();

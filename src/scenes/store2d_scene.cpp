@@ -24,6 +24,7 @@
 #include "scenes/scene_pictures.h"
 #include "shell/fade_in_out.h"
 #include "shell/home_ui.h"
+#include "shell/prepare_when_shown.h"
 #include "shell/rate_panel.h"
 #include "shell/scene_table.h"
 #include "shell/shell_settings.h"
@@ -264,6 +265,8 @@ void buildEnd(GameObject& canvas, Manager& m) {
          std::string(scenes::kDesigner2DName));
   button(buttons, "BtnHome", {290, 0}, {256, 96}, "UI/Buttons/LabelHome", m, "Exit");
   m.Buttons = &buttons;
+  // The hub, which the home button opens, is readied while the panel shows.
+  buttons.addComponent<PrepareWhenShown>().pictures = scene_pictures::hub();
   // The stamp goes over the shelf, where nothing is left to do, clear of the
   // customer's thanks.
   m.Sold = &hidden(quietPicture(canvas, "Sold", {-390, 60}, {440, 240}, "UI/Store/Sold"));

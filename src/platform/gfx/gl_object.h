@@ -28,6 +28,18 @@ enum class GlKind : std::uint8_t { buffer, vertexArray, texture, framebuffer, re
 std::uint32_t createGlObject(GlKind kind, std::uint32_t stage = 0);
 void deleteGlObject(GlKind kind, std::uint32_t id);
 
+// Deleting a texture or a buffer gives its memory back to the system there
+// and then, and the software rasterizer's memory goes back page by page: a
+// scene's worth of textures dropped at a load takes milliseconds. While
+// deletes are deferred (the scene renderer's frames), deleteGlObject only
+// notes the name, and `deleteDeferredGlObjects` deletes the oldest ones until
+// `budgetMs` is spent (at least one); a noted name stays taken until then, so
+// no new object is given it. Turning deferral off deletes every one left:
+// do it while the context is still current. Frame thread only.
+void deferGlDeletes(bool on);
+std::size_t deleteDeferredGlObjects(double budgetMs);
+std::size_t deferredGlObjectCount();
+
 template <GlKind Kind>
 class GlHandle {
  public:

@@ -118,6 +118,26 @@ namespace {
 ResourceCache<Picture>& cache() { return PictureCache::get(); }
 Picture pictureFromFile(const std::filesystem::path& file) { return PictureCache::fromFile(file); }
 
+// Drops the cached pictures `drops` picks (each check says whether someone
+// else still holds it). Their pixels are freed on a worker: large blocks go
+// back to the system when freed (app.cpp), a page at a time, and a scene's
+// worth of decoded pictures costs the frame thread milliseconds. Their
+// textures go a few a frame (gl_object.h).
+template <class Drops>
+std::size_t dropCached(Drops drops) {
+  auto pixels = std::make_shared<std::vector<gfx::Image>>();
+  const std::size_t dropped = cache().eraseIf([&](const std::string& path, const PictureRef& picture) {
+    if (!drops(path, picture)) return false;
+    if (picture->image.isValid()) pixels->push_back(std::move(picture->image));
+    for (gfx::Image& level : picture->mipLevels) pixels->push_back(std::move(level));
+    return true;
+  });
+  if (pixels->empty()) return dropped;
+  if (hasEngine() && taskWorkerCount() > 0)
+    runAppTask([pixels] { pixels->clear(); }, [] {});
+  return dropped;
+}
+
 // Editable copies made this run, so their textures can go with the context.
 std::vector<std::weak_ptr<Picture>>& copies() {
   static std::vector<std::weak_ptr<Picture>> list;
@@ -426,10 +446,16 @@ bool uploadQueueHolds(const PictureRef& picture) {
 }  // namespace
 
 void dropUploadsAhead() {
-  uploadQueue().clear();
   auto& offered = PictureCache::offeredBefore();
   const auto& asked = PictureCache::askedThisScene();
-  cache().eraseIf([&](const std::string& path, const PictureRef& picture) {
+  // What the scene before prepared and this one asked for stays queued: what
+  // it shows at once is uploaded where it is first drawn, the rest a few a
+  // frame after that, unless this scene ends first.
+  // (A picture queued by itself, off the screen, has no path: it was the
+  // scene before's, and goes.)
+  std::erase_if(uploadQueue(),
+                [&](const QueuedUpload& q) { return !(offered.contains(q.path) && asked.contains(q.path)); });
+  dropCached([&](const std::string& path, const PictureRef& picture) {
     return picture.use_count() == 1 && offered.contains(path) && !asked.contains(path);
   });
   offered.clear();
@@ -439,7 +465,7 @@ std::size_t dropPicturesAhead(std::span<const std::string> paths) {
   const std::unordered_set<std::string_view> going(paths.begin(), paths.end());
   std::unordered_set<const Picture*> dropped;
   std::vector<std::string> droppedPaths;
-  cache().eraseIf([&](const std::string& path, const PictureRef& picture) {
+  dropCached([&](const std::string& path, const PictureRef& picture) {
     if (!going.contains(path)) return false;
     // Held by the cache, by the upload queue when queued and by its arrival
     // while it arrives: anyone else keeps it.
@@ -489,7 +515,7 @@ void beginPictureScene() { PictureCache::askedThisScene().clear(); }
 std::size_t sweepPictures() {
   const auto& asked = PictureCache::askedThisScene();
   // Held by the cache alone (an arriving picture is held by its arrival too).
-  return cache().eraseIf([&](const std::string& path, const PictureRef& picture) {
+  return dropCached([&](const std::string& path, const PictureRef& picture) {
     return picture.use_count() == 1 && !asked.contains(path);
   });
 }
@@ -498,8 +524,9 @@ std::size_t releaseEndedScene() {
   auto& own = PictureCache::preparedFor(AheadFor::thisScene);
   auto& next = PictureCache::preparedFor(AheadFor::nextScene);
   auto goes = [&](const std::string& path) { return own.contains(path) && !next.contains(path); };
-  std::erase_if(uploadQueue(), [&](const QueuedUpload& q) { return goes(q.path); });
-  const std::size_t dropped = cache().eraseIf(
+  // Of the textures still queued, only those prepared for a next scene stay.
+  std::erase_if(uploadQueue(), [&](const QueuedUpload& q) { return !next.contains(q.path); });
+  const std::size_t dropped = dropCached(
       [&](const std::string& path, const PictureRef& picture) { return picture.use_count() == 1 && goes(path); });
   // The next scene prepares what it wants itself.
   own.clear();

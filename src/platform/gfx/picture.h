@@ -171,9 +171,10 @@ int uploadQueuedTextures(double budgetMs);
 std::size_t texturesQueued();
 // For a scene entered instead of one the scene before prepared for, early in
 // its build (after preloading what it shows first): forgets the textures
-// still queued, and drops the pictures the scene before prepared for a next
-// scene that nobody holds and this scene has not asked for. Nothing it will
-// not show takes memory while it builds.
+// still queued but those the scene before prepared and this scene asked for
+// (they upload a few a frame as before), and drops the pictures the
+// scene before prepared for a next scene that nobody holds and this scene has
+// not asked for. Nothing it will not show takes memory while it builds.
 void dropUploadsAhead();
 // For pictures prepared ahead (prefetchPictures, uploadAhead) for a scene
 // the player has just turned away from (the shop's player chose the rack,
@@ -197,9 +198,9 @@ void releasePictures();
 // last call began a scene (see "Scenes" above); returns how many went.
 std::size_t sweepPictures();
 // Once a scene has ended (its objects gone): drops the pictures it prepared
-// for itself, from the upload queue and, when nobody else holds them, from the
-// cache; returns how many pictures went. What it also prepared for a next
-// scene stays.
+// for itself from the cache when nobody else holds them, and from the upload
+// queue everything but what it prepared for a next scene; returns how many
+// pictures went. What it also prepared for a next scene stays.
 std::size_t releaseEndedScene();
 // Marks the start of a scene's build: what is asked for from here on is the
 // new scene's.

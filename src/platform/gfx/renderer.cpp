@@ -368,6 +368,8 @@ FrameStats Renderer::endFrame(Context* present) {
   return s_->last;
 }
 
+double Renderer::driverMsThisFrame() const { return s_ ? s_->stats.driverMs : 0; }
+
 const FrameStats& Renderer::lastFrameStats() const {
   static const FrameStats none;
   return s_ ? s_->last : none;

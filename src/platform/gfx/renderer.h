@@ -204,6 +204,8 @@ class Renderer {
   // glFinish so the figures still separate our work from GL's.
   FrameStats endFrame(Context* present = nullptr);
   const FrameStats& lastFrameStats() const;
+  // GL's own time in this frame so far: the passes executed since beginFrame.
+  double driverMsThisFrame() const;
 
   void beginCamera(const Camera& camera);
   void endCamera();

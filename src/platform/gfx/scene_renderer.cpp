@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/frame_stats.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/gl_object.h"
 #include "platform/gfx/picture.h"
 #include "platform/gfx/render_components.h"
 #include "platform/gfx/scene_renderer_internal.h"
@@ -86,10 +87,33 @@ const gfx::RenderTarget* CameraTargets::of(const Camera& cam) {
 
 namespace {
 
+// What one frame's pass spends of its own on the GPU's objects: deleting
+// those dropped earlier, uploading what it draws for the first time, and
+// then, with what is left, uploading textures and model pieces a coming scene
+// will show (platform/gfx/picture.h, platform/anim/model_instance.h). A
+// scene's first frame, which uploads much of what it shows, leaves little or
+// nothing for the next one, and no frame uploads a screenful at once.
 constexpr double kUploadAheadMs = 2.5;
 // Of that, model pieces take at most this much: a frame that also draws a
 // new panel stays clear of its budget.
 constexpr double kModelUploadAheadMs = 1.5;
+// Deletes go first, a few a frame, so a load's dropped textures are gone in
+// a few frames without a frame paying for all of them.
+constexpr double kDeleteMs = 1.0;
+
+// Uploads ahead with what the frame has left of its budget after `ownMs` of
+// its own, when that is at least half of it (the first upload of a frame
+// always goes, and one picture may take a millisecond or two). A frame that
+// ends in a scene load keeps half of the budget for the load.
+void uploadAheadAfter(double ownMs) {
+  const double whole = engine().loadPending() ? kUploadAheadMs / 2 : kUploadAheadMs;
+  const double budgetMs = whole - ownMs;
+  if (budgetMs < whole / 2) return;
+  const auto uploads = std::chrono::steady_clock::now();
+  uploadQueuedTextures(budgetMs);
+  const double left = budgetMs - msSince(uploads);
+  if (left > 0) uploadQueuedModels(std::min(left, kModelUploadAheadMs));
+}
 
 void renderFrame() {
   SceneRenderer& s = sceneRenderer();
@@ -99,16 +123,8 @@ void renderFrame() {
   // Copies issued in earlier frames whose fences have passed go to workers.
   double readbackGl = pollReadbacks(s);
   r->beginFrame({screen().width, screen().height});
-  // Textures and model pieces a coming scene will show, a few a frame
-  // (platform/gfx/picture.h, platform/anim/model_instance.h): well under the
-  // frame's budget together, and never a screenful at once.
-  {
-    const auto uploads = std::chrono::steady_clock::now();
-    uploadQueuedTextures(kUploadAheadMs);
-    const double left =
-        kUploadAheadMs - msSince(uploads);
-    if (left > 0) uploadQueuedModels(std::min(left, kModelUploadAheadMs));
-  }
+  const auto ownWork = std::chrono::steady_clock::now();
+  if (!engine().loadPending() && gfx::deferredGlObjectCount() > 0) gfx::deleteDeferredGlObjects(kDeleteMs);
   std::vector<Camera*> cams;
   for (Scene* sc : {&engine().persistentScene(), &engine().activeScene()})
     for (const auto& root : sc->roots())
@@ -126,6 +142,8 @@ void renderFrame() {
   }
   for (Camera* c : cams) drawCamera(s, *c);
   drawUi(s);
+  // Our own part of the pass so far: the passes' execution is GL's.
+  uploadAheadAfter(msSince(ownWork) - r->driverMsThisFrame());
   const double shotReadMs = advancePictureShots(*r);
   readbackGl += issueReadbacks(s);
   s.captures.serve(*r);
@@ -149,11 +167,14 @@ void renderFrame() {
 HookId installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Context* present) {
   render::sceneRenderer().renderer = &renderer;
   render::sceneRenderer().present = present;
+  gfx::deferGlDeletes(true);
   return engine.addHook(Phase::render, render::renderFrame);
 }
 
 void releaseSceneRenderer() {
   render::SceneRenderer& s = render::sceneRenderer();
+  // What waits to be deleted goes now, while the context is current.
+  gfx::deferGlDeletes(false);
   render::releasePictureShots();
   render::releaseReadbacks(s.readbacks);
   s.targets.list.clear();

@@ -161,7 +161,7 @@ TEST_F(PictureMemory, WhatASceneKeptForItselfGoesBeforeTheNextBuild) {
   EXPECT_FALSE(seen.shown) << "a scene may share it: it waits for the sweep after the build";
   EXPECT_TRUE(seen.unwantedAfterDrop) << "prepared for a scene not entered";
   EXPECT_FALSE(seen.wantedAfterDrop);
-  EXPECT_EQ(seen.queuedAfterDrop, 0u);
+  EXPECT_EQ(seen.queuedAfterDrop, 1u) << "D, which it shows, still waits for its texture; E is forgotten";
   EXPECT_TRUE(shown.expired()) << "the new scene did not ask for it";
   for (HookId id : sweep) engine.removeHook(id);
 }
