@@ -25,8 +25,12 @@ TEST_F(SceneMemory, RoundTripsBetweenScenesKeepTheCacheSteady) {
   const int trips[][2] = {{scenes::kStudio, scenes::kShop}, {scenes::kDesigner2D, scenes::kHub2D},
                           {scenes::kStore2D, scenes::kHome}};
   for (const auto& pair : trips) {
-    std::map<int, std::size_t> firstVisit;
-    for (int round = 0; round < 3; ++round) {
+    std::map<int, std::size_t> steady;  // held on the second visit
+    // The first visit of each starts from what the scenes before left queued
+    // ahead (without a renderer nothing queued goes up, and the queue asks
+    // for its pictures a few at a time); from the second on, every visit
+    // starts from the same state and must hold the same.
+    for (int round = 0; round < 4; ++round) {
       for (int index : pair) {
         SCOPED_TRACE(testing::Message() << "scene " << index << ", round " << round);
         engine.loadScene(index);
@@ -34,8 +38,8 @@ TEST_F(SceneMemory, RoundTripsBetweenScenesKeepTheCacheSteady) {
         ASSERT_TRUE(framesUntil([] { return pendingTaskCount() == 0; }));
         const std::size_t held = cachedPictureCount();
         EXPECT_GT(held, 0u);
-        if (round == 0) firstVisit[index] = held;
-        else EXPECT_EQ(held, firstVisit[index]) << "a visit keeps what the visit before it left";
+        if (round == 1) steady[index] = held;
+        else if (round > 1) EXPECT_EQ(held, steady[index]) << "a visit keeps what the visit before it left";
       }
     }
   }

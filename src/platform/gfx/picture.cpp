@@ -367,6 +367,10 @@ namespace {
 struct QueuedUpload {
   std::string path;
   PictureRef picture;  // none until asked for
+  // Laid out off the screen in this frame's draws (uploadSoon): the uploads
+  // ahead run after those draws, and the picture goes up in a later frame,
+  // not in the one that first laid it out (it may be the game's first).
+  bool laidOutThisFrame = false;
 };
 std::vector<QueuedUpload>& uploadQueue() {
   static std::vector<QueuedUpload> queue;
@@ -404,7 +408,7 @@ void uploadSoon(const PictureRef& picture) {
   auto& queue = uploadQueue();
   // Wanted on the screen soon: ahead of the rooms prepared for later.
   if (std::none_of(queue.begin(), queue.end(), [&](const QueuedUpload& q) { return q.picture == picture; }))
-    queue.insert(queue.begin(), {std::string(), picture});
+    queue.insert(queue.begin(), {std::string(), picture, true});
 }
 
 int uploadQueuedTextures(double budgetMs) {
@@ -415,8 +419,8 @@ int uploadQueuedTextures(double budgetMs) {
   askForQueuedPictures();
   int uploaded = 0;
   for (auto it = queue.begin(); it != queue.end() && it->picture;) {
-    if (it->picture->arriving()) {
-      ++it;  // uploaded once it lands
+    if (it->picture->arriving() || it->laidOutThisFrame) {
+      ++it;  // uploaded once it lands, or in the next frame
       continue;
     }
     const std::size_t bytes = pixelBytes(*it->picture);
@@ -429,6 +433,7 @@ int uploadQueuedTextures(double budgetMs) {
     ++uploaded;
     if (msSince(started) >= budgetMs) break;
   }
+  for (QueuedUpload& q : queue) q.laidOutThisFrame = false;
   // The places the uploads freed start their decodes now, for the next frame.
   askForQueuedPictures();
   return uploaded;

@@ -162,11 +162,12 @@ void uploadAhead(std::span<const std::string> paths, AheadFor use = AheadFor::ne
 // the GPU or queued already: a picture laid out off the screen for now goes
 // up in a coming frame, not in the one that first lays it out.
 void uploadSoon(const PictureRef& picture);
-// The renderer's side, at the start of its pass with the context current:
+// The renderer's side, after the frame's own draws with the context current:
 // uploads queued textures in queue order until `budgetMs` is spent, stopping
 // before one whose cost, as learned from the uploads so far
 // (platform/gfx/upload_cost.h), would overrun it (at least one when any has
-// landed); returns how many it uploaded.
+// landed); those queued by uploadSoon in this frame wait for the next call.
+// Returns how many it uploaded.
 int uploadQueuedTextures(double budgetMs);
 std::size_t texturesQueued();
 // For a scene entered instead of one the scene before prepared for, early in
