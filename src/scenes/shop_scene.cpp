@@ -11,7 +11,6 @@
 // children 0 to 5 are the figure, 6 the main camera with the rack, 7 the
 // carried box `giftBox2`), the camera marks, the props, the sound source and
 // the canvas.
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,23 +171,6 @@ void buildSound(Scene& scene, Seller& seller) {
                    audio::clip("Sounds/ShoeTap")};
 }
 
-void readStudioAhead() {
-  prefetchPictures(scene_pictures::studio());
-  scene_models::readAhead(scene_models::studio());
-}
-
-// What the studio alone would show: the shop's own pictures and models stay.
-void dropStudioAhead() {
-  auto studioOnly = [](std::vector<std::string> studio, std::vector<std::string> shop) {
-    std::erase_if(studio, [&](const std::string& p) { return std::find(shop.begin(), shop.end(), p) != shop.end(); });
-    return studio;
-  };
-  std::vector<std::string> shopPictures = scene_pictures::shop();
-  for (std::string& p : scene_models::shopPictures()) shopPictures.push_back(std::move(p));
-  dropPicturesAhead(studioOnly(scene_pictures::studio(), std::move(shopPictures)));
-  dropModelsAhead(studioOnly(scene_models::studio(), scene_models::shop()));
-}
-
 GameObject& bubble(GameObject& canvas, std::string name, Vec2 pos, std::string_view picture) {
   GameObject& b = home_ui::picture(canvas, std::move(name), pos, {448, 208}, picture);
   b.getComponent<ui::Image>()->raycastTarget = false;
@@ -207,8 +189,9 @@ void buildShopScene(Scene& scene) {
   preloadPictures(scene_pictures::shop());
   preloadPictures(scene_models::shopPictures());
   // The studio opens from here: its pictures are decoded and its models
-  // read while the player is in the shop, until the player takes the rack.
-  readStudioAhead();
+  // read while the player is in the shop.
+  prefetchPictures(scene_pictures::studio());
+  scene_models::readAhead(scene_models::studio());
   const ShopSet set = buildSet(scene);
 
   GameObject& customer = figure(scene, "3D/Characters/Customer", "Customer", kCustomerSpot, 180);
@@ -219,10 +202,6 @@ void buildShopScene(Scene& scene) {
   GameObject& keeper = figure(scene, "3D/Characters/Shopkeeper", "ShopKeeper", kWalkInStart, kWalkInYaw);
   addShopkeeperMoves(keeper.addComponent<Animator>());
   Seller& seller = keeper.addComponent<Seller>();
-  // Taken to the rack, the player goes to the studio only by the choice
-  // panel again: until then the studio's reading ahead gives its memory back.
-  seller.onChoicePanel = readStudioAhead;
-  seller.onRackView = dropStudioAhead;
   keeper.addComponent<ShopKeeper>();
   keeper.addComponent<GIftInHand>();
   seller.shopKeeper = &keeper;

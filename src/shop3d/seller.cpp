@@ -243,7 +243,6 @@ void Seller::SelectShop() {
   }
   Select->setActive(true);
   tween::scale(*Select, Vec3(1), kPanelSeconds).ease(Ease::easeSpring).replaceRunning();
-  if (onChoicePanel) onChoicePanel();
 }
 
 void Seller::SelectShoe() {
@@ -251,14 +250,12 @@ void Seller::SelectShoe() {
   if (Select) tween::scale(*Select, Vec3(0), kPanelSeconds).replaceRunning().onComplete(*this, "closeSelect");
   if (BackToCounter) BackToCounter->setActive(true);
   GlobalValues::shoeRack = true;
-  if (onRackView) onRackView();
 }
 
 void Seller::ShopToShoe() {
   if (BackToCounter) BackToCounter->setActive(true);
   GlobalValues::shoeRack = true;
   closeSelect();
-  if (onRackView) onRackView();
 }
 
 void Seller::closeSelect() {

@@ -36,7 +36,6 @@
 // Every operation is bound by its name at awake, so buttons, tween
 // completions, delayed calls and animation events reach it. A reference the
 // scene left empty makes the step that needs it do nothing. Frame thread only.
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,11 +100,6 @@ class Seller : public Component {
   Ref<GameObject> shelve;     // #1/#0 the rack's shoe container
   Ref<GameObject> Positions;  // #j slot j's world position
   Ref<GameObject> SoldPanel;
-  // Set by the scene, which reads the studio's pictures and models ahead
-  // only while the player may go there: the choice panel opened
-  // (`SelectShop`), and the camera went to the rack instead (`SelectShoe`,
-  // `ShopToShoe`).
-  std::function<void()> onChoicePanel, onRackView;
 
   void awake() override;
   void start() override;

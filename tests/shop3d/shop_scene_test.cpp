@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "platform/anim/blend_shapes.h"
 #include "platform/core/engine.h"
@@ -18,10 +17,7 @@
 #include "platform/gfx/render_components.h"
 #include "platform/os/services.h"
 #include "platform/ui/ui.h"
-#include "platform/anim/model_instance.h"
-#include "platform/gfx/picture.h"
 #include "scenes/builders.h"
-#include "scenes/scene_models.h"
 #include "shell/global_values.h"
 #include "shell/preference_keys.h"
 #include "shell/scene_table.h"
@@ -291,30 +287,6 @@ TEST_F(ShopScene, EyesStayOpenTwoToFourSeconds) {
   EXPECT_GE(shortest, 2.0f);
   EXPECT_LE(longest, 4.0f + 0.15f);  // a few frames of opening and closing below 10 count too
   EXPECT_GT(longest - shortest, 0.5f) << "the open time differs from blink to blink";
-}
-
-// The studio's models and pictures are read ahead while the player may go
-// there: they go once the camera takes the rack, and come back with the
-// choice panel.
-TEST_F(ShopScene, TheStudioIsReadAheadOnlyWhileThePlayerMayChooseIt) {
-  store3(false);
-  open();
-  const std::string backdrop = "3D/Sets/StudioBackdrop";  // the studio's alone
-  const std::vector<std::string> studio = scene_models::studio();
-  ASSERT_TRUE(framesUntil([&] { return modelsArrived(studio); }));
-  EXPECT_TRUE(modelLoaded(backdrop));
-  const std::size_t pictures = cachedPictureCount();
-
-  seller->SelectShoe();
-  EXPECT_FALSE(modelLoaded(backdrop));
-  EXPECT_LT(cachedPictureCount(), pictures) << "the studio's pictures went";
-  for (const std::string& p : scene_models::shop())
-    EXPECT_TRUE(modelLoaded(p)) << p << " is the shop's own";
-
-  seller->ReturnToCounter();
-  ASSERT_TRUE(framesUntil([&] { return modelsArrived(studio); }));
-  EXPECT_TRUE(modelLoaded(backdrop));
-  EXPECT_EQ(cachedPictureCount(), pictures);
 }
 
 TEST_F(ShopScene, SixOfTheLargestShoesKeepTheShopUnderItsTriangleBudget) {

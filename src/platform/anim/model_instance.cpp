@@ -350,28 +350,6 @@ std::size_t modelPiecesQueued() {
   return u.meshes.size() + u.textures.size();
 }
 
-std::size_t dropModelsAhead(std::span<const std::string> paths) {
-  UploadsAhead& u = uploadsAhead();
-  auto& onTheirWay = modelsOnTheirWay();
-  std::size_t dropped = 0;
-  for (const std::string& p : paths) {
-    std::erase(u.waiting, p);
-    if (const auto it = onTheirWay.find(p); it != onTheirWay.end() && taskStage(it->second) == TaskStage::queued) {
-      cancelTask(it->second);
-      onTheirWay.erase(it);
-    }
-    if (!cache().contains(p)) continue;
-    UploadsAhead pieces;
-    for (const NodeAsset& n : cache().get(p)->roots) queuePieces(n, pieces);
-    std::erase_if(u.meshes, [&](const MeshRef& m) { return std::find(pieces.meshes.begin(), pieces.meshes.end(), m) != pieces.meshes.end(); });
-    std::erase_if(u.textures, [&](const PictureRef& t) {
-      return std::find(pieces.textures.begin(), pieces.textures.end(), t) != pieces.textures.end();
-    });
-    dropped += cache().eraseIf([&](const std::string& path, const auto&) { return path == p; });
-  }
-  return dropped;
-}
-
 void releaseModels() {
   uploadsAhead() = {};
   askedThisScene().clear();

@@ -59,13 +59,6 @@ int uploadQueuedModels(double budgetMs);
 // Pieces of arrived models still waiting for their upload.
 std::size_t modelPiecesQueued();
 
-// For models read ahead (prefetchModels, uploadModelsAhead) for a scene the
-// player has just turned away from: the loaded models of `paths` leave the
-// cache and their pieces the upload queue now (copies already placed keep
-// their meshes), reads not started yet are called off, and a read under way
-// lands and goes with the next scene change. Returns how many models went.
-std::size_t dropModelsAhead(std::span<const std::string> paths);
-
 // Drops the loaded model files (not copies already placed).
 void releaseModels();
 

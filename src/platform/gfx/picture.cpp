@@ -441,15 +441,6 @@ int uploadQueuedTextures(double budgetMs) {
 
 std::size_t texturesQueued() { return uploadQueue().size(); }
 
-namespace {
-
-bool uploadQueueHolds(const PictureRef& picture) {
-  const auto& queue = uploadQueue();
-  return std::any_of(queue.begin(), queue.end(), [&](const QueuedUpload& q) { return q.picture == picture; });
-}
-
-}  // namespace
-
 void dropUploadsAhead() {
   auto& offered = PictureCache::offeredBefore();
   const auto& asked = PictureCache::askedThisScene();
@@ -464,38 +455,6 @@ void dropUploadsAhead() {
     return picture.use_count() == 1 && offered.contains(path) && !asked.contains(path);
   });
   offered.clear();
-}
-
-std::size_t dropPicturesAhead(std::span<const std::string> paths) {
-  const std::unordered_set<std::string_view> going(paths.begin(), paths.end());
-  std::unordered_set<const Picture*> dropped;
-  std::vector<std::string> droppedPaths;
-  dropCached([&](const std::string& path, const PictureRef& picture) {
-    if (!going.contains(path)) return false;
-    // Held by the cache, by the upload queue when queued and by its arrival
-    // while it arrives: anyone else keeps it.
-    PictureArrivals::Entry* arrival = picture->arriving() ? PictureArrivals::byPath(path) : nullptr;
-    const long holders = 1 + (uploadQueueHolds(picture) ? 1 : 0) + (arrival ? 1 : 0);
-    if (picture.use_count() != holders) return false;
-    if (arrival) {
-      // One still queued is called off; one being decoded lands and goes later.
-      if (taskStage(arrival->task) != TaskStage::queued) return false;
-      cancelTask(arrival->task);
-      PictureArrivals::take(picture.get());
-    }
-    dropped.insert(picture.get());
-    droppedPaths.push_back(path);
-    return true;
-  });
-  // Queued and not asked for yet: only its path says what it is.
-  std::erase_if(uploadQueue(), [&](const QueuedUpload& q) {
-    if (q.picture) return dropped.contains(q.picture.get());
-    if (!going.contains(q.path)) return false;
-    droppedPaths.push_back(q.path);
-    return true;
-  });
-  for (const std::string& p : droppedPaths) PictureCache::preparedFor(AheadFor::nextScene).erase(p);
-  return droppedPaths.size();
 }
 
 void releasePictures() {

@@ -177,13 +177,6 @@ std::size_t texturesQueued();
 // scene before prepared for a next scene that nobody holds and this scene has
 // not asked for. Nothing it will not show takes memory while it builds.
 void dropUploadsAhead();
-// For pictures prepared ahead (prefetchPictures, uploadAhead) for a scene
-// the player has just turned away from (the shop's player chose the rack,
-// not the studio): those of `paths` nobody else holds leave the cache and
-// the upload queue now, decodes not started yet are called off, and a
-// decode under way lands and goes with the next scene change. Asking for
-// them again prepares them anew. Returns how many pictures went.
-std::size_t dropPicturesAhead(std::span<const std::string> paths);
 // A picture drawn in code by `draw` on a worker, arriving like a requested
 // one; without an engine it is drawn in the call. `draw` must only read what
 // it captures. Its texture goes in releasePictures(), like a copy's.

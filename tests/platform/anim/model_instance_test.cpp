@@ -139,32 +139,5 @@ TEST_F(ModelCopies, ALoadKeepsTheModelsTheNewSceneAskedForAndDropsTheRest) {
   releaseModels();
 }
 
-// Models read ahead for a scene the player turned away from go at once with
-// their queued uploads; a copy placed meanwhile keeps its meshes, and a
-// model the caller did not name stays.
-TEST_F(ModelCopies, ModelsReadAheadGoWhenTheyAreDropped) {
-  const std::string ahead = "3D/Meshes/2/0", kept = "3D/Sets/Counter";
-  for (const std::string& p : {ahead, kept})
-    if (!Resources::locate(p, ResourceKind::model)) GTEST_SKIP() << "generated models are not in this build";
-  releaseModels();
-  const std::vector<std::string> both = {ahead, kept};
-  prefetchModels(both);
-  uploadModelsAhead(both);
-  ASSERT_TRUE(framesUntil([&] { return modelsArrived(both); }));
-  const std::size_t queued = modelPiecesQueued();
-  ASSERT_GT(queued, 0u);
-  GameObject& copy = instantiateModel(ahead, scene());
-  const std::vector<MeshRenderer*> meshes = copy.getComponentsInChildren<MeshRenderer>(true);
-  ASSERT_FALSE(meshes.empty());
-
-  EXPECT_EQ(dropModelsAhead(std::vector<std::string>{ahead, "3D/Missing"}), 1u);
-  EXPECT_FALSE(modelLoaded(ahead));
-  EXPECT_TRUE(modelLoaded(kept));
-  EXPECT_GT(modelPiecesQueued(), 0u) << "the kept model's pieces still wait";
-  EXPECT_LT(modelPiecesQueued(), queued) << "the dropped model's pieces left the queue";
-  for (MeshRenderer* r : meshes) EXPECT_TRUE(r->mesh && r->mesh->isValid()) << "a placed copy keeps its meshes";
-  releaseModels();
-}
-
 }  // namespace
 }  // namespace vl

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -145,54 +144,6 @@ TEST_F(PictureArrivalTest, APreloadFinishesPicturesStillArrivingInItsBatch) {
   EXPECT_EQ(g->image.pixel(2, 2), (gfx::Rgba8{3, 3, 3, 255}));
   EXPECT_EQ(h->image.pixel(0, 1), (gfx::Rgba8{6, 6, 6, 255}));
   EXPECT_EQ(pendingTaskCount(), 0u);
-}
-
-// Pictures prepared ahead for a scene the player turned away from go from
-// the cache and the upload queue, unless someone holds them; asked for
-// again, they are decoded anew.
-TEST_F(PictureArrivalTest, PicturesPreparedAheadGoWhenDroppedUnlessHeld) {
-  write("UI/J", 3, 3, {1, 2, 3, 255});
-  write("UI/K", 4, 4, {4, 5, 6, 255});
-  write("UI/L", 5, 5, {7, 8, 9, 255});
-  prefetchPictures(std::vector<std::string>{"UI/J", "UI/K"});
-  uploadAhead(std::vector<std::string>{"UI/L"});
-  std::weak_ptr<const Picture> j = requestPicture("UI/J"), l = requestPicture("UI/L");
-  const PictureRef k = requestPicture("UI/K");  // shown meanwhile
-  ASSERT_TRUE(framesUntil([&] { return !j.lock()->arriving() && !k->arriving() && !l.lock()->arriving(); }));
-  const std::size_t cached = cachedPictureCount();
-
-  EXPECT_EQ(dropPicturesAhead(std::vector<std::string>{"UI/J", "UI/K", "UI/L", "UI/Unknown"}), 2u);
-  EXPECT_TRUE(j.expired());
-  EXPECT_TRUE(l.expired());
-  EXPECT_EQ(texturesQueued(), 0u);
-  EXPECT_EQ(cachedPictureCount(), cached - 2);
-  EXPECT_EQ(requestPicture("UI/K"), k) << "a held picture stays";
-  const PictureRef again = loadPicture("UI/J");
-  EXPECT_EQ(again->image.pixel(2, 2), (gfx::Rgba8{1, 2, 3, 255}));
-}
-
-// A long queue asks for its pictures a few at a time: one dropped before it
-// was asked for leaves the queue by its path and is never decoded.
-TEST_F(PictureArrivalTest, TexturesQueuedButNotAskedForGoWhenDropped) {
-  gfxtest::gpu();  // a current context for the uploads
-  std::vector<std::string> paths;
-  for (int i = 0; i < 3 * (taskWorkerCount() + 1); ++i) {
-    paths.push_back("UI/D" + std::to_string(i));
-    write(paths.back(), 2, 2, {std::uint8_t(i), 1, 1, 255});
-  }
-  const std::size_t before = cachedPictureCount();
-  uploadAhead(paths);
-  const std::size_t asked = cachedPictureCount() - before;
-  ASSERT_LT(asked, paths.size());
-  const std::vector<std::string> last{paths.back()};
-  EXPECT_EQ(dropPicturesAhead(last), 1u);
-  EXPECT_EQ(texturesQueued(), paths.size() - 1);
-  ASSERT_TRUE(framesUntil([&] {
-    uploadQueuedTextures(100);
-    return texturesQueued() == 0;
-  }));
-  EXPECT_EQ(cachedPictureCount() - before, paths.size() - 1) << "the dropped one was never asked for";
-  releasePictures();
 }
 
 TEST_F(PictureArrivalTest, TexturesQueuedAheadAreUploadedOnceLandedWithinTheBudget) {
