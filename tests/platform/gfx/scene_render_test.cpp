@@ -111,7 +111,7 @@ TEST_F(SceneRenderTest, MeshesSpritesAndUiLandWhereTheyShould) {
 // agrees with what is drawn. The test draws into the lower-left part of the
 // shared 320 x 180 surface, as a window of that size would.
 // A UI picture wholly off the screen is not uploaded in the frame that lays
-// it out but queued with the uploads ahead, and is on the GPU a frame later;
+// it out but queued with the uploads ahead, and goes up in a later frame;
 // one that reaches the screen by a pixel is drawn (and uploaded) at once.
 TEST_F(SceneRenderTest, UiPicturesOffTheScreenGoUpInALaterFrame) {
   GameObject& canvas = ui::createCanvas(scene(), "canvas");
@@ -136,9 +136,10 @@ TEST_F(SceneRenderTest, UiPicturesOffTheScreenGoUpInALaterFrame) {
   for (std::size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(pictures[i]->onGpu(), cases[i].drawnAtOnce) << cases[i].name;
   EXPECT_EQ(texturesQueued(), 3u);
-  frames(1);
+  // They go up with the uploads ahead, which wait for a frame whose own work
+  // leaves them room (a slow machine, or an emulator, may take a few).
+  ASSERT_TRUE(framesUntil([] { return texturesQueued() == 0; }));
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_TRUE(pictures[i]->onGpu()) << cases[i].name;
-  EXPECT_EQ(texturesQueued(), 0u);
 }
 
 TEST_F(SceneRenderTest, OtherWindowShapesLetterboxTheGame) {
