@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/anim/model_instance.h"
+#include "platform/core/elapsed.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_stats.h"
 #include "platform/gfx/camera.h"
@@ -16,7 +17,6 @@
 #include "platform/gfx/render_components.h"
 #include "platform/gfx/scene_renderer_internal.h"
 #include "platform/ui/screen.h"
-#include "platform/core/elapsed.h"
 
 namespace vl {
 namespace render {

@@ -4,7 +4,6 @@
 
 #include "platform/gfx/camera.h"
 #include "platform/gfx/picture.h"
-#include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/scene_renderer_internal.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui.h"
