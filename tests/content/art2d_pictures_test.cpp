@@ -2,8 +2,6 @@
 // PNG files within the size budgets, the designer's layers share one frame
 // and fit together, every upper has both of its masks, and the folders the
 // game loads in order hold what the scenes count on.
-#include <spng.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -14,6 +12,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/gfx/image.h"
 
 namespace {
 
@@ -34,20 +34,14 @@ struct Image {
   const uint8_t* px(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
 };
 
+// A picture's whole canvas, as the game's readers of pixels get it.
 Image load(const std::string& path) {
   Image img;
-  std::ifstream f(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
-  std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), spng_ctx_free);
-  spng_ihdr ihdr{};
-  size_t size = 0;
-  if (bytes.empty() || spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0 ||
-      spng_get_ihdr(ctx.get(), &ihdr) != 0 || spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0)
-    return img;
-  img.rgba.resize(size);
-  if (spng_decode_image(ctx.get(), img.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0) return img;
-  img.w = static_cast<int>(ihdr.width);
-  img.h = static_cast<int>(ihdr.height);
+  vl::gfx::Image whole = vl::gfx::loadImage(path);
+  if (!whole.isValid()) return img;
+  img.w = whole.width;
+  img.h = whole.height;
+  img.rgba = std::move(whole.rgba);
   return img;
 }
 
@@ -123,6 +117,42 @@ TEST(Art2dPictures, PassPngcheck) {
     int status = pclose(pipe.release());
     EXPECT_EQ(status, 0) << out;
   }
+}
+
+// The 2D rooms' sprites are stored as what they draw and one clear pixel
+// round it (where the canvas goes on), so the game decodes only that.
+TEST(Art2dPictures, RoomSpritesAreStoredAsWhatTheyDraw) {
+  int cropped = 0;
+  int pictures = 0;
+  for (const char* f : {"items0", "items1", "items2", "items3", "items4", "items5", "Items0", "Items1", "Items3",
+                        "mask", "maskfoot", "Shoe2D", "Box", "UI/Store/Customer", "UI/Store/SalesGirl"})
+    for (const std::string& p : pngsUnder(f)) {
+      const vl::gfx::PlacedImage placed = vl::gfx::loadPlacedImage(p);
+      ASSERT_TRUE(placed.pixels.isValid()) << p;
+      ++pictures;
+      if (!placed.cropped()) continue;
+      ++cropped;
+      const vl::gfx::Image& px = placed.pixels;
+      // Clear black is what the crop leaves out; a clear pixel of another
+      // colour still blends into its neighbours when sampled.
+      vl::gfx::PixelRect drawn{px.width, px.height, 0, 0};
+      int right = -1, bottom = -1;
+      for (int y = 0; y < px.height; ++y)
+        for (int x = 0; x < px.width; ++x)
+          if (px.pixel(x, y) != vl::gfx::Rgba8{}) {
+            drawn.x = std::min(drawn.x, x), drawn.y = std::min(drawn.y, y);
+            right = std::max(right, x), bottom = std::max(bottom, y);
+          }
+      drawn.width = right - drawn.x + 1;
+      drawn.height = bottom - drawn.y + 1;
+      // One clear pixel each side where the canvas goes on past the drawing.
+      const int left = placed.x + drawn.x, top = placed.y + drawn.y;
+      EXPECT_EQ(drawn.x, left > 0 ? 1 : 0) << p;
+      EXPECT_EQ(drawn.y, top > 0 ? 1 : 0) << p;
+      EXPECT_EQ(px.width - drawn.x - drawn.width, left + drawn.width < placed.canvasWidth ? 1 : 0) << p;
+      EXPECT_EQ(px.height - drawn.y - drawn.height, top + drawn.height < placed.canvasHeight ? 1 : 0) << p;
+    }
+  EXPECT_GT(cropped, pictures * 8 / 10) << "the rooms' sprites are stored whole";
 }
 
 // Every layer of the designer's shoe is stacked at one position, so they must

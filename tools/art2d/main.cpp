@@ -77,6 +77,16 @@ void writeSheets(const std::string& base, const Catalogue& cat, const std::vecto
   }
 }
 
+// The 2D rooms' pictures drawn as sprites, images and masks only, on
+// canvases they mostly leave transparent: the shoe's layers, masks and menu
+// copies, and the store's people and shoe boxes. They are stored cropped.
+bool cropsToDrawn(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().filename().string();
+  for (const char* f : {"mask", "maskfoot", "Shoe2D", "Customer", "SalesGirl", "Box"})
+    if (folder == f) return true;
+  return folder.size() == 6 && (folder.starts_with("items") || folder.starts_with("Items"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,7 +139,9 @@ int main(int argc, char** argv) {
         std::string file = outDir + "/" + cat[i].path + ".png";
         res[i].w = c.width();
         res[i].h = c.height();
-        res[i].ok = writePng(file, c, cat[i].png);
+        PngOptions png = cat[i].png;
+        png.cropToDrawn = cropsToDrawn(cat[i].path);
+        res[i].ok = writePng(file, c, png);
         if (!res[i].ok) {
           failed = true;
           std::lock_guard<std::mutex> g(logLock);

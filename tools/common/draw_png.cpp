@@ -257,14 +257,74 @@ void sortPalette(Pal& pal) {
   for (uint8_t& v : pal.index) v = remap[v];
 }
 
-std::vector<uint8_t> encodeRaw(const void* img, size_t len, spng_ihdr ihdr, const Pal* pal, int filter) {
+// The rectangle of pixels kept from a canvas, and the canvas's size.
+struct Placement {
+  int x = 0, y = 0, w = 0, h = 0;
+  int canvasW = 0, canvasH = 0;
+  bool cropped() const { return w < canvasW || h < canvasH; }
+};
+
+// The bounds of the pixels that are not clear black, one clear pixel wider
+// each side where the canvas goes on; the whole canvas when nothing is drawn.
+// `clear(i)` says whether pixel i is (0, 0, 0, 0).
+template <class Clear>
+Placement drawnPlacement(int w, int h, Clear clear) {
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (!clear(static_cast<size_t>(y) * w + x)) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return {0, 0, w, h, w, h};
+  x0 = std::max(x0 - 1, 0), y0 = std::max(y0 - 1, 0);
+  x1 = std::min(x1 + 2, w), y1 = std::min(y1 + 2, h);
+  return {x0, y0, x1 - x0, y1 - y0, w, h};
+}
+
+// The rows of `at` out of a picture of `bytes` bytes a pixel.
+template <class T>
+std::vector<T> cropped(const std::vector<T>& pixels, int bytes, const Placement& at) {
+  std::vector<T> out;
+  out.reserve(static_cast<size_t>(at.w) * at.h * bytes);
+  for (int y = at.y; y < at.y + at.h; ++y) {
+    const auto row = pixels.begin() + (static_cast<ptrdiff_t>(y) * at.canvasW + at.x) * bytes;
+    out.insert(out.end(), row, row + static_cast<ptrdiff_t>(at.w) * bytes);
+  }
+  return out;
+}
+
+// The canvas chunk the game reads (src/platform/gfx/image.h, PlacedImage):
+// canvas width, height, then the kept rectangle's left and top, big-endian.
+std::array<uint8_t, 16> canvasChunk(const Placement& at) {
+  std::array<uint8_t, 16> d{};
+  const uint32_t v[4] = {static_cast<uint32_t>(at.canvasW), static_cast<uint32_t>(at.canvasH),
+                         static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y)};
+  for (int i = 0; i < 4; ++i)
+    for (int b = 0; b < 4; ++b) d[static_cast<size_t>(i * 4 + b)] = static_cast<uint8_t>(v[i] >> (24 - 8 * b));
+  return d;
+}
+
+std::vector<uint8_t> encodeRaw(const void* img, size_t len, spng_ihdr ihdr, const Pal* pal, int filter,
+                               const Placement* at = nullptr) {
   std::vector<uint8_t> out;
   spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
   if (!ctx) return out;
   spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
   spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, 9);
   spng_set_option(ctx, SPNG_FILTER_CHOICE, filter);
+  // spng keeps pointers to the chunk and its bytes until the encode.
+  std::array<uint8_t, 16> canvas{};
+  spng_unknown_chunk chunk{{'c', 'a', 'N', 'V'}, canvas.size(), canvas.data(), SPNG_AFTER_IHDR};
+  if (at && at->cropped()) {
+    ihdr.width = static_cast<uint32_t>(at->w);
+    ihdr.height = static_cast<uint32_t>(at->h);
+    canvas = canvasChunk(*at);
+  }
   spng_set_ihdr(ctx, &ihdr);
+  if (at && at->cropped()) spng_set_unknown_chunks(ctx, &chunk, 1);
   if (pal) {
     spng_plte plte{};
     plte.n_entries = static_cast<uint32_t>(pal->colors.size());
@@ -316,8 +376,13 @@ std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int w, int h, c
   if (indexed) {
     sortPalette(pal);
     ihdr.color_type = SPNG_COLOR_TYPE_INDEXED;
-    return smallest(encodeRaw(pal.index.data(), pal.index.size(), ihdr, &pal, SPNG_DISABLE_FILTERING),
-                    encodeRaw(pal.index.data(), pal.index.size(), ihdr, &pal, SPNG_FILTER_CHOICE_ALL));
+    Placement at{0, 0, w, h, w, h};
+    if (opt.cropToDrawn) {
+      at = drawnPlacement(w, h, [&](size_t i) { return pal.colors[pal.index[i]] == std::array<uint8_t, 4>{}; });
+      if (at.cropped()) pal.index = cropped(pal.index, 1, at);
+    }
+    return smallest(encodeRaw(pal.index.data(), pal.index.size(), ihdr, &pal, SPNG_DISABLE_FILTERING, &at),
+                    encodeRaw(pal.index.data(), pal.index.size(), ihdr, &pal, SPNG_FILTER_CHOICE_ALL, &at));
   }
   bool opaque = true;
   for (size_t i = 3; i < rgba.size(); i += 4) opaque = opaque && rgba[i] == 255;
@@ -329,6 +394,13 @@ std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int w, int h, c
     return encodeRaw(rgb.data(), rgb.size(), ihdr, nullptr, SPNG_FILTER_CHOICE_ALL);
   }
   ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+  if (opt.cropToDrawn) {
+    const Placement at = drawnPlacement(w, h, [&](size_t i) { return key(&rgba[i * 4]) == 0; });
+    if (at.cropped()) {
+      const std::vector<uint8_t> kept = cropped(rgba, 4, at);
+      return encodeRaw(kept.data(), kept.size(), ihdr, nullptr, SPNG_FILTER_CHOICE_ALL, &at);
+    }
+  }
   return encodeRaw(rgba.data(), rgba.size(), ihdr, nullptr, SPNG_FILTER_CHOICE_ALL);
 }
 

@@ -22,12 +22,18 @@ namespace vl::draw {
 struct PngOptions {
   bool quantize = false;  // allow a lossy 256-color palette
   bool dither = false;    // error diffusion when quantizing (for wide gradients)
+  // Store only the rectangle that is not clear black (0, 0, 0, 0), with one
+  // clear pixel round it, and a "caNV" chunk naming the canvas's size and the
+  // rectangle's place on it; the game decodes only the rectangle and draws
+  // it where the canvas had it (src/platform/gfx/image.h, PlacedImage).
+  bool cropToDrawn = false;
 };
 
 std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int w, int h, const PngOptions& opt = {});
 bool writePng(const std::string& path, const Canvas& canvas, const PngOptions& opt = {});
 
-// Reads a PNG back as straight RGBA8 (for checks and previews).
+// Reads a PNG back as straight RGBA8 (for checks and previews): of a cropped
+// picture, the stored rectangle.
 bool readPng(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& h);
 
 }  // namespace vl::draw

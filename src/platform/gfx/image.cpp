@@ -23,69 +23,124 @@ bool isPng(std::span<const uint8_t> bytes) {
   return bytes.size() >= 8 && std::memcmp(bytes.data(), sig, 8) == 0;
 }
 
+// A picture stored as the rectangle it draws carries a "caNV" chunk before
+// its pixels: its canvas's width and height and the rectangle's left and top
+// on it, four big-endian 32-bit numbers (tools/common/draw_png.h writes it).
+constexpr uint8_t kCanvasChunk[4] = {'c', 'a', 'N', 'V'};
+
+uint32_t bigEndian(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// Where the stored rectangle sits; the picture's own size at (0, 0) without
+// a canvas chunk. False (logged) for a chunk that is not 16 bytes or a
+// rectangle that does not fit on its canvas.
+bool readPlacement(spng_ctx* ctx, const spng_ihdr& ihdr, std::string_view what, PlacedImage& placed) {
+  placed.canvasWidth = int(ihdr.width);
+  placed.canvasHeight = int(ihdr.height);
+  uint32_t count = 0;
+  if (spng_get_unknown_chunks(ctx, nullptr, &count) != 0 || count == 0) return true;
+  std::vector<spng_unknown_chunk> chunks(count);
+  if (spng_get_unknown_chunks(ctx, chunks.data(), &count) != 0) return true;
+  for (const spng_unknown_chunk& c : chunks) {
+    if (std::memcmp(c.type, kCanvasChunk, 4) != 0) continue;
+    const auto* d = static_cast<const uint8_t*>(c.data);
+    const uint64_t w = c.length == 16 ? bigEndian(d) : 0, h = c.length == 16 ? bigEndian(d + 4) : 0;
+    const uint64_t x = c.length == 16 ? bigEndian(d + 8) : 0, y = c.length == 16 ? bigEndian(d + 12) : 0;
+    if (w == 0 || h == 0 || w > uint64_t(kMaxImageSide) || h > uint64_t(kMaxImageSide) || x + ihdr.width > w ||
+        y + ihdr.height > h) {
+      log::warn(kTag, std::string("cannot decode ") + std::string(what) + ": its canvas chunk does not hold it");
+      return false;
+    }
+    placed = {{}, int(w), int(h), int(x), int(y)};
+    return true;
+  }
+  return true;
+}
+
+// Decodes row by row into `image` from its pixel (x, y) on: the picture's
+// own buffer or its place on its canvas, with no second copy on the way.
 // Palette pictures (all of the game's generated art) come out of spng as one
 // index per pixel and go through a 256-entry colour table here: about half
 // the time of spng's own per-pixel expansion to RGBA, with the same result
 // (alpha from tRNS where it has an entry, else opaque).
-int decodeIndexed(spng_ctx* ctx, const spng_ihdr& ihdr, Image& image) {
-  size_t size = 0;
-  int err = spng_decoded_image_size(ctx, SPNG_FMT_PNG, &size);
+int decodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, Image& image, int x, int y) {
+  const bool indexed = ihdr.color_type == SPNG_COLOR_TYPE_INDEXED && ihdr.bit_depth == 8;
+  const size_t width = ihdr.width, stride = size_t(image.width) * 4;
+  uint8_t* first = image.rgba.data() + size_t(y) * stride + size_t(x) * 4;
+  if (ihdr.interlace_method != 0) {
+    // Passes come in out of order: the whole picture first, then its rows.
+    size_t size = 0;
+    int err = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
+    if (err) return err;
+    std::vector<uint8_t> all(size);
+    if ((err = spng_decode_image(ctx, all.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))) return err;
+    for (size_t row = 0; row < ihdr.height; ++row) std::memcpy(first + row * stride, &all[row * width * 4], width * 4);
+    return 0;
+  }
+  int err = spng_decode_image(ctx, nullptr, 0, indexed ? SPNG_FMT_PNG : SPNG_FMT_RGBA8,
+                              SPNG_DECODE_PROGRESSIVE | (indexed ? 0 : SPNG_DECODE_TRNS));
   if (err) return err;
-  const size_t pixels = size_t(ihdr.width) * size_t(ihdr.height);
-  if (size != pixels) return SPNG_EINTERNAL;
-  std::vector<uint8_t> indices(size);
-  if ((err = spng_decode_image(ctx, indices.data(), size, SPNG_FMT_PNG, 0))) return err;
-  spng_plte plte{};
-  if ((err = spng_get_plte(ctx, &plte))) return err;
-  spng_trns trns{};
-  const uint32_t alphas = spng_get_trns(ctx, &trns) == 0 ? trns.n_type3_entries : 0;
   uint8_t table[256][4] = {};
   bool known[256] = {};
-  for (uint32_t i = 0; i < plte.n_entries && i < 256; ++i) {
-    table[i][0] = plte.entries[i].red;
-    table[i][1] = plte.entries[i].green;
-    table[i][2] = plte.entries[i].blue;
-    table[i][3] = i < alphas ? trns.type3_alpha[i] : 255;
-    known[i] = true;
+  if (indexed) {
+    spng_plte plte{};
+    if ((err = spng_get_plte(ctx, &plte))) return err;
+    spng_trns trns{};
+    const uint32_t alphas = spng_get_trns(ctx, &trns) == 0 ? trns.n_type3_entries : 0;
+    for (uint32_t i = 0; i < plte.n_entries && i < 256; ++i) {
+      table[i][0] = plte.entries[i].red;
+      table[i][1] = plte.entries[i].green;
+      table[i][2] = plte.entries[i].blue;
+      table[i][3] = i < alphas ? trns.type3_alpha[i] : 255;
+      known[i] = true;
+    }
   }
-  image.rgba.resize(pixels * 4);
-  uint8_t* out = image.rgba.data();
+  std::vector<uint8_t> indices(indexed ? width : 0);
   bool bad = false;
-  for (size_t i = 0; i < pixels; ++i, out += 4) {
-    const uint8_t k = indices[i];
-    bad |= !known[k];
-    std::memcpy(out, table[k], 4);
+  for (size_t row = 0; row < ihdr.height; ++row) {
+    uint8_t* out = first + row * stride;
+    err = indexed ? spng_decode_row(ctx, indices.data(), width) : spng_decode_row(ctx, out, width * 4);
+    if (err && err != SPNG_EOI) return err;
+    for (size_t i = 0; i < indices.size(); ++i, out += 4) {
+      const uint8_t k = indices[i];
+      bad |= !known[k];
+      std::memcpy(out, table[k], 4);
+    }
+    if (err == SPNG_EOI && row + 1 < ihdr.height) return SPNG_EOI;
   }
   return bad ? SPNG_EPLTE_IDX : 0;
 }
 
-Image decodeWithSpng(std::span<const uint8_t> bytes, std::string_view what) {
+// The stored rectangle and where it sits, or (`onCanvas`) its whole canvas
+// with the rest clear.
+PlacedImage decodeWithSpng(std::span<const uint8_t> bytes, std::string_view what, bool onCanvas) {
   spng_ctx* ctx = spng_ctx_new(0);
   if (!ctx) return {};
-  Image image;
+  PlacedImage placed;
   spng_set_image_limits(ctx, kMaxImageSide, kMaxImageSide);
   spng_set_chunk_limits(ctx, 64u << 20, 64u << 20);
+  spng_set_option(ctx, SPNG_KEEP_UNKNOWN_CHUNKS, 1);
   int err = spng_set_png_buffer(ctx, bytes.data(), bytes.size());
   spng_ihdr ihdr{};
   if (!err) err = spng_get_ihdr(ctx, &ihdr);
-  if (!err && ihdr.color_type == SPNG_COLOR_TYPE_INDEXED && ihdr.bit_depth == 8) {
-    err = decodeIndexed(ctx, ihdr, image);
-  } else if (!err) {
-    size_t size = 0;
-    err = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
-    if (!err) {
-      image.rgba.resize(size);
-      err = spng_decode_image(ctx, image.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
-    }
+  if (!err && !readPlacement(ctx, ihdr, what, placed)) {
+    spng_ctx_free(ctx);
+    return {};
+  }
+  if (!err) {
+    const bool whole = onCanvas && (placed.canvasWidth != int(ihdr.width) || placed.canvasHeight != int(ihdr.height));
+    Image& image = placed.pixels;
+    image.width = whole ? placed.canvasWidth : int(ihdr.width);
+    image.height = whole ? placed.canvasHeight : int(ihdr.height);
+    image.rgba.resize(size_t(image.width) * size_t(image.height) * 4);  // zeroed: the canvas's clear rest
+    err = decodeRows(ctx, ihdr, image, whole ? placed.x : 0, whole ? placed.y : 0);
+    if (whole) placed = {std::move(image), placed.canvasWidth, placed.canvasHeight, 0, 0};
   }
   spng_ctx_free(ctx);
   if (err) {
     log::warn(kTag, std::string("cannot decode ") + std::string(what) + ": " + spng_strerror(err));
     return {};
   }
-  image.width = int(ihdr.width);
-  image.height = int(ihdr.height);
-  return image;
+  return placed;
 }
 
 }  // namespace
@@ -248,7 +303,12 @@ Image decodeImage(std::span<const uint8_t> bytes, std::string_view what) {
     log::warn(kTag, std::string("cannot decode ") + std::string(what) + ": not a PNG picture");
     return {};
   }
-  return decodeWithSpng(bytes, what);
+  return decodeWithSpng(bytes, what, true).pixels;
+}
+
+PlacedImage decodePlacedImage(std::span<const uint8_t> bytes, std::string_view what) {
+  if (bytes.empty() || !isPng(bytes)) return {decodeImage(bytes, what)};  // logs why
+  return decodeWithSpng(bytes, what, false);
 }
 
 namespace {
@@ -374,6 +434,15 @@ Image loadImage(const std::string& path) {
     return {};
   }
   return decodeImage(bytes, path);
+}
+
+PlacedImage loadPlacedImage(const std::string& path) {
+  std::vector<uint8_t> bytes = readFileBytes(path);
+  if (bytes.empty()) {
+    log::warn(kTag, "cannot read " + path);
+    return {};
+  }
+  return decodePlacedImage(bytes, path);
 }
 
 bool savePng(const Image& image, const std::string& path, const PngOptions& options) {

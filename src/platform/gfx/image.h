@@ -93,6 +93,21 @@ Image frameToContent(const Image& image, float margin);
 // colour type or bit depth becomes RGBA8. `what` names the source in logs.
 Image decodeImage(std::span<const uint8_t> bytes, std::string_view what = "picture");
 
+// Pictures stored cropped: one that leaves most of its canvas clear can be
+// stored as the rectangle it draws, with its canvas's size and the
+// rectangle's place on it in the file (tools/common/draw_png.h writes them).
+// decodeImage and loadImage give such a picture's whole canvas, the rest
+// clear; the placed forms give only the stored rectangle and where it sits.
+// A file whose canvas does not hold its rectangle gives an empty picture
+// and a warning.
+struct PlacedImage {
+  Image pixels;
+  int canvasWidth = 0, canvasHeight = 0;  // the pixels' own size when stored whole
+  int x = 0, y = 0;                       // the pixels' top-left on the canvas
+  bool cropped() const { return pixels.isValid() && (pixels.width < canvasWidth || pixels.height < canvasHeight); }
+};
+PlacedImage decodePlacedImage(std::span<const uint8_t> bytes, std::string_view what = "picture");
+
 // Compression 0 (fastest, biggest) to 9 (smallest, slowest). The default is
 // the usual zlib trade-off; screenshots and saved designs are fine with it.
 struct PngOptions {
@@ -110,6 +125,7 @@ std::vector<uint8_t> encodePngRows(std::span<const uint8_t> rows, int width, int
 // Files. loadImage gives an empty Image for a missing or broken file;
 // savePng returns false (and logs) when it cannot write.
 Image loadImage(const std::string& path);
+PlacedImage loadPlacedImage(const std::string& path);
 bool savePng(const Image& image, const std::string& path, const PngOptions& options = {});
 // The same file from rows where they lie, width * height * 4 bytes, rows
 // top-down or, as GL reads a framebuffer back, bottom row first: encoded

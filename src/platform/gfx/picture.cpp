@@ -17,16 +17,6 @@ namespace {
 // Pattern textures tile over a whole part.
 bool tiles(const std::filesystem::path& file) { return file.string().find("3D/Meshes/4/") != std::string::npos; }
 
-// The 2D rooms' pictures drawn as sprites, images and masks only, on
-// canvases they mostly leave transparent: the shoe's layers, masks and
-// menu copies, and the store's people and shoe boxes.
-bool crops(const std::filesystem::path& file) {
-  const std::string folder = file.parent_path().filename().string();
-  for (std::string_view f : {"mask", "maskfoot", "Shoe2D", "Customer", "SalesGirl", "Box"})
-    if (folder == f) return true;
-  return folder.size() == 6 && (folder.starts_with("items") || folder.starts_with("Items"));
-}
-
 // The bytes of pixels an upload of `picture` copies, with its levels.
 std::size_t pixelBytes(const Picture& picture) {
   std::size_t bytes = picture.image.rgba.size();
@@ -47,30 +37,19 @@ gfx::UploadCost& uploadCost() {
 struct PictureCache {
   // Reads and decodes, nothing else: safe on any thread.
   static Picture fromFile(const std::filesystem::path& file) {
-    gfx::Image img = gfx::loadImage(file.string());
     const bool repeat = tiles(file);
-    Picture picture(std::move(img), file.stem().string(), repeat);
+    gfx::PlacedImage placed = repeat ? gfx::PlacedImage{gfx::loadImage(file.string())} : gfx::loadPlacedImage(file.string());
+    const bool cropped = placed.cropped();
+    Picture picture(std::move(placed.pixels), file.stem().string(), repeat);
     if (repeat) picture.mipLevels = gfx::mipLevelsBelow(picture.image);
-    if (!repeat && crops(file)) cropToDrawn(picture);
+    if (cropped) {
+      picture.canvasWidth_ = placed.canvasWidth;
+      picture.canvasHeight_ = placed.canvasHeight;
+      picture.crop_ = {placed.x, placed.y, picture.image.width, picture.image.height};
+    }
     picture.channels_ = gfx::fewestChannels(picture.image);
     picture.freesPixels_ = true;
     return picture;
-  }
-  // What it draws and one transparent pixel round it, so a sample at the
-  // crop's edge blends with the same transparent neighbours as on the whole
-  // canvas.
-  static void cropToDrawn(Picture& picture) {
-    const gfx::Image& whole = picture.image;
-    const gfx::PixelRect drawn = gfx::drawnBounds(whole);
-    if (drawn.empty()) return;
-    const int x0 = std::max(drawn.x - 1, 0), y0 = std::max(drawn.y - 1, 0);
-    const int x1 = std::min(drawn.x + drawn.width + 1, whole.width);
-    const int y1 = std::min(drawn.y + drawn.height + 1, whole.height);
-    if (x1 - x0 == whole.width && y1 - y0 == whole.height) return;
-    picture.canvasWidth_ = whole.width;
-    picture.canvasHeight_ = whole.height;
-    picture.crop_ = {x0, y0, x1 - x0, y1 - y0};
-    picture.image = gfx::cropImage(whole, x0, y0, x1 - x0, y1 - y0);
   }
   static ResourceCache<Picture>& get() {
     static ResourceCache<Picture> c(ResourceKind::picture, fromFile);

@@ -30,13 +30,14 @@
 // theirs: they are the game's to change.
 //
 // Cropped pictures: the 2D rooms' layers, masks, menu copies, people's
-// frames and shoe boxes are drawn on large canvases they mostly leave transparent. They are
-// cropped to what they draw, with one transparent pixel round it, when
-// decoded; the picture keeps its canvas's size (width, height) and where its
-// pixels sit on it (`crop`), and every draw of a sprite, an image or a mask
-// samples them there (`crop`), so the screen shows what the
-// whole canvas would. Code that reads the pixels (PixelUse::read) gets the
-// whole canvas back.
+// frames and shoe boxes are drawn on large canvases they mostly leave
+// transparent. Their files hold only what they draw, with one transparent
+// pixel round it, and the canvas's size and their place on it (image.h,
+// PlacedImage); only that rectangle is decoded. The picture keeps its
+// canvas's size (width, height) and where its pixels sit on it (`crop`), and
+// every draw of a sprite, an image or a mask samples them there, so the
+// screen shows what the whole canvas would. Code that reads the pixels
+// (PixelUse::read) gets the whole canvas back.
 //
 // Scenes: the pictures a scene asked for stay cached after it while anything
 // still holds them. `installPictureSweep(engine)` drops, after every scene

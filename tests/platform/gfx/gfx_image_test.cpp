@@ -1,5 +1,6 @@
 #include <spng.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "platform/gfx/image.h"
 #include "platform/os/log.h"
+#include "platform/support/placed_png.h"
 
 namespace vl::gfx {
 namespace {
@@ -209,6 +211,56 @@ TEST(GfxImage, BrokenInputGivesEmptyPictureAndTaggedLog) {
   EXPECT_TRUE(log::contains("[Image] cannot read /nonexistent/picture.png"));
   EXPECT_TRUE(encodePng(Image{}).empty());
   EXPECT_FALSE(savePng(gradient(2, 2), "/nonexistent/dir/out.png"));
+}
+
+// A picture stored as the rectangle it draws decodes, placed, to just that
+// rectangle and where it sits, and whole to its canvas with the rest clear;
+// one without a canvas chunk is its own canvas. Read through either the
+// palette (the generated art) or RGBA rows.
+TEST(GfxImage, CroppedPicturesComeBackOnTheirCanvas) {
+  const Image kept = gradient(7, 3);
+  for (bool palette : {true, false}) {
+    const Image got = decodeImage(test::placedPng(kept, test::canvasChunk(12, 9, 4, 5), palette));
+    ASSERT_EQ(got.width, 12) << palette;
+    ASSERT_EQ(got.height, 9);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 12; ++x) {
+        const bool inside = x >= 4 && x < 11 && y >= 5 && y < 8;
+        EXPECT_EQ(got.pixel(x, y), inside ? kept.pixel(x - 4, y - 5) : Rgba8{}) << x << "," << y << " " << palette;
+      }
+    const PlacedImage placed = decodePlacedImage(test::placedPng(kept, test::canvasChunk(12, 9, 4, 5), palette));
+    EXPECT_TRUE(placed.cropped());
+    EXPECT_EQ(placed.pixels.rgba, kept.rgba);
+    EXPECT_EQ((std::array{placed.canvasWidth, placed.canvasHeight, placed.x, placed.y}), (std::array{12, 9, 4, 5}));
+    const PlacedImage plain = decodePlacedImage(test::placedPng(kept, {}, palette));
+    EXPECT_FALSE(plain.cropped());
+    EXPECT_EQ((std::array{plain.canvasWidth, plain.canvasHeight, plain.x, plain.y}), (std::array{7, 3, 0, 0}));
+    EXPECT_EQ(decodeImage(test::placedPng(kept, {}, palette)).rgba, kept.rgba);
+  }
+}
+
+// A canvas chunk that cannot hold its picture is a broken file: an empty
+// picture and a tagged line, whichever way it is read.
+TEST(GfxImage, CanvasChunksThatDoNotHoldThePictureGiveNothing) {
+  std::vector<uint8_t> shortChunk = test::canvasChunk(12, 9, 4, 5);
+  shortChunk.resize(12);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> chunk;
+  };
+  for (const Case& c : {Case{"short", shortChunk}, Case{"no width", test::canvasChunk(0, 9, 0, 0)},
+                        Case{"past the right", test::canvasChunk(12, 9, 6, 0)},
+                        Case{"past the bottom", test::canvasChunk(12, 9, 0, 7)},
+                        Case{"smaller canvas", test::canvasChunk(6, 2, 0, 0)},
+                        Case{"far off", test::canvasChunk(12, 9, 0xfffffff0u, 0)},
+                        Case{"huge canvas", test::canvasChunk(kMaxImageSide + 1, 9, 0, 0)}}) {
+    const std::vector<uint8_t> png = test::placedPng(gradient(7, 3), c.chunk, true);
+    ASSERT_FALSE(png.empty()) << c.name;
+    log::clearRecent();
+    EXPECT_FALSE(decodeImage(png, c.name).isValid()) << c.name;
+    EXPECT_FALSE(decodePlacedImage(png, c.name).pixels.isValid()) << c.name;
+    EXPECT_TRUE(log::contains(std::string("[Image] cannot decode ") + c.name + ": its canvas chunk")) << c.name;
+  }
 }
 
 // A palette PNG of `w` x `h` indices; `alphas` gives tRNS entries for the

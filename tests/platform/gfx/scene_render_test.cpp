@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "platform/support/engine_fixture.h"
+#include "platform/support/placed_png.h"
 #include "platform/support/gfx_gpu.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/layering.h"
@@ -501,8 +503,9 @@ TEST_F(SceneRenderTest, GroupAlphaFadesASubtree) {
   EXPECT_PIXEL(img, int(p.x), img.height - 1 - int(p.y), (gfx::Rgba8{255, 128, 128, 255}));
 }
 
-// A picture of the 2D rooms' folders is cropped to what it draws when
-// loaded, and every draw that shows it (a sprite plain and mirrored, a mask
+// A picture stored as what it draws and a clear pixel round it, with its
+// canvas's size and place (as the 2D rooms' pictures are), decodes to just
+// that, and every draw that shows it (a sprite plain and mirrored, a mask
 // and the sprite it clips, a UI image keeping its aspect, scaled by
 // fractions) gives the same pixels as the whole canvas, read back.
 TEST_F(SceneRenderTest, CroppedPicturesDrawTheSamePixelsAsTheirWholeCanvas) {
@@ -514,7 +517,11 @@ TEST_F(SceneRenderTest, CroppedPicturesDrawTheSamePixelsAsTheirWholeCanvas) {
   test::ScratchFolder scratch;
   const std::filesystem::path oldRoot = Resources::root();
   std::filesystem::create_directories(scratch.path() / "Shoe2D");
-  ASSERT_TRUE(gfx::savePng(canvas, (scratch.path() / "Shoe2D/Blob.png").string()));
+  const gfx::PixelRect drawn = gfx::drawnBounds(canvas);
+  const gfx::Image kept = gfx::cropImage(canvas, drawn.x - 1, drawn.y - 1, drawn.width + 2, drawn.height + 2);
+  const std::vector<std::uint8_t> png = test::placedPng(kept, test::canvasChunk(64, 48, drawn.x - 1, drawn.y - 1), false);
+  std::ofstream(scratch.path() / "Shoe2D/Blob.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   test::useResourceFolder(scratch.path());
   releasePictures();
   const PictureRef cropped = loadPicture("Shoe2D/Blob");
