@@ -67,7 +67,7 @@ Decoded readPicture(const DataFolder& folder, const std::string& rel, int maxSid
   const auto bytes = folder.readFile(rel, &out.stamp);
   if (!bytes) return out;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
-  out.image = gfx::fitToSide(gfx::decodeImage(std::span(data, bytes->size()), rel), maxSide);
+  out.image = gfx::decodeImageFitting(std::span(data, bytes->size()), maxSide, rel);
   return out;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "platform/core/resource_reader.h"
 #include "platform/os/log.h"
@@ -56,24 +58,32 @@ bool readPlacement(spng_ctx* ctx, const spng_ihdr& ihdr, std::string_view what, 
   return true;
 }
 
-// Decodes row by row into `image` from its pixel (x, y) on: the picture's
-// own buffer or its place on its canvas, with no second copy on the way.
+// Where decoded rows go: `at(row)` gives the place of a row's RGBA pixels,
+// `done(row)` follows once they are there.
+struct RowSink {
+  std::function<uint8_t*(size_t)> at;
+  std::function<void(size_t)> done = [](size_t) {};
+};
+
+// Decodes row by row into the sink's places, with no whole picture held on
+// the way (but for interlaced pictures, whose passes come out of order).
 // Palette pictures (all of the game's generated art) come out of spng as one
 // index per pixel and go through a 256-entry colour table here: about half
 // the time of spng's own per-pixel expansion to RGBA, with the same result
 // (alpha from tRNS where it has an entry, else opaque).
-int decodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, Image& image, int x, int y) {
+int decodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, const RowSink& sink) {
   const bool indexed = ihdr.color_type == SPNG_COLOR_TYPE_INDEXED && ihdr.bit_depth == 8;
-  const size_t width = ihdr.width, stride = size_t(image.width) * 4;
-  uint8_t* first = image.rgba.data() + size_t(y) * stride + size_t(x) * 4;
+  const size_t width = ihdr.width;
   if (ihdr.interlace_method != 0) {
-    // Passes come in out of order: the whole picture first, then its rows.
     size_t size = 0;
     int err = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
     if (err) return err;
     std::vector<uint8_t> all(size);
     if ((err = spng_decode_image(ctx, all.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))) return err;
-    for (size_t row = 0; row < ihdr.height; ++row) std::memcpy(first + row * stride, &all[row * width * 4], width * 4);
+    for (size_t row = 0; row < ihdr.height; ++row) {
+      std::memcpy(sink.at(row), &all[row * width * 4], width * 4);
+      sink.done(row);
+    }
     return 0;
   }
   int err = spng_decode_image(ctx, nullptr, 0, indexed ? SPNG_FMT_PNG : SPNG_FMT_RGBA8,
@@ -97,7 +107,7 @@ int decodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, Image& image, int x, int y)
   std::vector<uint8_t> indices(indexed ? width : 0);
   bool bad = false;
   for (size_t row = 0; row < ihdr.height; ++row) {
-    uint8_t* out = first + row * stride;
+    uint8_t* out = sink.at(row);
     err = indexed ? spng_decode_row(ctx, indices.data(), width) : spng_decode_row(ctx, out, width * 4);
     if (err && err != SPNG_EOI) return err;
     for (size_t i = 0; i < indices.size(); ++i, out += 4) {
@@ -106,13 +116,47 @@ int decodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, Image& image, int x, int y)
       std::memcpy(out, table[k], 4);
     }
     if (err == SPNG_EOI && row + 1 < ihdr.height) return SPNG_EOI;
+    sink.done(row);
   }
   return bad ? SPNG_EPLTE_IDX : 0;
 }
 
-// The stored rectangle and where it sits, or (`onCanvas`) its whole canvas
-// with the rest clear.
-PlacedImage decodeWithSpng(std::span<const uint8_t> bytes, std::string_view what, bool onCanvas) {
+// How a decode lays its rows out: the stored rectangle alone, on its whole
+// canvas, or its canvas halved until no side is over `maxSide`.
+struct DecodeAs {
+  bool onCanvas = false;
+  int maxSide = 0;  // none
+};
+
+// Rows straight into `image` from its pixel (x, y) on.
+RowSink intoImage(Image& image, int x, int y) {
+  const size_t stride = size_t(image.width) * 4;
+  uint8_t* first = image.rgba.data() + size_t(y) * stride + size_t(x) * 4;
+  return {[first, stride](size_t row) { return first + row * stride; }};
+}
+
+// Rows a strip of 2^halvings at a time, each strip halved that often into its
+// row of `out`: halving lines up with the strips, so `out` is the picture
+// halved whole, from a strip's worth of rows.
+RowSink halvingInto(Image& out, int width, int height, int halvings) {
+  const int rows = 1 << halvings;
+  auto strip = std::make_shared<Image>(makeImage(width, rows));
+  return {[strip](size_t row) { return strip->rgba.data() + (row % size_t(strip->height)) * size_t(strip->width) * 4; },
+          [strip, &out, height, rows, halvings](size_t row) {
+            const bool last = int(row) + 1 == height;
+            if (!last && int(row + 1) % rows != 0) return;
+            Image part = *strip;
+            if (last && int(row + 1) % rows != 0) {
+              part.height = int(row + 1) % rows;
+              part.rgba.resize(size_t(part.width) * size_t(part.height) * 4);
+            }
+            for (int i = 0; i < halvings; ++i) part = halveImage(part);
+            std::memcpy(out.rgba.data() + size_t(row / size_t(rows)) * size_t(out.width) * 4, part.rgba.data(),
+                        size_t(out.width) * 4);
+          }};
+}
+
+PlacedImage decodeWithSpng(std::span<const uint8_t> bytes, std::string_view what, DecodeAs as) {
   spng_ctx* ctx = spng_ctx_new(0);
   if (!ctx) return {};
   PlacedImage placed;
@@ -126,19 +170,33 @@ PlacedImage decodeWithSpng(std::span<const uint8_t> bytes, std::string_view what
     spng_ctx_free(ctx);
     return {};
   }
-  if (!err) {
-    const bool whole = onCanvas && (placed.canvasWidth != int(ihdr.width) || placed.canvasHeight != int(ihdr.height));
-    Image& image = placed.pixels;
-    image.width = whole ? placed.canvasWidth : int(ihdr.width);
-    image.height = whole ? placed.canvasHeight : int(ihdr.height);
-    image.rgba.resize(size_t(image.width) * size_t(image.height) * 4);  // zeroed: the canvas's clear rest
-    err = decodeRows(ctx, ihdr, image, whole ? placed.x : 0, whole ? placed.y : 0);
-    if (whole) placed = {std::move(image), placed.canvasWidth, placed.canvasHeight, 0, 0};
+  const int w = int(ihdr.width), h = int(ihdr.height);
+  const bool cropped = placed.canvasWidth != w || placed.canvasHeight != h;
+  const bool whole = as.onCanvas && cropped;
+  int halvings = 0;
+  for (int side = whole ? std::max(placed.canvasWidth, placed.canvasHeight) : std::max(w, h);
+       as.maxSide > 0 && side > as.maxSide; side = (side + 1) / 2)
+    ++halvings;
+  Image& image = placed.pixels;
+  if (!err && halvings > 0 && !whole) {
+    image = makeImage((w + (1 << halvings) - 1) >> halvings, (h + (1 << halvings) - 1) >> halvings);
+    err = decodeRows(ctx, ihdr, halvingInto(image, w, h, halvings));
+    placed.canvasWidth = image.width, placed.canvasHeight = image.height;
+  } else if (!err) {
+    image = makeImage(whole ? placed.canvasWidth : w, whole ? placed.canvasHeight : h);  // the canvas's rest clear
+    err = decodeRows(ctx, ihdr, intoImage(image, whole ? placed.x : 0, whole ? placed.y : 0));
+    if (whole) placed.x = placed.y = 0;
   }
   spng_ctx_free(ctx);
   if (err) {
     log::warn(kTag, std::string("cannot decode ") + std::string(what) + ": " + spng_strerror(err));
     return {};
+  }
+  // A cropped picture to halve: its whole canvas first (the game halves only
+  // pictures it wrote itself, which are stored whole).
+  if (halvings > 0 && whole) {
+    image = fitToSide(std::move(image), as.maxSide);
+    placed.canvasWidth = image.width, placed.canvasHeight = image.height;
   }
   return placed;
 }
@@ -303,12 +361,17 @@ Image decodeImage(std::span<const uint8_t> bytes, std::string_view what) {
     log::warn(kTag, std::string("cannot decode ") + std::string(what) + ": not a PNG picture");
     return {};
   }
-  return decodeWithSpng(bytes, what, true).pixels;
+  return decodeWithSpng(bytes, what, {.onCanvas = true}).pixels;
+}
+
+Image decodeImageFitting(std::span<const uint8_t> bytes, int maxSide, std::string_view what) {
+  if (bytes.empty() || !isPng(bytes)) return decodeImage(bytes, what);  // logs why
+  return decodeWithSpng(bytes, what, {.onCanvas = true, .maxSide = maxSide}).pixels;
 }
 
 PlacedImage decodePlacedImage(std::span<const uint8_t> bytes, std::string_view what) {
   if (bytes.empty() || !isPng(bytes)) return {decodeImage(bytes, what)};  // logs why
-  return decodeWithSpng(bytes, what, false);
+  return decodeWithSpng(bytes, what, {});
 }
 
 namespace {

@@ -108,6 +108,10 @@ struct PlacedImage {
 };
 PlacedImage decodePlacedImage(std::span<const uint8_t> bytes, std::string_view what = "picture");
 
+// fitToSide(decodeImage(bytes), maxSide), the same pixels, decoded and
+// halved a strip of rows at a time: the whole picture is never in memory.
+Image decodeImageFitting(std::span<const uint8_t> bytes, int maxSide, std::string_view what = "picture");
+
 // Compression 0 (fastest, biggest) to 9 (smallest, slowest). The default is
 // the usual zlib trade-off; screenshots and saved designs are fine with it.
 struct PngOptions {

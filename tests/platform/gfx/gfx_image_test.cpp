@@ -263,6 +263,42 @@ TEST(GfxImage, CanvasChunksThatDoNotHoldThePictureGiveNothing) {
   }
 }
 
+// Decoding to fit a side halves a strip of rows at a time, to the very
+// pixels of halving the whole decoded picture: over strips cut short by the
+// picture's end, strips taller than the picture, palettes, and a cropped
+// picture (its canvas is what halves).
+TEST(GfxImage, DecodingToFitASideHalvesAsTheWholePictureWould) {
+  // Colours of a palette's size, so the same picture goes through both decoders.
+  auto few = [](int w, int h) {
+    Image img = makeImage(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        img.setPixel(x, y, {uint8_t((x % 8) * 30), uint8_t((y % 5) * 50), 90, uint8_t((x + y) % 3 ? 255 : (x * 7) % 256)});
+    return img;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> png;
+    int maxSide;
+  };
+  const Image odd = few(37, 21), wide = few(1000, 3);
+  for (const Case& c : {Case{"odd, two halvings", encodePng(odd), 16}, Case{"odd, one", encodePng(odd), 36},
+                        Case{"fits already", encodePng(odd), 37}, Case{"no side given", encodePng(odd), 0},
+                        Case{"strips taller than it", encodePng(wide), 100},
+                        Case{"palette", test::placedPng(odd, {}, true), 10},
+                        Case{"cropped", test::placedPng(odd, test::canvasChunk(90, 40, 50, 9), true), 30}}) {
+    const Image fitted = decodeImageFitting(c.png, c.maxSide, c.name);
+    const Image want = fitToSide(decodeImage(c.png), c.maxSide);
+    ASSERT_TRUE(want.isValid()) << c.name;
+    EXPECT_EQ(fitted.width, want.width) << c.name;
+    EXPECT_EQ(fitted.height, want.height) << c.name;
+    EXPECT_TRUE(fitted.rgba == want.rgba) << c.name;
+  }
+  log::clearRecent();
+  EXPECT_FALSE(decodeImageFitting({}, 16, "nothing").isValid());
+  EXPECT_TRUE(log::contains("[Image] cannot decode nothing"));
+}
+
 // A palette PNG of `w` x `h` indices; `alphas` gives tRNS entries for the
 // first colours (the rest are opaque).
 std::vector<uint8_t> palettePng(int w, int h, const std::vector<uint8_t>& indices,

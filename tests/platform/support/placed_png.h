@@ -5,7 +5,6 @@
 #include <spng.h>
 
 #include <array>
-#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -23,7 +22,7 @@ inline std::vector<std::uint8_t> canvasChunk(std::uint32_t w, std::uint32_t h, s
 }
 
 // `palette`: one index a pixel through a palette and its transparency, as
-// the generated art is stored; else RGBA.
+// the generated art is stored (empty for over 256 colours); else RGBA.
 inline std::vector<std::uint8_t> placedPng(const gfx::Image& pixels, std::vector<std::uint8_t> chunk, bool palette) {
   std::vector<std::uint8_t> data = pixels.rgba;
   spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
@@ -41,7 +40,10 @@ inline std::vector<std::uint8_t> placedPng(const gfx::Image& pixels, std::vector
       while (k < plte.n_entries && !(plte.entries[k].red == p[0] && plte.entries[k].green == p[1] &&
                                      plte.entries[k].blue == p[2] && trns.type3_alpha[k] == p[3]))
         ++k;
-      assert(k < 256 && "a palette picture has at most 256 colours");
+      if (k == 256) {  // more colours than a palette holds: no picture
+        spng_ctx_free(ctx);
+        return {};
+      }
       if (k == plte.n_entries) {
         plte.entries[k] = {p[0], p[1], p[2], 0};
         trns.type3_alpha[k] = p[3];
