@@ -192,6 +192,7 @@ GameObject& buildShoe(Scene& scene, Manager& m) {
   cam.targetWidth = cam.targetHeight = kSnapshotSide;
   cam.renderOnly = &shoe;
   cam.setEnabled(false);  // drawn once per save, never every frame
+  cam.targetOnlyForReadbacks = true;
   m.ShoeCam = &cam;
   return shoe;
 }

@@ -3,6 +3,8 @@
 // place away from the frame thread (snapshot_ring.h).
 #include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/tasks.h"
@@ -47,16 +49,22 @@ void ShoeDesignManager::SaveShoe() {
   if (!ShoeCam) return;
   saving_ = true;
   Ref<ShoeDesignManager> self = this;
-  // ShoeCam draws in this frame's render step; its picture comes back a frame
-  // or two later, without the frame waiting for the GPU.
-  const ReadbackId photo = requestCameraReadback(*ShoeCam, [self](gfx::Image picture) {
+  // ShoeCam draws in this frame's render step; its picture comes back a few
+  // frames later, without the frame waiting for the GPU, and a worker
+  // encodes it from the read-back's own buffer: no copy of it is made.
+  auto png = std::make_shared<std::vector<std::uint8_t>>();
+  auto encode = [png](std::span<const std::uint8_t> rows, int w, int h) {
+    *png = gfx::encodePngRows(rows, w, h, gfx::RowOrder::bottomUp);
+  };
+  const ReadbackId photo = requestCameraRows(*ShoeCam, encode, [self, png](bool ok) {
+    if (!ok) png->clear();
     // The ring is read when the picture is here: the counters are the ones
     // the write will move.
     const SavePlan plan = planSave(readSaveRing(preferences()));
     const std::string root = dataFolder().root();
     const std::string fullPath = root + "/" + plan.file;
     runSaveJob(
-        [root, plan, picture = std::move(picture)] { return writeSnapshotFile(root, plan.file, picture); },
+        [root, plan, png] { return writeSnapshotFile(root, plan.file, *png); },
         [self, plan, fullPath](bool ok) {
           if (ok) {
             commitSave(preferences(), plan, fullPath);

@@ -32,7 +32,10 @@ void commitSave(PreferenceStore& prefs, const SavePlan& plan, const std::string&
 }
 
 bool writeSnapshotFile(const std::string& dataRoot, const std::string& relFile, const gfx::Image& picture) {
-  const std::vector<uint8_t> png = gfx::encodePng(picture);
+  return writeSnapshotFile(dataRoot, relFile, gfx::encodePng(picture));
+}
+
+bool writeSnapshotFile(const std::string& dataRoot, const std::string& relFile, std::span<const std::uint8_t> png) {
   if (png.empty()) return false;
   DataFolder folder{std::filesystem::path(dataRoot)};
   if (!folder.isValid()) return false;

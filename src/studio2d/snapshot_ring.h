@@ -10,6 +10,7 @@
 // one (platform/store/data_folder.h), so the folder only ever shows finished
 // pictures, a crash mid-write leaves the old picture, and a failed write
 // leaves the old picture and the counters as they were.
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -44,5 +45,7 @@ void commitSave(PreferenceStore& prefs, const SavePlan& plan, const std::string&
 // Encodes `picture` as PNG and puts it at `relFile` under `dataRoot`, whole
 // or not at all. Safe on a worker thread: it opens its own view of the folder.
 bool writeSnapshotFile(const std::string& dataRoot, const std::string& relFile, const gfx::Image& picture);
+// The same with the picture encoded already (an empty `png` writes nothing).
+bool writeSnapshotFile(const std::string& dataRoot, const std::string& relFile, std::span<const std::uint8_t> png);
 
 }  // namespace vl

@@ -123,8 +123,8 @@ void pack(Readbacks::Slot& slot, const Source& src) {
 }
 
 // A drawn camera's target, while it still holds the picture the slot waits for.
-const gfx::RenderTarget* drawnTarget(SceneRenderer& owner, const Readbacks::Slot& slot) {
-  for (const CameraTargets::Target& t : owner.targets.list)
+gfx::RenderTarget* drawnTarget(SceneRenderer& owner, const Readbacks::Slot& slot) {
+  for (CameraTargets::Target& t : owner.targets.list)
     if (t.camera && t.camera.get() == slot.camera.get() && t.target.framebuffer() == slot.framebuffer &&
         t.target.width() == slot.width && t.target.height() == slot.height)
       return &t.target;
@@ -325,8 +325,17 @@ double pollReadbacks(SceneRenderer& owner) {
         startRows(*s);
       } else if (s->callerSource) {
         pack(*s, {s->framebuffer, 0, 0, s->width, s->height});
-      } else if (const gfx::RenderTarget* target = drawnTarget(owner, *s)) {
-        pack(*s, {target->framebuffer(), 0, 0, target->width(), target->height()});
+      } else if (gfx::RenderTarget* target = drawnTarget(owner, *s)) {
+        Camera& cam = *s->camera;
+        if (cam.targetOnlyForReadbacks && target->hasDepthStencil()) {
+          // Its depth and stencil go first and the pixels are read a frame
+          // later, once the driver has let them go: the copy and the whole
+          // target are never in memory together.
+          target->dropDepthStencil();
+        } else {
+          pack(*s, {target->framebuffer(), 0, 0, target->width(), target->height()});
+          if (cam.targetOnlyForReadbacks) owner.targets.release(cam);
+        }
       } else {
         fail(*s, "the camera or its target went before its picture was read");
       }
@@ -349,6 +358,7 @@ double issueReadbacks(SceneRenderer& owner) {
       if (!cam || !serveCamera(owner, *cam, request)) {
         log::warn(kTag, "the camera has no picture to read");
         answerEmpty(std::move(request.done));
+        answerFailed(std::move(request.rowsDone));
       }
       continue;
     }
@@ -386,9 +396,9 @@ ReadbackId request(bool fromCamera, bool wholeScreen, Camera* camera, std::funct
   return id;
 }
 
-// A screen request whose worker runs `rows` on the mapped buffer.
-ReadbackId requestRows(bool wholeScreen, render::RowsJob rows, std::function<void(bool ok)> done) {
-  const ReadbackId id = request(false, wholeScreen, nullptr, nullptr);
+// A request whose worker runs `rows` on the mapped buffer.
+ReadbackId requestRows(bool wholeScreen, Camera* camera, render::RowsJob rows, std::function<void(bool ok)> done) {
+  const ReadbackId id = request(camera != nullptr, wholeScreen, camera, nullptr);
   if (id) {
     render::Readbacks::Request& r = render::sceneRenderer().readbacks.waiting.back();
     r.rows = std::move(rows);
@@ -402,7 +412,7 @@ ReadbackId requestRows(bool wholeScreen, render::RowsJob rows, std::function<voi
 namespace render {
 
 ReadbackId requestWholeScreenRows(RowsJob rows, std::function<void(bool ok)> done) {
-  return requestRows(true, std::move(rows), std::move(done));
+  return requestRows(true, nullptr, std::move(rows), std::move(done));
 }
 
 ReadbackId requestDrawnReadback(std::uint32_t framebuffer, int width, int height, RowsJob rows,
@@ -437,11 +447,15 @@ ReadbackId requestScreenReadback(std::function<void(gfx::Image)> done) {
 }
 
 ReadbackId requestScreenRows(ReadbackRows rows, std::function<void(bool ok)> done) {
-  return requestRows(false, std::move(rows), std::move(done));
+  return requestRows(false, nullptr, std::move(rows), std::move(done));
 }
 
 ReadbackId requestCameraReadback(Camera& camera, std::function<void(gfx::Image)> done) {
   return request(true, false, &camera, std::move(done));
+}
+
+ReadbackId requestCameraRows(Camera& camera, ReadbackRows rows, std::function<void(bool ok)> done) {
+  return requestRows(false, &camera, std::move(rows), std::move(done));
 }
 
 void cancelReadback(ReadbackId id) {

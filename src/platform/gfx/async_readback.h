@@ -26,6 +26,10 @@
 //   a later frame, task completions
 //                       the buffer is given back and `done` runs with the
 //                       picture, rows top-down.
+// A camera marked targetOnlyForReadbacks (camera.h) takes a frame more: once
+// its draw has passed, its depth and stencil buffer goes first, its pixels
+// are read in the next frame and its target goes with that copy, so the
+// whole target and the copy are never held together.
 // A request made after the render step of frame N (say at its end of frame)
 // is served in frame N+1's. Headless frames are finished after the swap, so
 // there every fence has passed by the next frame: the screen's picture is
@@ -77,6 +81,9 @@ ReadbackId requestScreenReadback(std::function<void(gfx::Image)> done);
 using ReadbackRows = std::function<void(std::span<const std::uint8_t> bottomUp, int width, int height)>;
 ReadbackId requestScreenRows(ReadbackRows rows, std::function<void(bool ok)> done);
 ReadbackId requestCameraReadback(Camera& camera, std::function<void(gfx::Image)> done);
+// A camera's picture for a caller that only encodes it (a saved design), its
+// rows handed over in place as requestScreenRows does.
+ReadbackId requestCameraRows(Camera& camera, ReadbackRows rows, std::function<void(bool ok)> done);
 // Drops the request's `done`; its buffer comes back as usual. Unknown or
 // finished requests are ignored.
 void cancelReadback(ReadbackId id);

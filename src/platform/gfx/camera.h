@@ -35,6 +35,10 @@ class Camera : public Component {
   // keeps the target itself.
   int targetWidth = 0;
   int targetHeight = 0;
+  // A camera drawn only to be read back (a design photographed for saving,
+  // platform/gfx/async_readback.h): its target is made for each picture and
+  // goes once the pixels are out of it, instead of staying between pictures.
+  bool targetOnlyForReadbacks = false;
   // When set, this camera draws only that object and what lies below it (a
   // camera that photographs one design); otherwise everything.
   Ref<GameObject> renderOnly;

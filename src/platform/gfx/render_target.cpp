@@ -40,4 +40,16 @@ RenderTarget RenderTarget::load(int width, int height, const TextureOptions& opt
 
 void RenderTarget::unload() { *this = RenderTarget(); }
 
+void RenderTarget::dropDepthStencil() {
+  if (!depthStencil_.isValid()) return;
+  // Attached to a framebuffer that is not bound, a deleted renderbuffer
+  // would stay alive through the attachment.
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+  depthStencil_ = {};
+}
+
 }  // namespace vl::gfx

@@ -23,6 +23,10 @@ class RenderTarget {
   RenderTarget& operator=(RenderTarget&&) noexcept = default;
 
   void unload();
+  // Lets the depth and stencil buffer go while the colour stays readable: a
+  // target drawn for the last time needs only its pixels read.
+  void dropDepthStencil();
+  bool hasDepthStencil() const { return depthStencil_.isValid(); }
   bool isValid() const { return framebuffer_.isValid(); }
   int width() const { return color_.width(); }
   int height() const { return color_.height(); }

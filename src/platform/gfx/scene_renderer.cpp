@@ -85,6 +85,10 @@ const gfx::RenderTarget* CameraTargets::of(const Camera& cam) {
   return list.back().target.isValid() ? &list.back().target : nullptr;
 }
 
+void CameraTargets::release(const Camera& cam) {
+  std::erase_if(list, [&cam](const Target& t) { return !t.camera || t.camera.get() == &cam; });
+}
+
 namespace {
 
 // What one frame's pass spends of its own on the GPU's objects: deleting

@@ -158,6 +158,8 @@ struct CameraTargets {
   double makingMs = 0;
   // The camera's target at its current size; null when it draws to the screen.
   const gfx::RenderTarget* of(const Camera& camera);
+  // Lets the camera's target go (and those of cameras that are gone).
+  void release(const Camera& camera);
 };
 
 // Screenshots and captures asked for during a frame, served after it is drawn.

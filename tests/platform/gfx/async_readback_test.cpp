@@ -3,6 +3,7 @@
 // waiting for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "platform/gfx/async_readback_internal.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/render_components.h"
+#include "platform/gfx/scene_renderer_internal.h"
 #include "platform/support/engine_fixture.h"
 #include "platform/support/gfx_gpu.h"
 #include "platform/ui/screen.h"
@@ -214,6 +216,45 @@ TEST_F(AsyncReadbackTest, ACameraIsPhotographedPerRequestAndEachRequestGetsItsOw
     ASSERT_TRUE(stepUntil(again));
     ASSERT_TRUE(again.picture->isValid());
     EXPECT_PIXEL(*again.picture, 32, 28, kGreen);
+  }
+}
+
+// A camera drawn only to be read back holds its target only while a picture
+// is being taken: it is made for each request and gone once the pixels are
+// out of it, the rows still come back whole and the right way up. Any other
+// camera keeps its target between pictures (a raw image may show it).
+TEST_F(AsyncReadbackTest, ACameraDrawnOnlyForReadbacksHoldsItsTargetOnlyWhileAPictureIsTaken) {
+  for (bool onlyForReadbacks : {false, true}) {
+    SCOPED_TRACE(onlyForReadbacks ? "drawn only for readbacks" : "keeping its target");
+    Camera& camera = photoCamera({1, 0, 0, 1});
+    camera.targetOnlyForReadbacks = onlyForReadbacks;
+    auto targetHeld = [&camera] {
+      const auto& list = render::sceneRenderer().targets.list;
+      return std::any_of(list.begin(), list.end(), [&](const auto& t) { return t.camera.get() == &camera; });
+    };
+    step();
+    for (const gfx::Rgba8 ground : {kRed, kGreen}) {
+      camera.clearColor = {ground.r / 255.0f, ground.g / 255.0f, 0, 1};
+      gfx::Image seen;
+      std::optional<bool> answer;
+      ASSERT_TRUE(requestCameraRows(
+          camera, [&seen](std::span<const std::uint8_t> rows, int w, int h) { seen = gfx::imageFromRowsBottomUp(w, h, rows); },
+          [&answer](bool ok) { answer = ok; }));
+      step();
+      EXPECT_TRUE(targetHeld()) << "drawn into its target in the request's frame";
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!answer && std::chrono::steady_clock::now() < until) step();
+      ASSERT_TRUE(answer.has_value());
+      EXPECT_TRUE(*answer);
+      ASSERT_EQ(seen.width, 64);
+      ASSERT_EQ(seen.height, 32);
+      EXPECT_PIXEL(seen, 32, 4, kWhite);
+      EXPECT_PIXEL(seen, 32, 28, ground);
+      EXPECT_EQ(targetHeld(), !onlyForReadbacks);
+      EXPECT_EQ(readbackStorageBytes(), 0u);
+    }
+    camera.gameObject().destroy();
+    step();
   }
 }
 
