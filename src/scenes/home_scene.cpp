@@ -14,6 +14,7 @@
 #include "platform/audio/audio.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/picture.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/anim/model_instance.h"
 #include "platform/gfx/render_components.h"
@@ -174,6 +175,9 @@ void buildHomeScene(Scene& scene) {
   // Decoded together on several threads (most of them started before the
   // window opened) before the builders below ask for them one by one.
   preloadPictures(scene_pictures::home());
+  // Built before the game's first frame, nothing is on the screen yet: the
+  // title view's textures go up here instead of in the first frames.
+  if (time().frame == 0) uploadPicturesNow(scene_pictures::homeTitleView());
   buildCamera(scene);
   GameObject& music = buildMusicPlayer(scene);
   GameObject& controllerObject = scene.createObject("HomeScene");
