@@ -25,6 +25,7 @@
 #include "scenes/builders.h"
 #include "scenes/scene_models.h"
 #include "scenes/scene_pictures.h"
+#include "scenes/scene_sounds.h"
 #include "scenes/empty_room.h"
 #include "scenes/shell_panels.h"
 #include "shell/fade_in_out.h"
@@ -263,6 +264,7 @@ void buildHomeScene(Scene& scene) {
     uploadAhead(scene_pictures::hub());
     const std::string_view music[] = {cfg::kHub2DMusicClip};
     audio::prefetchClips(music);
+    audio::prefetchClips(scene_sounds::kShop);
   };
   // The scene's own set-up runs the splash in its first frame: the loading
   // picture fades behind the overlay the start step has hidden, and the
