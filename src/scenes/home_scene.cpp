@@ -176,9 +176,9 @@ void buildHomeScene(Scene& scene) {
   // Decoded together on several threads (most of them started before the
   // window opened) before the builders below ask for them one by one.
   preloadPictures(scene_pictures::home());
-  // Built before the game's first frame, nothing is on the screen yet: the
-  // title view's textures go up here instead of in the first frames.
-  if (time().frame == 0) uploadPicturesNow(scene_pictures::homeTitleView());
+  // Built before the game's first frame, nothing is on the screen yet: what
+  // that frame draws goes up here instead of inside it.
+  if (time().frame == 0) uploadPicturesNow(scene_pictures::homeFirstFrame());
   buildCamera(scene);
   GameObject& music = buildMusicPlayer(scene);
   GameObject& controllerObject = scene.createObject("HomeScene");

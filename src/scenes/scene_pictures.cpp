@@ -37,15 +37,16 @@ void appendRatePanel(std::vector<std::string>& out) {
 
 }  // namespace
 
-std::vector<std::string> homeTitleView() {
+std::vector<std::string> homeFirstFrame() {
   return listOf({"UI/Home/Background", "UI/Buttons/SoundOn", "UI/Buttons/LabelMyDesigns", "UI/Buttons/Share",
-                 "UI/Buttons/MoreGames", "UI/Panels/Toast", "UI/Buttons/Rate", "UI/Buttons/Like",
-                 "UI/Home/PlayButton", "UI/Home/TitleShoe", "UI/Home/Subtitle", "UI/Home/Title"});
+                 "UI/Buttons/MoreGames", "UI/Panels/Toast"});
 }
 
 std::vector<std::string> home() {
-  std::vector<std::string> out = homeTitleView();
-  for (std::string_view p : {"UI/Home/Loading", "UI/Home/Play2D", "UI/Home/Play3D", "UI/Buttons/Back",
+  std::vector<std::string> out = homeFirstFrame();
+  for (std::string_view p : {"UI/Buttons/Rate", "UI/Buttons/Like", "UI/Home/PlayButton", "UI/Home/TitleShoe",
+                             "UI/Home/Subtitle", "UI/Home/Title", "UI/Home/Loading", "UI/Home/Play2D",
+                             "UI/Home/Play3D", "UI/Buttons/Back",
                              "UI/Buttons/Close", "UI/Buttons/LabelLater", "UI/Buttons/LabelNever",
                              "UI/Buttons/LabelRateNow", "UI/Buttons/SoundOff", "UI/Promo/Panel", "UI/Rate/Panel",
                              "UI/Rate/StarEmpty", "UI/Rate/StarFull"})

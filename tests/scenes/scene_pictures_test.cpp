@@ -22,7 +22,7 @@ TEST(ScenePictures, EveryListedPictureExists) {
     std::size_t atLeast;  // the folders a list takes in are not empty
   } lists[] = {
       {"home", scene_pictures::home, 20},
-      {"home's title view", scene_pictures::homeTitleView, 10},
+      {"home's first frame", scene_pictures::homeFirstFrame, 5},
       {"hub", scene_pictures::hub, 3},
       {"shop", scene_pictures::shop, 10},
       {"studio", scene_pictures::studio, 30},
@@ -39,10 +39,10 @@ TEST(ScenePictures, EveryListedPictureExists) {
     EXPECT_GE(paths.size(), l.atLeast);
     for (const std::string& p : paths) EXPECT_TRUE(Resources::locate(p, ResourceKind::picture)) << p;
   }
-  // The title view goes up before the first frame: its pictures are home's,
-  // preloaded with the rest.
+  // The first frame's pictures go up before it: they are home's, preloaded
+  // with the rest.
   const std::vector<std::string> home = scene_pictures::home();
-  for (const std::string& p : scene_pictures::homeTitleView())
+  for (const std::string& p : scene_pictures::homeFirstFrame())
     EXPECT_NE(std::find(home.begin(), home.end(), p), home.end()) << p;
 }
 
