@@ -14,6 +14,7 @@
 #include "platform/audio/audio.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/picture.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/anim/model_instance.h"
 #include "platform/gfx/render_components.h"
@@ -24,6 +25,7 @@
 #include "scenes/builders.h"
 #include "scenes/scene_models.h"
 #include "scenes/scene_pictures.h"
+#include "scenes/scene_sounds.h"
 #include "scenes/empty_room.h"
 #include "scenes/shell_panels.h"
 #include "shell/fade_in_out.h"
@@ -174,6 +176,9 @@ void buildHomeScene(Scene& scene) {
   // Decoded together on several threads (most of them started before the
   // window opened) before the builders below ask for them one by one.
   preloadPictures(scene_pictures::home());
+  // Built before the game's first frame, nothing is on the screen yet: what
+  // that frame draws goes up here instead of inside it.
+  if (time().frame == 0) uploadPicturesNow(scene_pictures::homeFirstFrame());
   buildCamera(scene);
   GameObject& music = buildMusicPlayer(scene);
   GameObject& controllerObject = scene.createObject("HomeScene");
@@ -259,6 +264,7 @@ void buildHomeScene(Scene& scene) {
     uploadAhead(scene_pictures::hub());
     const std::string_view music[] = {cfg::kHub2DMusicClip};
     audio::prefetchClips(music);
+    audio::prefetchClips(scene_sounds::kShop);
   };
   // The scene's own set-up runs the splash in its first frame: the loading
   // picture fades behind the overlay the start step has hidden, and the

@@ -37,13 +37,21 @@ void appendRatePanel(std::vector<std::string>& out) {
 
 }  // namespace
 
+std::vector<std::string> homeFirstFrame() {
+  return listOf({"UI/Home/Background", "UI/Buttons/SoundOn", "UI/Buttons/LabelMyDesigns", "UI/Buttons/Share",
+                 "UI/Buttons/MoreGames", "UI/Panels/Toast"});
+}
+
 std::vector<std::string> home() {
-  return listOf({"UI/Home/Background", "UI/Home/Loading", "UI/Home/Play2D", "UI/Home/Play3D", "UI/Home/PlayButton",
-                 "UI/Home/Subtitle", "UI/Home/Title", "UI/Home/TitleShoe", "UI/Buttons/Back", "UI/Buttons/Close",
-                 "UI/Buttons/LabelLater", "UI/Buttons/LabelMyDesigns", "UI/Buttons/LabelNever",
-                 "UI/Buttons/LabelRateNow", "UI/Buttons/Like", "UI/Buttons/MoreGames", "UI/Buttons/Rate",
-                 "UI/Buttons/Share", "UI/Buttons/SoundOff", "UI/Buttons/SoundOn", "UI/Panels/Toast",
-                 "UI/Promo/Panel", "UI/Rate/Panel", "UI/Rate/StarEmpty", "UI/Rate/StarFull"});
+  std::vector<std::string> out = homeFirstFrame();
+  for (std::string_view p : {"UI/Buttons/Rate", "UI/Buttons/Like", "UI/Home/PlayButton", "UI/Home/TitleShoe",
+                             "UI/Home/Subtitle", "UI/Home/Title", "UI/Home/Loading", "UI/Home/Play2D",
+                             "UI/Home/Play3D", "UI/Buttons/Back",
+                             "UI/Buttons/Close", "UI/Buttons/LabelLater", "UI/Buttons/LabelNever",
+                             "UI/Buttons/LabelRateNow", "UI/Buttons/SoundOff", "UI/Promo/Panel", "UI/Rate/Panel",
+                             "UI/Rate/StarEmpty", "UI/Rate/StarFull"})
+    out.emplace_back(p);
+  return out;
 }
 
 std::vector<std::string> hub() {

@@ -13,6 +13,9 @@ namespace vl::scene_pictures {
 
 // Home's title view, its buttons and its panels: the game's first frame.
 std::vector<std::string> home();
+// Of those, what the game's first frame draws (the title's pieces wait off
+// the screen then), its background first.
+std::vector<std::string> homeFirstFrame();
 std::vector<std::string> hub();
 // The shop's panels and bubbles (its models are its own list).
 std::vector<std::string> shop();

@@ -28,6 +28,7 @@
 #include "scenes/builders.h"
 #include "scenes/scene_models.h"
 #include "scenes/scene_pictures.h"
+#include "scenes/scene_sounds.h"
 #include "scenes/empty_room.h"
 #include "scenes/shell_panels.h"
 #include "shell/fade_in_out.h"
@@ -167,8 +168,8 @@ void buildSound(Scene& scene, Seller& seller) {
   GameObject& sound = scene.createObject("Sound");
   sound.addComponent<AudioSource>().setEnabled(preferences().getInt(keys::Sound, 1) != 0);
   const AudioClipPtr click = audio::clip("Sounds/Click");
-  seller.audios = {audio::clip("Sounds/GiftPickup"), click, click, click, audio::clip("Sounds/KeyBeep"), click,
-                   audio::clip("Sounds/ShoeTap")};
+  const auto& clips = scene_sounds::kShop;
+  seller.audios = {audio::clip(clips[0]), click, click, click, audio::clip(clips[1]), click, audio::clip(clips[2])};
 }
 
 GameObject& bubble(GameObject& canvas, std::string name, Vec2 pos, std::string_view picture) {
@@ -192,6 +193,7 @@ void buildShopScene(Scene& scene) {
   // read while the player is in the shop.
   prefetchPictures(scene_pictures::studio());
   scene_models::readAhead(scene_models::studio());
+  audio::prefetchClips(scene_sounds::kStudio);
   const ShopSet set = buildSet(scene);
 
   GameObject& customer = figure(scene, "3D/Characters/Customer", "Customer", kCustomerSpot, 180);

@@ -22,6 +22,7 @@
 #include "scenes/builders.h"
 #include "scenes/scene_models.h"
 #include "scenes/scene_pictures.h"
+#include "scenes/scene_sounds.h"
 #include "scenes/shell_panels.h"
 #include "scenes/empty_room.h"
 #include "shell/fade_in_out.h"
@@ -326,8 +327,8 @@ void buildSound(Scene& scene, GameManager& gm) {
   auto& source = sound.addComponent<AudioSource>();
   source.setEnabled(preferences().getInt(keys::Sound, 1) != 0);
   const AudioClipPtr click = audio::clip("Sounds/Click");
-  gm.audioClips = {click, click, click, click, audio::clip("Sounds/MenuOpen"), audio::clip("Sounds/PanelClose"),
-                   audio::clip("Sounds/PaletteOpen")};
+  const auto& clips = scene_sounds::kStudio;
+  gm.audioClips = {click, click, click, click, audio::clip(clips[0]), audio::clip(clips[1]), audio::clip(clips[2])};
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <SDL.h>
+
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "platform/core/tasks.h"
@@ -388,6 +390,19 @@ void uploadSoon(const PictureRef& picture) {
   // Wanted on the screen soon: ahead of the rooms prepared for later.
   if (std::none_of(queue.begin(), queue.end(), [&](const QueuedUpload& q) { return q.picture == picture; }))
     queue.insert(queue.begin(), {std::string(), picture, true});
+}
+
+int uploadPicturesNow(std::span<const std::string> paths) {
+  if (!SDL_GL_GetCurrentContext()) return 0;
+  int uploaded = 0;
+  for (const std::string& path : paths) {
+    if (!cache().contains(path)) continue;
+    const PictureRef picture = cache().get(path);
+    if (!picture || picture->arriving() || !picture->isValid() || picture->onGpu()) continue;
+    picture->texture();
+    ++uploaded;
+  }
+  return uploaded;
 }
 
 int uploadQueuedTextures(double budgetMs) {

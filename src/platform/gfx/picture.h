@@ -163,6 +163,12 @@ void uploadAhead(std::span<const std::string> paths, AheadFor use = AheadFor::ne
 // the GPU or queued already: a picture laid out off the screen for now goes
 // up in a coming frame, not in the one that first lays it out.
 void uploadSoon(const PictureRef& picture);
+// Uploads at once the textures of the pictures of `paths` that have landed
+// and are not on the GPU yet, whatever that costs (none without a current
+// GL context); returns how many went up. For a scene built before anything
+// is on the screen (the game's first), whose first frames would otherwise
+// each upload what they show first.
+int uploadPicturesNow(std::span<const std::string> paths);
 // The renderer's side, after the frame's own draws with the context current:
 // uploads queued textures in queue order until `budgetMs` is spent, stopping
 // before one whose cost, as learned from the uploads so far

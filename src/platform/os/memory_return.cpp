@@ -5,13 +5,14 @@
 #endif
 
 #include "platform/core/engine.h"
+#include "platform/core/tasks.h"
 
 namespace vl {
 
 void configureAllocator() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-  mallopt(M_ARENA_MAX, 2);
+  mallopt(M_ARENA_MAX, 1 + TaskPool::defaultWorkers());
 #endif
 }
 

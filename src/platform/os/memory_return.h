@@ -12,9 +12,15 @@
 //                          and more come from the system and go back when
 //                          freed (glibc would otherwise raise that threshold
 //                          to the largest block freed, and keep such blocks
-//                          in heaps that rarely shrink), and at most two
-//                          heaps serve every thread, so what a worker frees
-//                          the next worker reuses.
+//                          in heaps that rarely shrink), and the heaps are
+//                          one for the frame thread and one for each
+//                          worker (the workers, started before the window,
+//                          take theirs at their first jobs; threads started
+//                          later share them). A heap's lock is held while it serves a
+//                          block: a worker, which runs below the frame
+//                          thread, preempted there held up the frame thread
+//                          for milliseconds in loads and first frames when
+//                          two heaps served every thread.
 //   returnFreedMemory()    hands the free pages of every heap back to the
 //                          system; true when any went. It walks the heaps:
 //                          0.1 to 1 ms at this game's scene changes, and

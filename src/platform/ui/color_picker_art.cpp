@@ -66,16 +66,11 @@ gfx::Image paintImage(int w, int h, const F& f) {
   return img;
 }
 
-// The small pictures are painted in the call.
-template <class F>
-PictureRef paint(int w, int h, const char* name, F f) {
-  return makeEditablePicture(paintImage(w, h, f), name);
-}
-
-// The big pictures (panel, ring) cost tens of milliseconds on one core, which
-// would land in the build of the first scene with a picker: they are painted
-// on a worker and show from the frame they land in (picture.h). The picker
-// waits hidden in the studio and its art is there long before it opens.
+// The big pictures (panel, ring) cost tens of milliseconds on one core, and
+// the small ones together about one, which would land in the build of the
+// first scene with a picker: all of them are painted on a worker and show
+// from the frame they land in (picture.h). The picker waits hidden in both
+// rooms and its art is there long before it opens.
 template <class F>
 PictureRef paintLater(int w, int h, const char* name, F f) {
   return drawPictureLater(name, [w, h, f] { return paintImage(w, h, f); });
@@ -162,7 +157,7 @@ PictureRef squarePicture() {
   return shared(slot, [] {
     constexpr int N = 128;
     const float radius = N * kSquareCorner / (2 * kSquareHalf);
-    return paint(N, N, "picker/square", [&](Vec2 p) {
+    return paintLater(N, N, "picker/square", [=](Vec2 p) {
       return withAlpha(kWhite, cover(roundRect(p, Vec2(N * 0.5f), radius)));
     });
   });
@@ -175,7 +170,7 @@ namespace {
 PictureRef fade(const char* name, Rgbaf color, Vec2 axis) {
   constexpr int N = 128;
   const float radius = N * kSquareCorner / (2 * kSquareHalf);
-  return paint(N, N, name, [&](Vec2 p) {
+  return paintLater(N, N, name, [=](Vec2 p) {
     const float along = glm::dot(p, axis);  // -N/2 + 0.5 .. N/2 - 0.5 on texel centres
     const float t = std::clamp((along + N * 0.5f - 0.5f) / (N - 1), 0.0f, 1.0f);
     return withAlpha(color, (1 - t) * cover(roundRect(p, Vec2(N * 0.5f), radius)));
@@ -198,7 +193,7 @@ PictureRef pillPicture() {
   return shared(slot, [] {
     constexpr int H = 48;
     const int w = int(std::lround(H * kPreviewHalfW / kPreviewHalfH));
-    return paint(w, H, "picker/pill", [&](Vec2 p) {
+    return paintLater(w, H, "picker/pill", [=](Vec2 p) {
       return withAlpha(kWhite, cover(roundRect(p, Vec2(w * 0.5f, H * 0.5f), H * 0.5f)));
     });
   });
@@ -209,7 +204,7 @@ PictureRef knobPicture() {
   return shared(slot, [] {
     constexpr int N = 96;
     const float outer = N * 0.5f / kKnobPad, inner = outer * 0.68f;
-    return paint(N, N, "picker/knob", [&](Vec2 p) {
+    return paintLater(N, N, "picker/knob", [=](Vec2 p) {
       Rgbaf c = withAlpha(kInk, 0);
       c = over(c, withAlpha(kInk, 0.45f * soft(annulus(p + Vec2(0, 2.5f), inner, outer), 4.0f)));
       const float d = annulus(p, inner, outer);
@@ -225,7 +220,7 @@ PictureRef starPicture() {
   static PictureRef slot;
   return shared(slot, [] {
     constexpr int N = 48;
-    return paint(N, N, "picker/star", [&](Vec2 p) {
+    return paintLater(N, N, "picker/star", [=](Vec2 p) {
       const Vec2 q = glm::abs(p) / (N * 0.5f);
       // Astroid: a four-point star with concave sides.
       const float star = std::sqrt(q.x) + std::sqrt(q.y);

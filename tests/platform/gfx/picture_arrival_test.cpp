@@ -166,6 +166,33 @@ TEST_F(PictureArrivalTest, TexturesQueuedAheadAreUploadedOnceLandedWithinTheBudg
   releasePictures();
 }
 
+// A scene built before its first frame uploads what it shows first at once:
+// what has landed goes up, each picture once; one still arriving, one never
+// asked for and a missing one are left alone.
+TEST_F(PictureArrivalTest, PicturesUploadedAtOnceAreThoseLandedAndNotOnTheGpu) {
+  gfxtest::gpu();
+  write("UI/G", 8, 8, {10, 10, 10, 255});
+  write("UI/H", 4, 4, {20, 20, 20, 255});
+  write("UI/I", 4, 4, {30, 30, 30, 255});
+  write("UI/Unasked", 4, 4, {40, 40, 40, 255});
+  const std::string_view landed[] = {"UI/G", "UI/H"};
+  preloadPictures(landed);
+  const PictureRef g = loadPicture("UI/G"), h = loadPicture("UI/H");
+  const PictureRef i = requestPicture("UI/I");
+  ASSERT_TRUE(i->arriving());
+  const std::vector<std::string> paths = {"UI/G", "UI/H", "UI/G", "UI/I", "UI/Unasked", "UI/Gone"};
+  EXPECT_EQ(uploadPicturesNow(paths), 2);
+  EXPECT_TRUE(g->onGpu());
+  EXPECT_TRUE(h->onGpu());
+  EXPECT_FALSE(i->onGpu()) << "a picture still arriving is uploaded where it is drawn";
+  EXPECT_EQ(cachedPictureCount(), 3u) << "nothing is loaded for the upload";
+  ASSERT_TRUE(framesUntil([&] { return !i->arriving(); }));
+  EXPECT_EQ(uploadPicturesNow(paths), 1) << "what is on the GPU goes up once";
+  EXPECT_TRUE(i->onGpu());
+  EXPECT_EQ(uploadPicturesNow(paths), 0);
+  releasePictures();
+}
+
 // A room's worth queued at once starts only as many decodes as keep the
 // workers busy; the rest start as the uploads free their places, in order,
 // until every texture is up.
