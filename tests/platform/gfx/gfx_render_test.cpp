@@ -265,13 +265,14 @@ TEST_F(GfxRender, SpritesSharingATextureBatchAndHiddenMeshesAreCulled) {
     for (int i = 0; i < 10; ++i) r().drawSprite(rect(-4, -4, 4, 4, {1, 1, 1, 1}, i % 2 ? &b : &a));
     r().drawMesh(box, glm::translate(glm::mat4(1), glm::vec3(0, 0, -600)), Material{});  // behind the camera
     r().drawMesh(box, glm::translate(glm::mat4(1), glm::vec3(500, 0, 0)), Material{});  // aside
+    r().drawMesh(box, glm::translate(glm::mat4(1), glm::vec3(17, 0, 0)), Material{});  // across the edge
     r().drawMesh(box, glm::mat4(1), Material{});
   });
-  // 50 shared + 10 alternating (the first joins the run of 50) + 1 mesh.
-  EXPECT_EQ(stats.drawCalls, 1 + 9 + 1);
+  // 50 shared + 10 alternating (the first joins the run of 50) + 2 meshes.
+  EXPECT_EQ(stats.drawCalls, 1 + 9 + 2);
   EXPECT_EQ(stats.meshesCulled, 2);
-  EXPECT_EQ(stats.meshesDrawn, 1);
-  EXPECT_EQ(stats.triangles, 60 * 2 + 12);
+  EXPECT_EQ(stats.meshesDrawn, 2);
+  EXPECT_EQ(stats.triangles, 60 * 2 + 2 * 12);
   EXPECT_GT(stats.submitMs, 0);
 }
 
