@@ -296,6 +296,10 @@ Renderer Renderer::load() {
   clearScreenAhead();
   s->meshProgram = shaders::compile(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
   s->spriteProgram = shaders::compile(shaders::kSpriteVertex, shaders::kSpriteFragment, "sprite");
+  // These are the game's only programs: the driver may free its compiler now
+  // (Mesa's GLSL built-ins, about 9 MiB held for the whole run otherwise). A
+  // later compile brings it back.
+  glReleaseShaderCompiler();
   if (!s->meshProgram || !s->spriteProgram) return r;
 
   const GLuint mp = s->meshProgram.id();

@@ -312,7 +312,8 @@ TEST_F(GfxRender, ScreenReadsBackAtTheDrawableSize) {
 
 // A renderer clears the screen as it loads (the driver's first touch of the
 // screen's memory starts there), and leaves no state behind that changes a
-// frame drawn after it.
+// frame drawn after it. The one loaded before let the driver free its shader
+// compiler: this one's programs compile and draw all the same.
 TEST_F(GfxRender, LoadingClearsTheScreenAndFramesDrawAsBefore) {
   const glm::ivec2 size = gpu().context.drawableSize();
   auto paint = [&](Renderer& renderer, glm::vec4 colour) {
@@ -336,6 +337,20 @@ TEST_F(GfxRender, LoadingClearsTheScreenAndFramesDrawAsBefore) {
   const Image after = paint(loaded, {0, 0, 1, 1});
   EXPECT_PIXEL(after, 0, 0, kBlue);
   EXPECT_PIXEL(after, size.x - 1, size.y - 1, kBlack);
+
+  const RenderTarget target = RenderTarget::load(16, 16);
+  const Mesh quad = Mesh::load(makeQuad({8, 8}));
+  Material red;
+  red.color = {1, 0, 0, 1};
+  red.lit = false;
+  loaded.beginFrame(size);
+  loaded.beginCamera(pixelCamera(target, {0, 0, 0, 1}));
+  loaded.drawMesh(quad, glm::mat4(1), red);
+  loaded.endCamera();
+  const Image drawn = loaded.readPixels(target);
+  loaded.endFrame();
+  EXPECT_PIXEL(drawn, 8, 8, kRed);
+  EXPECT_PIXEL(drawn, 0, 0, kBlack);
   EXPECT_TRUE(log::recent().empty());
 }
 
