@@ -13,12 +13,19 @@ std::vector<std::weak_ptr<const MeshAsset>>& tracked() {
 
 MeshAsset::MeshAsset(gfx::MeshData d, std::string n) : data(std::move(d)), name(std::move(n)) {
   bounds = gfx::computeBounds(data);
+  valid_ = data.isValid();
 }
 
 const gfx::Mesh* MeshAsset::gpu() const {
   if (!gpu_.isValid() && !tried_) {
     tried_ = true;
-    if (data.isValid()) gpu_ = gfx::Mesh::load(data);
+    if (valid_) gpu_ = gfx::Mesh::load(data);
+    // Uploaded once only (tried_), so what only the GPU reads can go.
+    if (gpu_.isValid() && data.morphTargets.empty()) {
+      std::vector<glm::vec3>().swap(data.normals);
+      std::vector<glm::vec2>().swap(data.uvs);
+      std::vector<glm::vec4>().swap(data.colors);
+    }
   }
   return gpu_.isValid() ? &gpu_ : nullptr;
 }

@@ -31,20 +31,26 @@
 namespace vl {
 
 // Geometry shared by every renderer that shows it; uploaded on first draw.
+// Once it is up, the normals, uvs and colours of a mesh without blend shapes
+// are given back: only the GPU reads them. The positions and triangles stay
+// for what measures or frames a mesh on the CPU (picture shots, bounds); a
+// mesh with blend shapes keeps everything for the private copies it morphs.
 class MeshAsset {
  public:
   MeshAsset() = default;
   MeshAsset(gfx::MeshData data, std::string name);
-  gfx::MeshData data;
+  // mutable: the upload trims it (see above).
+  mutable gfx::MeshData data;
   std::string name;
   gfx::Bounds bounds;
-  bool isValid() const { return data.isValid(); }
+  bool isValid() const { return valid_; }
   const gfx::Mesh* gpu() const;  // needs a current GL context
   void unload() const { gpu_.unload(); }
 
  private:
   mutable gfx::Mesh gpu_;
   mutable bool tried_ = false;
+  bool valid_ = false;
 };
 using MeshRef = std::shared_ptr<const MeshAsset>;
 

@@ -117,6 +117,8 @@ struct Renderer::State {
 
   Lighting lighting;
   bool culling = true;
+  // The shader compiler is given back after the first frame (see endFrame).
+  bool compilerReleased = false;
 
   glm::ivec2 screen{0};
   bool inFrame = false;
@@ -357,6 +359,16 @@ FrameStats Renderer::endFrame(Context* present) {
   if (!s_) return {};
   if (s_->inCamera) endCamera();
   const auto t = Clock::now();
+  if (!s_->compilerReleased) {
+    // The two programs are the game's only ones: the driver may free its
+    // compiler (Mesa's GLSL built-ins, about 9 MiB held for the whole run
+    // otherwise; a later compile brings it back). The freeing (about a
+    // millisecond) runs here while the driver's threads draw the first frame,
+    // not before it.
+    glFlush();
+    glReleaseShaderCompiler();
+    s_->compilerReleased = true;
+  }
   if (present) {
     present->swap();
   } else {

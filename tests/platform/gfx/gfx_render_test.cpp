@@ -265,13 +265,14 @@ TEST_F(GfxRender, SpritesSharingATextureBatchAndHiddenMeshesAreCulled) {
     for (int i = 0; i < 10; ++i) r().drawSprite(rect(-4, -4, 4, 4, {1, 1, 1, 1}, i % 2 ? &b : &a));
     r().drawMesh(box, glm::translate(glm::mat4(1), glm::vec3(0, 0, -600)), Material{});  // behind the camera
     r().drawMesh(box, glm::translate(glm::mat4(1), glm::vec3(500, 0, 0)), Material{});  // aside
+    r().drawMesh(box, glm::translate(glm::mat4(1), glm::vec3(17, 0, 0)), Material{});  // across the edge
     r().drawMesh(box, glm::mat4(1), Material{});
   });
-  // 50 shared + 10 alternating (the first joins the run of 50) + 1 mesh.
-  EXPECT_EQ(stats.drawCalls, 1 + 9 + 1);
+  // 50 shared + 10 alternating (the first joins the run of 50) + 2 meshes.
+  EXPECT_EQ(stats.drawCalls, 1 + 9 + 2);
   EXPECT_EQ(stats.meshesCulled, 2);
-  EXPECT_EQ(stats.meshesDrawn, 1);
-  EXPECT_EQ(stats.triangles, 60 * 2 + 12);
+  EXPECT_EQ(stats.meshesDrawn, 2);
+  EXPECT_EQ(stats.triangles, 60 * 2 + 2 * 12);
   EXPECT_GT(stats.submitMs, 0);
 }
 
@@ -311,7 +312,8 @@ TEST_F(GfxRender, ScreenReadsBackAtTheDrawableSize) {
 
 // A renderer clears the screen as it loads (the driver's first touch of the
 // screen's memory starts there), and leaves no state behind that changes a
-// frame drawn after it.
+// frame drawn after it. The one loaded before let the driver free its shader
+// compiler: this one's programs compile and draw all the same.
 TEST_F(GfxRender, LoadingClearsTheScreenAndFramesDrawAsBefore) {
   const glm::ivec2 size = gpu().context.drawableSize();
   auto paint = [&](Renderer& renderer, glm::vec4 colour) {
@@ -335,6 +337,20 @@ TEST_F(GfxRender, LoadingClearsTheScreenAndFramesDrawAsBefore) {
   const Image after = paint(loaded, {0, 0, 1, 1});
   EXPECT_PIXEL(after, 0, 0, kBlue);
   EXPECT_PIXEL(after, size.x - 1, size.y - 1, kBlack);
+
+  const RenderTarget target = RenderTarget::load(16, 16);
+  const Mesh quad = Mesh::load(makeQuad({8, 8}));
+  Material red;
+  red.color = {1, 0, 0, 1};
+  red.lit = false;
+  loaded.beginFrame(size);
+  loaded.beginCamera(pixelCamera(target, {0, 0, 0, 1}));
+  loaded.drawMesh(quad, glm::mat4(1), red);
+  loaded.endCamera();
+  const Image drawn = loaded.readPixels(target);
+  loaded.endFrame();
+  EXPECT_PIXEL(drawn, 8, 8, kRed);
+  EXPECT_PIXEL(drawn, 0, 0, kBlack);
   EXPECT_TRUE(log::recent().empty());
 }
 
