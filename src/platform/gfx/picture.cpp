@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -260,7 +261,18 @@ PictureRef loadNow(std::string_view path) {
 
 }  // namespace
 
+namespace {
+
+// What the running build lets arrive (arriveAfterBuild); empty between builds.
+std::set<std::string, std::less<>>& arrivingAfterBuild() {
+  static std::set<std::string, std::less<>> paths;
+  return paths;
+}
+
+}  // namespace
+
 PictureRef loadPicture(std::string_view path, PixelUse use) {
+  if (use == PixelUse::draw && arrivingAfterBuild().contains(path)) return requestPicture(path);
   PictureCache::asked(path);
   PictureRef picture = loadNow(path);
   if (use == PixelUse::read && picture->isValid()) PictureCache::keepPixels(*picture, path);
@@ -277,6 +289,13 @@ PictureRef requestPicture(std::string_view path) {
                                         [file = *file] { return pictureFromFile(file); });
   cache().insert(path, picture);
   return picture;
+}
+
+void arriveAfterBuild(std::span<const std::string> paths) {
+  for (const std::string& p : paths) {
+    requestPicture(p);
+    arrivingAfterBuild().insert(p);
+  }
 }
 
 void prefetchPictures(std::span<const std::string_view> paths, AheadFor use) {
@@ -505,7 +524,10 @@ std::array<HookId, 2> installPictureSweep(Engine& engine) {
                            releaseEndedScene();
                            beginPictureScene();
                          }),
-          engine.addHook(Phase::sceneBuilt, [] { sweepPictures(); })};
+          engine.addHook(Phase::sceneBuilt, [] {
+            sweepPictures();
+            arrivingAfterBuild().clear();
+          })};
 }
 
 std::size_t cachedPictureCount() { return cache().size(); }
