@@ -436,6 +436,8 @@ void buildPanels(GameObject& canvas, Manager& m) {
 
 }  // namespace
 
+void prepareDesigner2DScene() { prefetchPictures(scene_pictures::designerFirstView()); }
+
 void buildDesigner2DScene(Scene& scene) {
   // What the hub prepared for this room is done or drawn in its first frame;
   // what the store would have shown is not wanted here.

@@ -121,18 +121,18 @@ std::vector<std::string> designerMasks() {
 }
 
 std::vector<std::string> storeFirstView() {
-  // The room as it opens first (without designs its empty shelf), its people
-  // as they stand and the shoe shown on its counter.
+  // The room as it opens first, its people as they stand and the shoe shown
+  // on its counter; without designs, the empty shelf's notice and carousel.
   return listOf({"UI/Store/Background", "UI/Store/Shelf", "UI/Store/Counter", "UI/Store/SalesGirl/Idle",
                  "UI/Store/Customer/Walk0", "items0/03", "items1/01", "UI/Buttons/Exit", "UI/Buttons/Store",
-                 "UI/Store/Empty"});
+                 "UI/Store/Empty", "UI/Buttons/Prev", "UI/Buttons/Next", "UI/Buttons/LabelBuy"});
 }
 
 std::vector<std::string> storeHidden() {
   // What its sale and its quick-sell tray show.
   std::vector<std::string> out = listOf(
       {"UI/Store/Machine", "UI/Store/Till", "UI/Store/MachineOk", "UI/Store/Card", "UI/Store/PriceTag",
-       "UI/Buttons/Prev", "UI/Buttons/Next", "UI/Buttons/LabelBuy", "UI/Store/BoxChoice1", "UI/Store/BoxChoice2",
+       "UI/Store/BoxChoice1", "UI/Store/BoxChoice2",
        "UI/Store/BoxChoice3", "UI/Store/BoxChoice4", "UI/Store/BoxChoice5", "UI/Buttons/LabelNextCustomer",
        "UI/Buttons/LabelDesign", "UI/Store/Sold", "UI/Store/CarouselCard", "UI/Store/CarouselCardLifted",
        "UI/Buttons/Close"});

@@ -333,6 +333,8 @@ void buildQuickSell(Scene& scene, GameObject& canvas, Manager& m) {
 
 }  // namespace
 
+void prepareStore2DScene() { prefetchPictures(scene_pictures::storeFirstView()); }
+
 void buildStore2DScene(Scene& scene) {
   preloadPictures(scene_pictures::storeFirstView());
   // Its sale's pictures land while the first customer walks in.

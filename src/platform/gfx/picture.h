@@ -142,7 +142,8 @@ void preloadPictures(std::span<const std::string_view> paths);
 void preloadPictures(std::span<const std::string> paths);
 // For a scene's build, the pictures its first frame does not show (the
 // panels and parts it keeps hidden until the player gets to them): their
-// decodes start on the workers now, and until the build is over (the
+// decodes are queued on the workers now, behind the decodes asked for later
+// (tasks.h, runAppTaskBehind), and until the build is over (the
 // engine's sceneBuilt hooks, installPictureSweep) loadPicture of one hands it
 // out arriving, as requestPicture does, instead of decoding it in the build.
 // They land a few frames into the scene, long before a player can open what
