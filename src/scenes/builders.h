@@ -12,5 +12,9 @@ void buildStudioScene(Scene& scene);
 void buildHub2DScene(Scene& scene);
 void buildDesigner2DScene(Scene& scene);
 void buildStore2DScene(Scene& scene);
+// Once the player has chosen the room, in the frame its load is asked for:
+// start decoding what its first frame shows.
+void prepareDesigner2DScene();
+void prepareStore2DScene();
 void buildGalleryScene(Scene& scene);
 }  // namespace vl

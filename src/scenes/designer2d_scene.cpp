@@ -437,10 +437,14 @@ void buildPanels(GameObject& canvas, Manager& m) {
 
 }  // namespace
 
+void prepareDesigner2DScene() { prefetchPictures(scene_pictures::designerFirstView()); }
+
 void buildDesigner2DScene(Scene& scene) {
   // What the hub prepared for this room is done or drawn in its first frame;
   // what the store would have shown is not wanted here.
-  preloadPictures(scene_pictures::designer());
+  preloadPictures(scene_pictures::designerFirstView());
+  // Its panels land within its first frames, hidden until a design is done.
+  arriveAfterBuild(scene_pictures::designerHidden());
   dropUploadsAhead();
   // For this room's later menus and masks: they go with it. The masks wait on
   // the GPU, where a grey picture takes half the memory its pixels would.

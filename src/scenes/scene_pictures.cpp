@@ -84,9 +84,8 @@ std::vector<std::string> studio() {
 
 std::vector<std::string> studioLater() { return studioMenu(false); }
 
-std::vector<std::string> designer() {
-  // What the room shows in its first frame comes first: the hub uploads in
-  // this order, and the panels that open later can wait their turn.
+std::vector<std::string> designerFirstView() {
+  // What the hub uploads first (see designer()).
   std::vector<std::string> out = listOf(
       {"UI/Designer/Background", "Shoe2D/Sole", "Shoe2D/Foot", "mask/03", "items0/03", "items1/01",
        "UI/Designer/Trash", "UI/Designer/CategoryPanel", "UI/Designer/ItemPanel", "UI/Designer/ItemSlot",
@@ -94,13 +93,25 @@ std::vector<std::string> designer() {
   appendFolder(out, "catagory");
   appendFolder(out, item_pictures::menuFolder(0));
   for (std::string_view p : {"UI/Buttons/Palette", "UI/Buttons/FootShow", "UI/Buttons/Done", "UI/Buttons/StepBack",
-                             "UI/Buttons/StepForward", "UI/Designer/ColorPanel", "UI/Designer/GemHint",
-                             "UI/Designer/Saved", "UI/Hint/Hand", "UI/Buttons/FootHide", "UI/Buttons/Save",
-                             "UI/Buttons/Undo", "UI/Panels/WhatNext", "UI/Buttons/LabelStore",
-                             "UI/Buttons/LabelNewDesign", "UI/Buttons/LabelHome", "UI/Panels/SaveDesign",
-                             "UI/Buttons/LabelYes", "UI/Buttons/LabelNo"})
+                             "UI/Buttons/StepForward", "UI/Designer/ColorPanel"})
     out.emplace_back(p);
+  return out;
+}
+
+std::vector<std::string> designerHidden() {
+  std::vector<std::string> out =
+      listOf({"UI/Designer/GemHint", "UI/Designer/Saved", "UI/Hint/Hand", "UI/Buttons/FootHide", "UI/Buttons/Save",
+              "UI/Buttons/Undo", "UI/Panels/WhatNext", "UI/Buttons/LabelStore", "UI/Buttons/LabelNewDesign",
+              "UI/Buttons/LabelHome", "UI/Panels/SaveDesign", "UI/Buttons/LabelYes", "UI/Buttons/LabelNo"});
   appendRatePanel(out);
+  return out;
+}
+
+std::vector<std::string> designer() {
+  // What the room shows in its first frame comes first: the hub uploads in
+  // this order, and the panels that open later can wait their turn.
+  std::vector<std::string> out = designerFirstView();
+  for (std::string& p : designerHidden()) out.push_back(std::move(p));
   return out;
 }
 
@@ -117,22 +128,31 @@ std::vector<std::string> designerMasks() {
   return out;
 }
 
-std::vector<std::string> store() {
+std::vector<std::string> storeFirstView() {
   // The room as it opens first, its people as they stand and the shoe shown
-  // on its counter (see designer()), then what its sale shows.
-  std::vector<std::string> out =
-      listOf({"UI/Store/Background", "UI/Store/Shelf", "UI/Store/Counter", "UI/Store/SalesGirl/Idle",
-              "UI/Store/Customer/Walk0", "items0/03", "items1/01", "UI/Store/Machine", "UI/Store/Till",
-              "UI/Buttons/Exit", "UI/Buttons/Store"});
-  for (std::string_view p :
-       {"UI/Store/Empty", "UI/Store/MachineOk", "UI/Store/Card", "UI/Store/PriceTag", "UI/Buttons/Prev",
-        "UI/Buttons/Next", "UI/Buttons/LabelBuy", "UI/Store/BoxChoice1", "UI/Store/BoxChoice2",
-        "UI/Store/BoxChoice3", "UI/Store/BoxChoice4", "UI/Store/BoxChoice5", "UI/Buttons/LabelNextCustomer",
-        "UI/Buttons/LabelDesign", "UI/Store/Sold", "UI/Store/CarouselCard", "UI/Store/CarouselCardLifted",
-        "UI/Buttons/Close"})
-    out.emplace_back(p);
+  // on its counter; without designs, the empty shelf's notice and carousel.
+  return listOf({"UI/Store/Background", "UI/Store/Shelf", "UI/Store/Counter", "UI/Store/SalesGirl/Idle",
+                 "UI/Store/Customer/Walk0", "items0/03", "items1/01", "UI/Buttons/Exit", "UI/Buttons/Store",
+                 "UI/Store/Empty", "UI/Buttons/Prev", "UI/Buttons/Next", "UI/Buttons/LabelBuy"});
+}
+
+std::vector<std::string> storeHidden() {
+  // What its sale and its quick-sell tray show.
+  std::vector<std::string> out = listOf(
+      {"UI/Store/Machine", "UI/Store/Till", "UI/Store/MachineOk", "UI/Store/Card", "UI/Store/PriceTag",
+       "UI/Store/BoxChoice1", "UI/Store/BoxChoice2",
+       "UI/Store/BoxChoice3", "UI/Store/BoxChoice4", "UI/Store/BoxChoice5", "UI/Buttons/LabelNextCustomer",
+       "UI/Buttons/LabelDesign", "UI/Store/Sold", "UI/Store/CarouselCard", "UI/Store/CarouselCardLifted",
+       "UI/Buttons/Close"});
   appendRatePanel(out);
   appendFolder(out, "Box");
+  return out;
+}
+
+std::vector<std::string> store() {
+  // The room as it opens first (see designer()), then what its sale shows.
+  std::vector<std::string> out = storeFirstView();
+  for (std::string& p : storeHidden()) out.push_back(std::move(p));
   return out;
 }
 

@@ -333,8 +333,12 @@ void buildQuickSell(Scene& scene, GameObject& canvas, Manager& m) {
 
 }  // namespace
 
+void prepareStore2DScene() { prefetchPictures(scene_pictures::storeFirstView()); }
+
 void buildStore2DScene(Scene& scene) {
-  preloadPictures(scene_pictures::store());
+  preloadPictures(scene_pictures::storeFirstView());
+  // Its sale's pictures land while the first customer walks in.
+  arriveAfterBuild(scene_pictures::storeHidden());
   // What the hub prepared for the designer is not wanted here.
   dropUploadsAhead();
   // Up a few a frame while the first customer walks in.

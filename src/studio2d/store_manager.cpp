@@ -93,7 +93,8 @@ void StoreManager::awake() {
 void StoreManager::start() {
   show(Sounds, preferences().getInt(keys::Sound, 1) == 1);
   Sp_Box.clear();
-  for (const std::string& p : Resources::list("Box", ResourceKind::picture)) Sp_Box.push_back(loadPicture(p));
+  // Shown once the customer has bought: they may still be arriving.
+  for (const std::string& p : Resources::list("Box", ResourceKind::picture)) Sp_Box.push_back(requestPicture(p));
   LoadImages(kFolder);
   invokeRepeating("AnimateSaleGirl", 1, 5);
   invokeRepeating("CheckFiles", 1, 1);

@@ -67,6 +67,7 @@ void Engine::loadScene(int buildIndex) {
   }
   pendingLoad_ = buildIndex;
   if (!inFrame_) performLoad(*lookup(buildIndex)), pendingLoad_.reset();
+  else if (const auto& prepare = lookup(buildIndex)->prepare) prepare();
 }
 
 void Engine::loadScene(std::string_view name) {
@@ -77,6 +78,7 @@ void Engine::loadScene(std::string_view name) {
   }
   pendingLoad_ = key;
   if (!inFrame_) performLoad(*lookup(key)), pendingLoad_.reset();
+  else if (const auto& prepare = lookup(key)->prepare) prepare();
 }
 
 void Engine::performLoad(const SceneEntry& entry) {

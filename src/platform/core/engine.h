@@ -99,6 +99,11 @@ struct SceneEntry {
   int buildIndex = -1;  // -1: loaded by name only
   std::string name;
   std::function<void(Scene&)> build;
+  // Optional: runs when a load of the scene is requested inside a frame, to
+  // start on the workers what its build will want. The rest of that frame
+  // (its draws, and GL's finishing of them) then overlaps that work, and the
+  // build at the frame's end finds it done.
+  std::function<void()> prepare = {};
 };
 
 class Engine {

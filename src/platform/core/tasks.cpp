@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -53,6 +54,7 @@ struct Task {
   std::shared_ptr<LifeToken> guard;
   Stage stage = Stage::queued;
   bool dropped = false;  // cancelled while running, or the job threw
+  bool behind = false;   // queued behind the others (runAppTaskBehind)
 };
 
 // One parallelFor: items are taken by whoever comes first. A helper that
@@ -112,6 +114,7 @@ struct TaskPool::State {
   std::uint64_t lastId = 0;
   // Ordered by id, which is the order tasks started in.
   std::map<std::uint64_t, std::unique_ptr<Task>> tasks;
+  // Waiting jobs, oldest first, those queued behind the others at the end.
   std::deque<std::uint64_t> queue;
   // parallelFor helpers go before tasks: a frame thread waits on them.
   std::deque<std::shared_ptr<Spread>> spreads;
@@ -208,20 +211,24 @@ void TaskPool::shutdown() {
 }
 
 TaskId TaskPool::submit(std::function<void()> job, std::function<void()> done, const Scene* scene,
-                        std::shared_ptr<LifeToken> guard) {
+                        std::shared_ptr<LifeToken> guard, bool behind) {
   assert(job && done && "a task needs a job and a completion");
   auto task = std::make_unique<Task>();
   task->job = std::move(job);
   task->done = std::move(done);
   task->scene = scene;
   task->guard = std::move(guard);
+  task->behind = behind;
   TaskId id;
   {
     std::lock_guard lock(s_->mutex);
     assert(!s_->stopping && "a task was started after the pool stopped");
     id.value = ++s_->lastId;
     s_->tasks.emplace(id.value, std::move(task));
-    s_->queue.push_back(id.value);
+    auto at = s_->queue.end();
+    if (!behind)
+      while (at != s_->queue.begin() && s_->tasks.at(*std::prev(at))->behind) --at;
+    s_->queue.insert(at, id.value);
   }
   s_->wake.notify_one();
   return id;

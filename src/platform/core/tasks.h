@@ -20,6 +20,9 @@
 //   runTask(job, done)             the running scene
 //   runAppTask(job, done)          the app (the persistent scene): it
 //                                  survives loads and ends with the engine
+//   runAppTaskBehind(job, done)    the app's too, for work wanted soon but not
+//                                  first: its job waits behind every job
+//                                  started later by the other three
 // Tasks can start as soon as the engine exists, before its first frame (the
 // app starts the first scene's decodes while the window opens); they
 // complete in the first frame's task completions phase at the earliest.
@@ -106,8 +109,9 @@ class TaskPool {
 
   // `scene` null: the app's. `guard` (may be null): the completion runs only
   // while it is alive.
+  // `behind`: queued behind the jobs submitted later without it.
   TaskId submit(std::function<void()> job, std::function<void()> done, const Scene* scene,
-                std::shared_ptr<LifeToken> guard);
+                std::shared_ptr<LifeToken> guard, bool behind = false);
   void cancel(TaskId id);
   // Every task of `scene`, before the scene ends.
   void cancelScene(const Scene& scene);
@@ -168,6 +172,12 @@ template <class Job, class Done>
 TaskId runAppTask(Job job, Done done) {
   auto [j, d] = task_detail::bind(std::move(job), std::move(done));
   return task_detail::pool().submit(std::move(j), std::move(d), nullptr, nullptr);
+}
+
+template <class Job, class Done>
+TaskId runAppTaskBehind(Job job, Done done) {
+  auto [j, d] = task_detail::bind(std::move(job), std::move(done));
+  return task_detail::pool().submit(std::move(j), std::move(d), nullptr, nullptr, true);
 }
 
 }  // namespace vl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -166,17 +167,20 @@ struct PictureArrivals {
     // No upload here: a menu's worth of pictures often lands in one frame,
     // and only those drawn need a texture, each in the frame it first shows.
   }
+  // `behind`: its decode waits behind those started later (tasks.h).
   static std::shared_ptr<Picture> start(std::string name, bool repeat, std::string path, std::filesystem::path file,
-                                        std::function<Picture()> make) {
+                                        std::function<Picture()> make, bool behind = false) {
     auto picture = std::make_shared<Picture>(gfx::Image{}, std::move(name), repeat);
     picture->arriving_ = true;
     picture->freesPixels_ = !path.empty();  // a drawn picture has no file to come back from
     // The list's entry holds the picture while it arrives; the completion
     // only looks it up, so a task cancelled but not yet cleared away (its
     // decode was running) does not keep a picture everyone else let go of.
-    const TaskId task = runAppTask(std::move(make), [weak = std::weak_ptr<Picture>(picture)](Picture made) {
+    auto landing = [weak = std::weak_ptr<Picture>(picture)](Picture made) {
       if (const std::shared_ptr<Picture> p = weak.lock(); p && take(p.get())) land(*p, std::move(made));
-    });
+    };
+    const TaskId task = behind ? runAppTaskBehind(std::move(make), std::move(landing))
+                               : runAppTask(std::move(make), std::move(landing));
     list().push_back({picture, task, std::move(path), std::move(file)});
     return picture;
   }
@@ -241,23 +245,46 @@ PictureRef loadNow(std::string_view path) {
 
 }  // namespace
 
+namespace {
+
+// What the running build lets arrive (arriveAfterBuild); empty between builds.
+std::set<std::string, std::less<>>& arrivingAfterBuild() {
+  static std::set<std::string, std::less<>> paths;
+  return paths;
+}
+
+PictureRef request(std::string_view path, bool behind) {
+  PictureCache::asked(path);
+  if (PictureArrivals::Entry* e = PictureArrivals::byPath(path)) return e->picture;
+  if (cache().contains(path) || taskWorkerCount() == 0) return loadNow(path);
+  auto file = Resources::locate(path, ResourceKind::picture);
+  if (!file) return cache().get(path);  // reports the missing file
+  auto picture = PictureArrivals::start(
+      file->stem().string(), tiles(*file), std::string(path), *file, [file = *file] { return pictureFromFile(file); },
+      behind);
+  cache().insert(path, picture);
+  return picture;
+}
+
+}  // namespace
+
 PictureRef loadPicture(std::string_view path, PixelUse use) {
+  if (use == PixelUse::draw && arrivingAfterBuild().contains(path)) return request(path, true);
   PictureCache::asked(path);
   PictureRef picture = loadNow(path);
   if (use == PixelUse::read && picture->isValid()) PictureCache::keepPixels(*picture, path);
   return picture;
 }
 
-PictureRef requestPicture(std::string_view path) {
-  PictureCache::asked(path);
-  if (PictureArrivals::Entry* e = PictureArrivals::byPath(path)) return e->picture;
-  if (cache().contains(path) || taskWorkerCount() == 0) return loadNow(path);
-  auto file = Resources::locate(path, ResourceKind::picture);
-  if (!file) return cache().get(path);  // reports the missing file
-  auto picture = PictureArrivals::start(file->stem().string(), tiles(*file), std::string(path), *file,
-                                        [file = *file] { return pictureFromFile(file); });
-  cache().insert(path, picture);
-  return picture;
+PictureRef requestPicture(std::string_view path) { return request(path, false); }
+
+void arriveAfterBuild(std::span<const std::string> paths) {
+  for (const std::string& p : paths) {
+    // Behind what the room shows from its first frames (the designs on the
+    // store's shelf), which it asks for later.
+    request(p, true);
+    arrivingAfterBuild().insert(p);
+  }
 }
 
 void prefetchPictures(std::span<const std::string_view> paths, AheadFor use) {
@@ -499,7 +526,10 @@ std::array<HookId, 2> installPictureSweep(Engine& engine) {
                            releaseEndedScene();
                            beginPictureScene();
                          }),
-          engine.addHook(Phase::sceneBuilt, [] { sweepPictures(); })};
+          engine.addHook(Phase::sceneBuilt, [] {
+            sweepPictures();
+            arrivingAfterBuild().clear();
+          })};
 }
 
 std::size_t cachedPictureCount() { return cache().size(); }

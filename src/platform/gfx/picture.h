@@ -141,6 +141,16 @@ enum class AheadFor { nextScene, thisScene };
 // reports it. Frame thread only, like loadPicture.
 void preloadPictures(std::span<const std::string_view> paths);
 void preloadPictures(std::span<const std::string> paths);
+// For a scene's build, the pictures its first frame does not show (the
+// panels and parts it keeps hidden until the player gets to them): their
+// decodes are queued on the workers now, behind the decodes asked for later
+// (tasks.h, runAppTaskBehind), and until the build is over (the
+// engine's sceneBuilt hooks, installPictureSweep) loadPicture of one hands it
+// out arriving, as requestPicture does, instead of decoding it in the build.
+// They land a few frames into the scene, long before a player can open what
+// shows them. Not for a picture the first frame draws: it would be missing
+// from that frame. PixelUse::read still waits for the pixels.
+void arriveAfterBuild(std::span<const std::string> paths);
 // The shared picture of `path` without waiting for it: as loadPicture when
 // it is loaded already, when the file is missing, or without an engine;
 // otherwise empty and arriving until its decode lands (see above).
@@ -207,7 +217,8 @@ std::size_t releaseEndedScene();
 // new scene's.
 void beginPictureScene();
 // Runs releaseEndedScene and beginPictureScene before and sweepPictures after
-// every scene load of `engine` (its sceneEnded and sceneBuilt hooks).
+// every scene load of `engine` (its sceneEnded and sceneBuilt hooks); the
+// sceneBuilt hook also ends what arriveAfterBuild let arrive.
 std::array<HookId, 2> installPictureSweep(Engine& engine);
 // Pictures the cache holds now (arriving ones included).
 std::size_t cachedPictureCount();

@@ -101,8 +101,10 @@ constexpr double kUploadAheadMs = 2.5;
 // Of that, model pieces take at most this much: a frame that also draws a
 // new panel stays clear of its budget.
 constexpr double kModelUploadAheadMs = 1.5;
-// Deletes go first, a few a frame, so a load's dropped textures are gone in
-// a few frames without a frame paying for all of them.
+// Deletes go before the uploads ahead, a few a frame, so a load's dropped
+// textures are gone in a few frames without a frame paying for all of them;
+// they take what the frame's draws left of the upload budget, so a room's
+// first frame, which uploads what it shows, leaves them to the next frames.
 constexpr double kDeleteMs = 1.0;
 
 // Uploads ahead with what the frame has left of its budget after `ownMs` of
@@ -128,7 +130,6 @@ void renderFrame() {
   double readbackGl = pollReadbacks(s);
   r->beginFrame({screen().width, screen().height});
   const auto ownWork = std::chrono::steady_clock::now();
-  if (!engine().loadPending() && gfx::deferredGlObjectCount() > 0) gfx::deleteDeferredGlObjects(kDeleteMs);
   std::vector<Camera*> cams;
   for (Scene* sc : {&engine().persistentScene(), &engine().activeScene()})
     for (const auto& root : sc->roots())
@@ -147,6 +148,8 @@ void renderFrame() {
   for (Camera* c : cams) drawCamera(s, *c);
   drawUi(s);
   // Our own part of the pass so far: the passes' execution is GL's.
+  if (!engine().loadPending() && gfx::deferredGlObjectCount() > 0)
+    gfx::deleteDeferredGlObjects(deleteBudgetMs(msSince(ownWork) - r->driverMsThisFrame()));
   uploadAheadAfter(msSince(ownWork) - r->driverMsThisFrame());
   const double shotReadMs = advancePictureShots(*r);
   readbackGl += issueReadbacks(s);
@@ -166,6 +169,9 @@ void renderFrame() {
 }
 
 }  // namespace
+
+double deleteBudgetMs(double ownMs) { return std::clamp(kUploadAheadMs - ownMs, 0.0, kDeleteMs); }
+
 }  // namespace render
 
 HookId installSceneRenderer(Engine& engine, gfx::Renderer& renderer, gfx::Context* present) {

@@ -294,4 +294,9 @@ void releasePictureShots();
 // Viewport fractions of the game area as fractions of the whole screen.
 Vec4 inGameArea(const Vec4& viewport);
 
+// What a frame's deletes of dropped GL objects may spend after `ownMs` of
+// its own draws: what they left of the upload budget, up to a millisecond
+// (gl_object.h deletes one whatever the budget).
+double deleteBudgetMs(double ownMs);
+
 }  // namespace vl::render

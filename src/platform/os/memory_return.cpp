@@ -4,6 +4,8 @@
 #include <malloc.h>
 #endif
 
+#include <memory>
+
 #include "platform/core/engine.h"
 #include "platform/core/tasks.h"
 
@@ -24,6 +26,15 @@ bool returnFreedMemory() {
 #endif
 }
 
-HookId installMemoryReturn(Engine& engine) { return engine.addHook(Phase::sceneEnded, [] { returnFreedMemory(); }); }
+std::array<HookId, 2> installMemoryReturn(Engine& engine) {
+  // Commit steps left before the return; 0: none due. A load inside a frame
+  // has that frame's own commit step still to come.
+  auto due = std::make_shared<int>(0);
+  return {engine.addHook(Phase::sceneEnded,
+                         [due, &engine] { *due = kMemoryReturnDelayFrames + (engine.inFrame() ? 1 : 0); }),
+          engine.addHook(Phase::commit, [due] {
+            if (*due > 0 && --*due == 0) returnFreedMemory();
+          })};
+}
 
 }  // namespace vl

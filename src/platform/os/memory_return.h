@@ -25,25 +25,31 @@
 //                          system; true when any went. It walks the heaps:
 //                          0.1 to 1 ms at this game's scene changes, and
 //                          the pages it gave back fault in again when used.
-//   installMemoryReturn()  runs it once the old scene has ended at every
-//                          scene load of `engine` (its sceneEnded hook),
-//                          before the new one is built: install it after
-//                          whatever frees the old scene's memory there (the
-//                          picture sweep), so the new scene starts from what
-//                          is in use. (A second return after the build gave
-//                          back little: the build reuses what the old scene
-//                          freed.)
+//   installMemoryReturn()  runs it once after every scene load of `engine`,
+//                          kMemoryReturnDelayFrames frames into the new
+//                          scene (the commit step of that frame), not in the
+//                          load: there its walk of the heaps would add to
+//                          the frame that already builds a room, and the
+//                          build reuses much of what the old scene freed
+//                          anyway. A load before then puts it off again, to
+//                          as far into the scene after.
 //
 // Where the C library is not glibc (Android's bionic gives freed pages back
 // by itself) these do nothing and returnFreedMemory is false.
+#include <array>
+
 #include "platform/core/hook_id.h"
 
 namespace vl {
 
 class Engine;
 
+// A second of frames at 60 a second: past a room's first frames, which
+// upload its pictures and take in what its workers made.
+inline constexpr int kMemoryReturnDelayFrames = 60;
+
 void configureAllocator();
 bool returnFreedMemory();
-HookId installMemoryReturn(Engine& engine);
+std::array<HookId, 2> installMemoryReturn(Engine& engine);
 
 }  // namespace vl

@@ -41,8 +41,8 @@ PlatformSystems::PlatformSystems(Engine& engine, PlatformOptions options) {
     undo_.push_back(releaseSceneRenderer);
     for (HookId id : installPictureSweep(engine)) hooked(id);
     for (HookId id : installModelSweep(engine)) hooked(id);
-    // After the sweeps: what they freed goes back to the system too.
-    hooked(installMemoryReturn(engine));
+    // What the sweeps freed goes back to the system a while into the scene.
+    for (HookId id : installMemoryReturn(engine)) hooked(id);
   }
   if (PreferenceStore* store = options.preferences)
     hooked(engine.addHook(Phase::commit, [store] { store->commitFrame(); }));

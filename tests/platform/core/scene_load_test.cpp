@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/support/engine_fixture.h"
 
 using namespace vl;
@@ -77,4 +83,35 @@ TEST_F(EngineTest, KeptObjectsSurviveLoadsAndUnknownScenesAreIgnored) {
   engine.loadScene(42);
   engine.loadScene("nowhere");
   EXPECT_NE(scene().find("hub"), nullptr);
+}
+
+// A scene's prepare runs where its load is asked for inside a frame (by index
+// or by name), so the rest of that frame overlaps what it starts; a load
+// outside a frame builds at once and has nothing to overlap.
+TEST_F(EngineTest, APreparedSceneStartsWhenItsLoadIsAskedForInAFrame) {
+  std::vector<std::string> steps;
+  engine.registerScene({0, "home", [&](Scene&) { steps.push_back("build home"); }});
+  engine.registerScene({1, "room", [&](Scene&) { steps.push_back("build room"); },
+                        [&] { steps.push_back("prepare room"); }});
+  engine.loadScene(1);
+  EXPECT_EQ(steps, (std::vector<std::string>{"build room"}));
+
+  std::function<void()> ask;
+  const HookId input = engine.addHook(Phase::input, [&] {
+    if (ask) std::exchange(ask, nullptr)();
+  });
+  const HookId render = engine.addHook(Phase::render, [&] { steps.push_back("render"); });
+  for (const std::function<void()>& load : std::initializer_list<std::function<void()>>{
+           [&] { engine.loadScene(1); }, [&] { engine.loadScene("room"); }}) {
+    steps.clear();
+    ask = load;
+    frames(1);
+    EXPECT_EQ(steps, (std::vector<std::string>{"prepare room", "render", "build room"}));
+  }
+  steps.clear();
+  ask = [&] { engine.loadScene(0); };
+  frames(1);
+  EXPECT_EQ(steps, (std::vector<std::string>{"render", "build home"})) << "a scene without one just builds";
+  engine.removeHook(input);
+  engine.removeHook(render);
 }

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -254,6 +256,26 @@ TEST_F(OneWorkerTest, OneWorkerCompletesEverythingInStartOrder) {
   ASSERT_EQ(order.size(), 40u);
   for (int i = 0; i < 40; ++i) EXPECT_EQ(order[i], i);
   EXPECT_EQ(sum.load(), 40L * 4950);
+}
+
+// Jobs queued behind wait for those started after them without it, and run
+// among themselves in start order.
+TEST_F(OneWorkerTest, JobsQueuedBehindLetLaterJobsGoFirst) {
+  Gate gate = makeGate();
+  std::atomic<bool> running{false};
+  runAppTask([&running, wait = gate->get_future().share()] { heldUntil(wait, running); }, [] {});
+  ASSERT_TRUE(framesUntil([&] { return running.load(); }));
+  std::vector<std::string> ran;  // written by the one worker, read once it is idle
+  auto job = [&ran](std::string name) {
+    return [&ran, name] { ran.push_back(name); };
+  };
+  runAppTaskBehind(job("behind 1"), [] {});
+  runAppTask(job("app"), [] {});
+  runAppTaskBehind(job("behind 2"), [] {});
+  runTask(job("scene"), [] {});
+  gate->set_value();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(ran, (std::vector<std::string>{"app", "scene", "behind 1", "behind 2"}));
 }
 
 TEST_F(TasksTest, ParallelForCoversEveryItemOnceAcrossThreads) {

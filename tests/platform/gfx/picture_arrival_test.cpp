@@ -2,7 +2,7 @@
 // arriving until they land, then with their own pixels for every holder; a
 // load that cannot wait finishes one on the spot; what holders were handed
 // still lands after the cache is dropped; a preload takes in pictures still
-// arriving; textures queued ahead are uploaded once landed, a budget a call,
+// arriving; a build lets what it hides arrive after it; textures queued ahead are uploaded once landed, a budget a call,
 // and decoded a few at a time.
 #include <gtest/gtest.h>
 
@@ -144,6 +144,48 @@ TEST_F(PictureArrivalTest, APreloadFinishesPicturesStillArrivingInItsBatch) {
   EXPECT_EQ(g->image.pixel(2, 2), (gfx::Rgba8{3, 3, 3, 255}));
   EXPECT_EQ(h->image.pixel(0, 1), (gfx::Rgba8{6, 6, 6, 255}));
   EXPECT_EQ(pendingTaskCount(), 0u);
+}
+
+// A room's build lets the pictures its first frame hides arrive: loads of
+// them in the build hand them out still arriving, and they land a few frames
+// later for their holders; what the first frame shows, and pixels asked for
+// to be read, are finished in the build. Once built, a load finishes on the
+// spot again.
+TEST_F(PictureArrivalTest, PicturesHiddenAtFirstArriveAfterTheBuild) {
+  write("UI/Shown", 3, 2, {1, 2, 3, 255});
+  write("UI/Panel", 4, 4, {40, 50, 60, 255});
+  write("UI/Read", 2, 2, {7, 7, 7, 255});
+  write("UI/Second", 2, 5, {9, 8, 7, 255});
+  write("UI/Late", 5, 5, {3, 3, 3, 255});
+  const auto sweep = installPictureSweep(engine);
+  PictureRef shown, panel, read, second;
+  engine.registerScene({-1, "room", [&](Scene& s) {
+                          const std::vector<std::string> hidden = {"UI/Panel", "UI/Read", "UI/Second", "UI/Late"};
+                          arriveAfterBuild(hidden);
+                          shown = loadPicture("UI/Shown");
+                          panel = loadPicture("UI/Panel");
+                          read = loadPicture("UI/Read", PixelUse::read);
+                          second = loadPicture("UI/Second");
+                          s.createObject("holder");
+                        }});
+  engine.loadScene("room");
+  // Built: a load of one it named, still arriving (no frame has run to land
+  // it), finishes it there.
+  const PictureRef late = loadPicture("UI/Late");
+  EXPECT_FALSE(late->arriving());
+  EXPECT_EQ(late->width(), 5);
+
+  EXPECT_FALSE(shown->arriving());
+  EXPECT_TRUE(panel->arriving()) << "not decoded in the build";
+  EXPECT_FALSE(panel->isValid());
+  EXPECT_EQ(requestPicture("UI/Panel"), panel) << "one picture for the path";
+  EXPECT_FALSE(read->arriving()) << "pixels to read are finished in the build";
+  EXPECT_EQ(read->image.pixel(1, 1), (gfx::Rgba8{7, 7, 7, 255}));
+  ASSERT_TRUE(framesUntil([&] { return !panel->arriving() && !second->arriving(); }));
+  EXPECT_EQ(panel->image.pixel(3, 3), (gfx::Rgba8{40, 50, 60, 255}));
+  EXPECT_EQ(second->height(), 5);
+
+  for (HookId id : sweep) engine.removeHook(id);
 }
 
 TEST_F(PictureArrivalTest, TexturesQueuedAheadAreUploadedOnceLandedWithinTheBudget) {

@@ -18,6 +18,7 @@
 #include "platform/input/physics.h"
 #include "platform/gfx/render_components.h"
 #include "platform/gfx/scene_renderer.h"
+#include "platform/gfx/scene_renderer_internal.h"
 #include "platform/ui/screen.h"
 #include "platform/gfx/screenshot.h"
 #include "platform/ui/ui.h"
@@ -142,6 +143,19 @@ TEST_F(SceneRenderTest, UiPicturesOffTheScreenGoUpInALaterFrame) {
   // leaves them room (a slow machine, or an emulator, may take a few).
   ASSERT_TRUE(framesUntil([] { return texturesQueued() == 0; }));
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_TRUE(pictures[i]->onGpu()) << cases[i].name;
+}
+
+// A frame's deletes of dropped GL objects take what its own draws left of the
+// upload budget, up to a millisecond: a room's first frame, busy uploading
+// what it shows, leaves them to the quiet frames after it.
+TEST(SceneRenderBudget, DeletesTakeWhatTheDrawsLeft) {
+  struct Case {
+    double ownMs, deleteMs;
+  };
+  for (const Case c : {Case{0.0, 1.0}, Case{1.0, 1.0}, Case{2.0, 0.5}, Case{2.5, 0.0}, Case{4.0, 0.0}}) {
+    SCOPED_TRACE(c.ownMs);
+    EXPECT_DOUBLE_EQ(render::deleteBudgetMs(c.ownMs), c.deleteMs);
+  }
 }
 
 TEST_F(SceneRenderTest, OtherWindowShapesLetterboxTheGame) {

@@ -1,5 +1,5 @@
-// Memory freed before a scene change goes back to the system before the next
-// scene is built, from the frame thread's heap and from a worker's.
+// Memory freed before a scene change goes back to the system a while into the
+// next scene, from the frame thread's heap and from a worker's.
 #include "platform/os/memory_return.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -51,7 +52,9 @@ struct Blocks {
   }
 };
 
-TEST(MemoryReturn, PagesFreedBeforeASceneChangeGoBackBeforeTheNextSceneIsBuilt) {
+// The return comes kMemoryReturnDelayFrames frames into the next scene, not
+// in its load; a load before then puts it off to as far into the scene after.
+TEST(MemoryReturn, PagesFreedBeforeASceneChangeGoBackAWhileIntoTheNextScene) {
 #if !defined(__GLIBC__)
   GTEST_SKIP() << "only glibc keeps freed pages";
 #else
@@ -68,16 +71,33 @@ TEST(MemoryReturn, PagesFreedBeforeASceneChangeGoBackBeforeTheNextSceneIsBuilt) 
       std::memset(guard, 1, Blocks::kSize);
       blocks.free();
     };
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) engine.runFrame();
+    };
     std::size_t pages = 0, residentAtBuild = 0;
     engine.registerScene({-1, "before", [](Scene&) {}});
     engine.registerScene({-1, "after", [&](Scene&) { residentAtBuild = blocks.residentPages(pages); }});
+    engine.registerScene({-1, "next", [](Scene&) {}});
     engine.loadScene("before");
+    frames(kMemoryReturnDelayFrames + 1);  // the first scene's own return is over
     if (onWorker) std::thread(allocateAndFree).join();
     else allocateAndFree();
     ASSERT_GT(blocks.residentPages(pages), pages * 9 / 10) << "freed pages stay resident until given back";
     engine.loadScene("after");
     ASSERT_GT(pages, 0u);
-    EXPECT_LT(residentAtBuild, pages / 10) << residentAtBuild << " of " << pages << " pages still resident";
+    EXPECT_GT(residentAtBuild, pages * 9 / 10) << "not given back in the load";
+    frames(kMemoryReturnDelayFrames / 2);
+    // This one from inside a frame, as a tap loads a room.
+    bool loadNext = true;
+    const HookId tap = engine.addHook(Phase::input, [&] {
+      if (std::exchange(loadNext, false)) engine.loadScene("next");
+    });
+    frames(kMemoryReturnDelayFrames);
+    EXPECT_GT(blocks.residentPages(pages), pages * 9 / 10) << "put off by the load";
+    frames(1);
+    const std::size_t resident = blocks.residentPages(pages);
+    EXPECT_LT(resident, pages / 10) << resident << " of " << pages << " pages still resident";
+    engine.removeHook(tap);
     std::free(guard);
   }
 #endif
