@@ -411,9 +411,10 @@ void buildPanels(GameObject& canvas, Manager& m) {
          std::string(scenes::kDesigner2DName));
   button(modes, "BtnHome", {0, -104}, pill, "UI/Buttons/LabelHome", m, "ChangeScene", std::string(scenes::kHomeName));
   modes.setActive(false);
-  // A new design reloads this room, which has its pictures; the store's are
-  // readied while the player reads the panel, so its build decodes nothing.
-  modes.addComponent<PrepareWhenShown>().pictures = scene_pictures::store();
+  // A new design reloads this room, which has its pictures; what the store's
+  // first frame shows is readied while the player reads the panel, so its
+  // build decodes nothing (its hidden panels decode behind the build).
+  modes.addComponent<PrepareWhenShown>().pictures = scene_pictures::storeFirstView();
   m.Modes = &modes;
 
   GameObject& question = ui::createElement(canvas, "SaveQuestion", {0, 0}, {kCanvasWidth, kCanvasHeight});

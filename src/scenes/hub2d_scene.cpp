@@ -21,12 +21,14 @@ namespace vl {
 namespace cfg = shell_settings;
 
 void buildHub2DScene(Scene& scene) {
-  // Both rooms open from here: their first pictures are decoded and
+  // Both rooms open from here: what their first frames show is decoded and
   // uploaded while the player chooses, so the chosen room's build and first
-  // frame find them ready.
+  // frame find it ready. Their hidden panels are not: each room decodes them
+  // behind its build, and holding both rooms' whole lists here made the hub
+  // the heaviest scene on a second visit.
   preloadPictures(scene_pictures::hub());
-  uploadAhead(scene_pictures::designer());
-  uploadAhead(scene_pictures::store());
+  uploadAhead(scene_pictures::designerFirstView());
+  uploadAhead(scene_pictures::storeFirstView());
   GameObject& camObject = createMainCamera(scene);
   camObject.addComponent<Camera>().clearColor = {0.93f, 0.84f, 0.97f, 1};
   camObject.addComponent<FadeInOut>();
