@@ -339,6 +339,10 @@ Renderer Renderer::load() {
 }
 
 void Renderer::unload() { s_.reset(); }
+
+void Renderer::finishStartupWork() {
+  if (s_) glFinish();
+}
 bool Renderer::isValid() const { return s_ != nullptr; }
 
 Lighting& Renderer::lighting() { return s_->lighting; }

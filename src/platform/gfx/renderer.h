@@ -192,6 +192,14 @@ class Renderer {
 
   void unload();
   bool isValid() const;
+  // Waits for what the driver was handed before the first frame: the
+  // screen's first clear (load) and the first build's uploads. Call once,
+  // after the first scene is built. A software rasterizer's threads spend
+  // that clear page-faulting the screen's memory in; with them still at it
+  // in the first frame, that frame's own small allocations (a mesh's
+  // buffers, a freed vector) stalled for 3 to 5 ms in one launch of two.
+  // The first frame's swap waits for the same work, so it is not shown later.
+  void finishStartupWork();
 
   Lighting& lighting();
   const Lighting& lighting() const;

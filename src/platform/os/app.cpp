@@ -97,6 +97,7 @@ int runApp(int argc, char** argv, const SceneRegistrar& registerScenes, const St
     registerScenes(*engine);
     if (!app::loadStartScene(*engine, opt.scene)) exitCode = 2;
     markStartup("first scene built");
+    services.renderer.finishStartupWork();
 
     const int frameLimit = opt.frames ? *opt.frames : (opt.headless && opt.script.empty() ? kDefaultHeadlessFrames : -1);
     app::Pause pause(services.store);
