@@ -85,7 +85,8 @@ std::vector<std::string> studio() {
 std::vector<std::string> studioLater() { return studioMenu(false); }
 
 std::vector<std::string> designerFirstView() {
-  // What the hub uploads first (see designer()).
+  // What its first frame shows: the hub and the room's own build ready
+  // these; the rest (designerHidden) decodes behind the build.
   std::vector<std::string> out = listOf(
       {"UI/Designer/Background", "Shoe2D/Sole", "Shoe2D/Foot", "mask/03", "items0/03", "items1/01",
        "UI/Designer/Trash", "UI/Designer/CategoryPanel", "UI/Designer/ItemPanel", "UI/Designer/ItemSlot",
@@ -104,14 +105,6 @@ std::vector<std::string> designerHidden() {
               "UI/Buttons/Undo", "UI/Panels/WhatNext", "UI/Buttons/LabelStore", "UI/Buttons/LabelNewDesign",
               "UI/Buttons/LabelHome", "UI/Panels/SaveDesign", "UI/Buttons/LabelYes", "UI/Buttons/LabelNo"});
   appendRatePanel(out);
-  return out;
-}
-
-std::vector<std::string> designer() {
-  // What the room shows in its first frame comes first: the hub uploads in
-  // this order, and the panels that open later can wait their turn.
-  std::vector<std::string> out = designerFirstView();
-  for (std::string& p : designerHidden()) out.push_back(std::move(p));
   return out;
 }
 
@@ -146,13 +139,6 @@ std::vector<std::string> storeHidden() {
        "UI/Buttons/Close"});
   appendRatePanel(out);
   appendFolder(out, "Box");
-  return out;
-}
-
-std::vector<std::string> store() {
-  // The room as it opens first (see designer()), then what its sale shows.
-  std::vector<std::string> out = storeFirstView();
-  for (std::string& p : storeHidden()) out.push_back(std::move(p));
   return out;
 }
 

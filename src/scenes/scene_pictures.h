@@ -25,8 +25,7 @@ std::vector<std::string> studio();
 std::vector<std::string> studioLater();
 // The designer's panels and buttons, the category icons, the first
 // category's menu pictures and the shoe's first layers: what its first frame
-// shows, then what it keeps hidden until the player gets there.
-std::vector<std::string> designer();
+// shows, and what it keeps hidden until the player gets there.
 std::vector<std::string> designerFirstView();
 std::vector<std::string> designerHidden();
 // The menu pictures of the designer's other categories, a list of them shown
@@ -35,8 +34,7 @@ std::vector<std::string> designerLater();
 // The layers' masks, one wanted at each change of upper or foot.
 std::vector<std::string> designerMasks();
 // The store, its shoe boxes, its people's first frames and the shoe on its
-// counter included: what its first frame shows, then what it keeps hidden.
-std::vector<std::string> store();
+// counter included: what its first frame shows, and what it keeps hidden.
 std::vector<std::string> storeFirstView();
 std::vector<std::string> storeHidden();
 // The people's other animation frames, wanted from their first steps.

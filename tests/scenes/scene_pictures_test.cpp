@@ -27,10 +27,12 @@ TEST(ScenePictures, EveryListedPictureExists) {
       {"shop", scene_pictures::shop, 10},
       {"studio", scene_pictures::studio, 30},
       {"studio later", scene_pictures::studioLater, 10},
-      {"designer", scene_pictures::designer, 40},
+      {"designer's first view", scene_pictures::designerFirstView, 25},
+      {"designer hidden", scene_pictures::designerHidden, 15},
       {"designer later", scene_pictures::designerLater, 30},
       {"designer masks", scene_pictures::designerMasks, 10},
-      {"store", scene_pictures::store, 40},
+      {"store's first view", scene_pictures::storeFirstView, 10},
+      {"store hidden", scene_pictures::storeHidden, 25},
       {"store people", scene_pictures::storePeople, 10},
   };
   for (const auto& l : lists) {
